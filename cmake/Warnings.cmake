@@ -1,0 +1,20 @@
+# toyrace_warnings: the warning set every target of ours is built with.
+add_library(toyrace_warnings INTERFACE)
+target_compile_options(toyrace_warnings INTERFACE -Wall -Wextra -Wpedantic)
+if(TOYRACE_WERROR)
+  target_compile_options(toyrace_warnings INTERFACE -Werror)
+endif()
+if(TOYRACE_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# toyrace_glob(VAR DIR...): the .cpp files under the given folders, re-globbed at build time.
+function(toyrace_glob out)
+  set(files)
+  foreach(dir IN LISTS ARGN)
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp")
+    list(APPEND files ${found})
+  endforeach()
+  set(${out} ${files} PARENT_SCOPE)
+endfunction()

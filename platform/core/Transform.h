@@ -1,0 +1,91 @@
+#pragma once
+// Transform: where a scene object is, relative to its parent.
+//
+// Each GameObject owns exactly one Transform. It stores the local position, rotation and scale
+// and an ordered list of children; world values are computed by walking up the parents, which is
+// cheap for the shallow hierarchies of cars and props. Every setter bumps a change stamp that the
+// physics world compares to know when game code has moved a body by hand.
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "platform/math/Math.h"
+
+namespace platform {
+
+class GameObject;
+
+class Transform {
+ public:
+  explicit Transform(GameObject& owner) : owner_(&owner) {}
+  Transform(const Transform&) = delete;
+  Transform& operator=(const Transform&) = delete;
+
+  GameObject& gameObject() const { return *owner_; }
+
+  // Local values.
+  const Vector3& localPosition() const { return localPosition_; }
+  const Quaternion& localRotation() const { return localRotation_; }
+  const Vector3& localScale() const { return localScale_; }
+  void SetLocalPosition(const Vector3& p);
+  void SetLocalRotation(const Quaternion& q);
+  void SetLocalScale(const Vector3& s);
+  Vector3 localEulerAngles() const { return math::ToEuler(localRotation_); }
+  void SetLocalEulerAngles(const Vector3& e) { SetLocalRotation(math::Euler(e)); }
+
+  // World values.
+  Vector3 position() const;
+  Quaternion rotation() const;
+  Vector3 lossyScale() const;
+  void SetPosition(const Vector3& p);
+  void SetRotation(const Quaternion& q);
+  void SetPositionAndRotation(const Vector3& p, const Quaternion& q);
+  Vector3 eulerAngles() const { return math::ToEuler(rotation()); }
+  void SetEulerAngles(const Vector3& e) { SetRotation(math::Euler(e)); }
+  Matrix4 localToWorldMatrix() const;
+  Matrix4 worldToLocalMatrix() const;
+
+  Vector3 forward() const { return rotation() * math::Forward; }
+  Vector3 right() const { return rotation() * math::Right; }
+  Vector3 up() const { return rotation() * math::Up; }
+
+  Vector3 TransformPoint(const Vector3& local) const;
+  Vector3 InverseTransformPoint(const Vector3& world) const;
+  Vector3 TransformDirection(const Vector3& local) const { return rotation() * local; }
+  Vector3 InverseTransformDirection(const Vector3& world) const { return glm::inverse(rotation()) * world; }
+  void Translate(const Vector3& worldDelta) { SetPosition(position() + worldDelta); }
+  void Rotate(const Vector3& eulerDegrees);  // in local space, like an editor's rotate tool
+  void LookAt(const Vector3& worldTarget, const Vector3& worldUp = math::Up);
+
+  // Hierarchy.
+  Transform* parent() const { return parent_; }
+  // Re-parents; keeps the world pose when worldPositionStays, else keeps the local values.
+  void SetParent(Transform* newParent, bool worldPositionStays = true);
+  std::size_t childCount() const { return children_.size(); }
+  Transform* GetChild(std::size_t i) const { return i < children_.size() ? children_[i] : nullptr; }
+  const std::vector<Transform*>& children() const { return children_; }
+  // Direct child by name (any active state), or nullptr.
+  Transform* Find(std::string_view name) const;
+  // Descendant at any depth by name, depth first, or nullptr.
+  Transform* FindDeep(std::string_view name) const;
+  Transform* root();
+  bool IsChildOf(const Transform& ancestor) const;
+
+  std::uint64_t changeStamp() const { return changeStamp_; }
+
+ private:
+  friend class GameObject;
+  friend class Scene;
+  void Touch();
+  void DetachFromParent();
+
+  GameObject* owner_;
+  Transform* parent_ = nullptr;
+  std::vector<Transform*> children_;
+  Vector3 localPosition_{0.0f};
+  Quaternion localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  Vector3 localScale_{1.0f};
+  std::uint64_t changeStamp_ = 0;
+};
+
+}  // namespace platform

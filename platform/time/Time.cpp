@@ -1,0 +1,40 @@
+#include "platform/time/Time.h"
+
+#include <algorithm>
+
+namespace platform {
+
+void Time::BeginFrame(double realDelta) {
+  if (realDelta < 0.0) realDelta = 0.0;
+  unscaledDeltaTime_ = realDelta;
+  unscaledTime_ += realDelta;
+  deltaTime_ = std::min(realDelta, static_cast<double>(maximumDeltaTime_)) * timeScale_;
+  time_ += deltaTime_;
+  accumulator_ += deltaTime_;
+  ++frameCount_;
+}
+
+int Time::TakeFixedTicks() {
+  const double step = fixedDeltaTime_;
+  // A tiny tolerance keeps sums of 1/60 s frames from losing a tick to rounding.
+  int n = 0;
+  while (accumulator_ + 1e-9 >= step) {
+    accumulator_ -= step;
+    ++n;
+  }
+  if (accumulator_ < 0.0) accumulator_ = 0.0;
+  return n;
+}
+
+void Time::EndFixedStep() {
+  inFixedStep_ = false;
+  fixedTime_ += fixedDeltaTime_;
+  ++fixedTickCount_;
+}
+
+void Time::MarkLevelLoad() {
+  levelLoadTime_ = time_;
+  levelLoadUnscaledTime_ = unscaledTime_;
+}
+
+}  // namespace platform
