@@ -1,5 +1,1179 @@
 #include "platform/physics/PhysicsWorld.h"
 
+#include <algorithm>
+#include <bit>
+#include <cmath>
+
+#include "platform/core/Component.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/log/Log.h"
+#include "platform/physics/PhysicsInternal.h"
+
 namespace platform {
-void PhysicsWorld::Tick(float) { (void)scene_; }
+
+using namespace physics_detail;
+
+namespace physics_detail {
+
+namespace {
+
+constexpr float kMaxRayLength = 1e5f;  // "infinite" rays end 100 km out
+constexpr float kMinExtent = 1e-4f;    // shapes are never thinner than 0.1 mm
+
+using Kind = Collider::Shape::Kind;
+
+int ClampLayer(int layer) { return std::clamp(layer, 0, kLayerCount - 1); }
+std::uint32_t Bit(int layer) { return 1u << static_cast<unsigned>(ClampLayer(layer)); }
+
+Party* PartyOf(const btCollisionObject* o) { return o ? static_cast<Party*>(o->getUserPointer()) : nullptr; }
+ColliderImpl* ColliderOfShape(const btCollisionShape* s) { return s ? static_cast<ColliderImpl*>(s->getUserPointer()) : nullptr; }
+
+// The collider a hit or a contact names: bodies name a child of their compound by index.
+ColliderImpl* ColliderAt(Party* p, int childIndex) {
+  if (!p) return nullptr;
+  if (!p->isBody) return static_cast<ColliderImpl*>(p);
+  auto* b = static_cast<BodyImpl*>(p);
+  if (childIndex >= 0 && childIndex < b->compound.getNumChildShapes())
+    return ColliderOfShape(b->compound.getChildShape(childIndex));
+  return b->parts.empty() ? nullptr : b->parts.front();
+}
+
+// Inside a contact callback the wrapper carries the child shape of a compound, or a triangle of a
+// mesh (whose shape is a temporary: the object then names the collider).
+ColliderImpl* ColliderOfWrapper(const btCollisionObjectWrapper* w) {
+  if (!w) return nullptr;
+  if (ColliderImpl* c = ColliderOfShape(w->getCollisionShape())) return c;
+  return ColliderAt(PartyOf(w->getCollisionObject()), -1);
+}
+
+GameObject& PartyObject(const Party* p) {
+  if (p->isBody) return static_cast<const BodyImpl*>(p)->owner->gameObject();
+  return static_cast<const ColliderImpl*>(p)->owner->gameObject();
+}
+
+RigidBody* PartyBody(const Party* p) { return p->isBody ? static_cast<const BodyImpl*>(p)->owner : nullptr; }
+
+Vector3 PartyVelocity(const Party* p, const btVector3& point, bool preStep) {
+  if (!p->isBody) return Vector3(0.0f);
+  return static_cast<const BodyImpl*>(p)->PointVelocity(point, preStep);
+}
+
+bool Near(const Vector3& a, const Vector3& b) { return glm::length(a - b) <= 1e-6f; }
+bool Near(const Quaternion& a, const Quaternion& b) { return std::fabs(glm::dot(a, b)) >= 1.0f - 1e-7f; }
+
+// Linear damping factor (Bullet's per-second form) that takes off drag * dt of the velocity per step.
+float DampingFor(float drag, float dt) {
+  if (!(drag > 0.0f) || !(dt > 0.0f)) return 0.0f;
+  return std::clamp(1.0f - std::pow(1.0f / (1.0f + drag * dt), 1.0f / dt), 0.0f, 1.0f);
+}
+
+btTransform StaticPose(const ColliderImpl& c) {
+  const Transform& t = c.owner->transform();
+  const Vector3 p = c.kind == Kind::Mesh ? t.position() : t.TransformPoint(c.owner->center);
+  return btTransform(ToBt(t.rotation()), ToBt(p));
+}
+
+void SetBodyFlags(BodyImpl& b) {
+  int f = b.rb->getCollisionFlags() | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
+  if (b.kinematic)
+    f |= btCollisionObject::CF_KINEMATIC_OBJECT;
+  else
+    f &= ~btCollisionObject::CF_KINEMATIC_OBJECT;
+  b.rb->setCollisionFlags(f);
+}
+
+template <class T>
+void InsertById(std::vector<T*>& v, T* x) {
+  auto it = std::lower_bound(v.begin(), v.end(), x, [](const T* a, const T* b) { return a->id < b->id; });
+  if (it == v.end() || *it != x) v.insert(it, x);
+}
+template <class T>
+void EraseFrom(std::vector<T*>& v, T* x) {
+  v.erase(std::remove(v.begin(), v.end(), x), v.end());
+}
+
+// Process-wide Bullet hooks; they act only on shapes and objects that carry our user pointers.
+bool ChildShapesCollide(const btCollisionShape* s0, const btCollisionShape* s1) {
+  const ColliderImpl* a = ColliderOfShape(s0);
+  const ColliderImpl* b = ColliderOfShape(s1);
+  if (!a || !b || !a->world) return true;
+  return a->world->LayersCollide(a->layer, b->layer);
+}
+
+bool CombineMaterials(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int, const btCollisionObjectWrapper* w1, int,
+                      int) {
+  const ColliderImpl* a = ColliderOfWrapper(w0);
+  const ColliderImpl* b = ColliderOfWrapper(w1);
+  if (a && b && a->owner && b->owner) {
+    cp.m_combinedFriction = 0.5f * (a->owner->friction + b->owner->friction);
+    cp.m_combinedRestitution = 0.5f * (a->owner->bounciness + b->owner->bounciness);
+  }
+  return true;
+}
+
+// Ray casts: layer mask per collider, no hit on a convex collider that holds the origin, front
+// faces of meshes only.
+struct RayCallback : btCollisionWorld::RayResultCallback {
+  struct Hit {
+    ColliderImpl* collider;
+    float fraction;
+    btVector3 normal;
+  };
+  RayCallback(const btVector3& from, const btVector3& dir, std::uint32_t mask, bool all)
+      : from(from), dir(dir), mask(mask), all(all) {
+    m_flags = btTriangleRaycastCallback::kF_FilterBackfaces | btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+  }
+  btVector3 from, dir;
+  std::uint32_t mask;
+  bool all;
+  bool any = false;
+  Hit best{nullptr, 1.0f, btVector3(0, 0, 0)};
+  std::vector<Hit> hits;
+
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    const Party* p = PartyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    if (!p) return false;
+    if (p->isBody) {
+      // A body whose every part the ray could hit holds the origin (a ray cast from a car's
+      // centre) is skipped before Bullet casts against it.
+      for (const ColliderImpl* c : static_cast<const BodyImpl*>(p)->parts)
+        if ((Bit(c->layer) & mask) != 0 && !c->Contains(from)) return true;
+      return false;
+    }
+    const auto* c = static_cast<const ColliderImpl*>(p);
+    return c->place == Place::Static && (Bit(c->layer) & mask) != 0;
+  }
+
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+    Party* p = PartyOf(r.m_collisionObject);
+    ColliderImpl* c = nullptr;
+    if (p && p->isBody)
+      c = ColliderAt(p, r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1);
+    else if (p)
+      c = static_cast<ColliderImpl*>(p);
+    if (!c || (Bit(c->layer) & mask) == 0 || c->Contains(from)) return m_closestHitFraction;
+    btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    if (n.length2() > 0) n.normalize();
+    if (n.dot(dir) > 1e-4f) return m_closestHitFraction;  // leaving a shape, not entering it
+    if (all) {
+      auto it = std::find_if(hits.begin(), hits.end(), [c](const Hit& h) { return h.collider == c; });
+      if (it == hits.end())
+        hits.push_back({c, r.m_hitFraction, n});
+      else if (r.m_hitFraction < it->fraction)
+        *it = {c, r.m_hitFraction, n};
+      return m_closestHitFraction;
+    }
+    any = true;
+    best = {c, r.m_hitFraction, n};
+    m_closestHitFraction = r.m_hitFraction;
+    m_collisionObject = r.m_collisionObject;
+    return r.m_hitFraction;
+  }
+};
+
+// The side of a contact callback that is not `self`.
+const btCollisionObjectWrapper* OtherSide(const btCollisionObject* self, const btCollisionObjectWrapper* w0,
+                                          const btCollisionObjectWrapper* w1) {
+  return w0->getCollisionObject() == self ? w1 : w0;
+}
+
+// Overlap queries: colliders within the query shape, by layer mask.
+struct OverlapCallback : btCollisionWorld::ContactResultCallback {
+  OverlapCallback(const btCollisionObject* query, std::uint32_t mask) : query(query), mask(mask) {}
+  const btCollisionObject* query;
+  std::uint32_t mask;
+  std::vector<ColliderImpl*> found;
+
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    const Party* p = PartyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    if (!p) return false;
+    if (p->isBody) return (static_cast<const BodyImpl*>(p)->layerBits & mask) != 0;
+    const auto* c = static_cast<const ColliderImpl*>(p);
+    return c->place == Place::Static && (Bit(c->layer) & mask) != 0;
+  }
+
+  btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int, const btCollisionObjectWrapper* w1, int,
+                           int) override {
+    if (cp.getDistance() > 0) return 0;
+    ColliderImpl* c = ColliderOfWrapper(OtherSide(query, w0, w1));
+    if (!c || (Bit(c->layer) & mask) == 0) return 0;
+    if (c->place != Place::Static && c->place != Place::Part) return 0;
+    if (std::find(found.begin(), found.end(), c) == found.end()) found.push_back(c);
+    return 0;
+  }
+};
+
+// Trigger volumes: the bodies and static colliders a trigger overlaps, by the collision matrix.
+struct TriggerCallback : btCollisionWorld::ContactResultCallback {
+  TriggerCallback(WorldImpl& w, ColliderImpl& trigger) : w(w), trigger(trigger) {}
+  WorldImpl& w;
+  ColliderImpl& trigger;
+  std::vector<Party*> parties;
+
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    const Party* p = PartyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    if (!p) return false;
+    if (p->isBody) {
+      if (p == trigger.body) return false;
+    } else {
+      // A static trigger needs a body on the other side.
+      if (trigger.place == Place::StaticTrigger) return false;
+      if (static_cast<const ColliderImpl*>(p)->place != Place::Static) return false;
+    }
+    return w.AnyCollide(Bit(trigger.layer), w.LayersOf(p));
+  }
+
+  btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int, const btCollisionObjectWrapper* w1, int,
+                           int) override {
+    if (cp.getDistance() > 0) return 0;
+    const btCollisionObjectWrapper* other = OtherSide(trigger.object.get(), w0, w1);
+    ColliderImpl* c = ColliderOfWrapper(other);
+    if (!c || !w.LayersCollide(trigger.layer, c->layer)) return 0;
+    Party* p = PartyOf(other->getCollisionObject());
+    if (p && std::find(parties.begin(), parties.end(), p) == parties.end()) parties.push_back(p);
+    return 0;
+  }
+};
+
+bool ById(const Party* a, const Party* b) { return a->id < b->id; }
+
+}  // namespace
+
+bool OverlapFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
+  const Party* a = PartyOf(static_cast<const btCollisionObject*>(p0->m_clientObject));
+  const Party* b = PartyOf(static_cast<const btCollisionObject*>(p1->m_clientObject));
+  if (!a || !b) return false;
+  auto dynamic = [](const Party* p) { return p->isBody && !static_cast<const BodyImpl*>(p)->kinematic; };
+  if (!dynamic(a) && !dynamic(b)) return false;
+  return world->AnyCollide(world->LayersOf(a), world->LayersOf(b));
+}
+
+// ---------------------------------------------------------------------------------------------
+// The world.
+
+WorldImpl::WorldImpl(PhysicsWorld& o, Scene& s)
+    : owner(o), scene(s), dispatcher(&config), world(&dispatcher, &broadphase, &solver, &config) {
+  matrix.fill(0xFFFFFFFFu);
+  filter.world = this;
+  world.getPairCache()->setOverlapFilterCallback(&filter);
+  // Static objects are kept asleep and moved by hand, so the AABB pass visits bodies only.
+  world.setForceUpdateAllAabbs(false);
+  world.setGravity(btVector3(0, 0, 0));  // each body gets its own, see SyncIn
+  gCompoundChildShapePairCallback = &ChildShapesCollide;
+  gCompoundCompoundChildShapePairCallback = &ChildShapesCollide;
+  gContactAddedCallback = &CombineMaterials;
+}
+
+WorldImpl::~WorldImpl() {
+  // Components normally leave before the world goes; detach whatever is left.
+  for (BodyImpl* b : std::vector<BodyImpl*>(bodies)) RemoveBody(*b);
+  for (ColliderImpl* c : std::vector<ColliderImpl*>(colliders)) RemoveCollider(*c);
+}
+
+bool WorldImpl::LayersCollide(int a, int b) const { return (matrix[static_cast<std::size_t>(ClampLayer(a))] & Bit(b)) != 0; }
+
+bool WorldImpl::AnyCollide(std::uint32_t a, std::uint32_t b) const {
+  while (a != 0) {
+    const int layer = std::countr_zero(a);
+    if ((matrix[static_cast<std::size_t>(layer)] & b) != 0) return true;
+    a &= a - 1;
+  }
+  return false;
+}
+
+std::uint32_t WorldImpl::LayersOf(const Party* p) const {
+  if (p->isBody) return static_cast<const BodyImpl*>(p)->layerBits;
+  return Bit(static_cast<const ColliderImpl*>(p)->layer);
+}
+
+// --- Registration ------------------------------------------------------------------------------
+
+void WorldImpl::AddBody(BodyImpl& b) {
+  if (b.registered) return;
+  b.registered = true;
+  b.world = this;
+  if (b.id == 0) b.id = nextId++;
+  InsertById(bodies, &b);
+  b.rebuild = true;
+  resolveAll = true;  // colliders below may have been static, or waiting for this body
+  dirty = true;
+}
+
+void WorldImpl::RemoveBody(BodyImpl& b) {
+  if (!b.registered) return;
+  if (b.inWorld) {
+    world.removeRigidBody(b.rb.get());
+    b.inWorld = false;
+  }
+  for (ColliderImpl* c : b.parts) {
+    c->place = Place::None;
+    c->body = nullptr;
+    c->needsResolve = true;
+  }
+  for (ColliderImpl* c : b.triggers) {
+    EndPairsOf(c);
+    c->object.reset();
+    c->place = Place::None;
+    c->body = nullptr;
+    c->needsResolve = true;
+  }
+  b.parts.clear();
+  b.triggers.clear();
+  RebuildCompound(b);
+  b.rb->setCollisionShape(&b.empty);
+  EndPairsOf(&b);
+  EraseFrom(bodies, &b);
+  b.registered = false;
+  b.world = nullptr;
+  b.rebuild = true;
+  resolveAll = true;  // its colliders become static if the body itself is gone
+  dirty = true;
+}
+
+void WorldImpl::AddCollider(ColliderImpl& c) {
+  if (c.registered) return;
+  c.registered = true;
+  c.world = this;
+  if (c.id == 0) c.id = nextId++;
+  InsertById(colliders, &c);
+  c.needsResolve = true;
+  dirty = true;
+}
+
+void WorldImpl::RemoveCollider(ColliderImpl& c) {
+  if (!c.registered) return;
+  Unplace(c);
+  EraseFrom(colliders, &c);
+  c.registered = false;
+  c.world = nullptr;
+  c.needsResolve = true;
+}
+
+void WorldImpl::EndPairsOf(const Party* p) {
+  for (auto it = contacts.begin(); it != contacts.end();)
+    it = (it->second.a == p || it->second.b == p) ? contacts.erase(it) : std::next(it);
+  for (auto it = triggerPairs.begin(); it != triggerPairs.end();)
+    it = (it->second.trigger == p || it->second.party == p) ? triggerPairs.erase(it) : std::next(it);
+}
+
+// --- Structure ---------------------------------------------------------------------------------
+
+void WorldImpl::Flush() {
+  for (int round = 0; dirty && round < 4; ++round) {
+    dirty = false;
+    const bool all = resolveAll;
+    resolveAll = false;
+    for (ColliderImpl* c : colliders)
+      if (all || c->needsResolve) Resolve(*c);
+    for (BodyImpl* b : bodies)
+      if (b->rebuild) RebuildBody(*b);
+  }
+}
+
+void WorldImpl::Resolve(ColliderImpl& c) {
+  c.needsResolve = false;
+  RigidBody* r = c.owner->gameObject().GetComponentInParent<RigidBody>();
+  BodyImpl* target = r ? r->impl_.get() : nullptr;
+  const bool trigger = c.owner->isTrigger;
+  Place want = Place::None;
+  if (target && !target->registered)
+    want = Place::None;  // its body is switched off
+  else if (target)
+    want = trigger ? Place::BodyTrigger : Place::Part;
+  else
+    want = trigger ? Place::StaticTrigger : Place::Static;
+  if (target && c.owner->Describe().kind == Kind::Mesh) {
+    if (!warnedMeshOnBody) {
+      warnedMeshOnBody = true;
+      scene.engine().log().Warn("MeshCollider on \"" + c.owner->gameObject().name() +
+                                "\" is under a RigidBody: mesh colliders are static only, it is ignored");
+    }
+    want = Place::None;
+    target = nullptr;
+  }
+  if (want == c.place && target == c.body && !c.shapeDirty) return;
+  Unplace(c);
+  if (want == Place::None) return;
+  if ((c.shapeDirty || !c.shape) && !BuildShape(c)) return;
+
+  Transform& t = c.owner->transform();
+  c.stamp = t.changeStamp();
+  c.layer = ClampLayer(c.owner->gameObject().layer());
+  c.place = want;
+  switch (want) {
+    case Place::Static:
+    case Place::StaticTrigger: {
+      c.object = std::make_unique<btCollisionObject>();
+      c.object->setCollisionShape(c.shape.get());
+      c.object->setWorldTransform(StaticPose(c));
+      c.object->setUserPointer(static_cast<Party*>(&c));
+      c.object->setFriction(c.owner->friction);
+      c.object->setRestitution(c.owner->bounciness);
+      if (want == Place::Static) {
+        c.object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
+        world.addCollisionObject(c.object.get());
+        c.object->setActivationState(ISLAND_SLEEPING);
+      } else {
+        c.object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+      }
+      break;
+    }
+    case Place::Part:
+      c.body = target;
+      ComputeRelative(c);
+      InsertById(target->parts, &c);
+      target->rebuild = true;
+      dirty = true;
+      break;
+    case Place::BodyTrigger:
+      c.body = target;
+      ComputeRelative(c);
+      InsertById(target->triggers, &c);
+      c.object = std::make_unique<btCollisionObject>();
+      c.object->setCollisionShape(c.shape.get());
+      c.object->setUserPointer(static_cast<Party*>(&c));
+      c.object->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+      c.local = btTransform(ToBt(c.relRot), ToBt(c.relPos - target->comRel));
+      if (target->placed) c.object->setWorldTransform(target->rb->getCenterOfMassTransform() * c.local);
+      break;
+    case Place::None: break;
+  }
+}
+
+void WorldImpl::Unplace(ColliderImpl& c) {
+  switch (c.place) {
+    case Place::None: break;
+    case Place::Static:
+      world.removeCollisionObject(c.object.get());
+      EndPairsOf(&c);
+      c.object.reset();
+      break;
+    case Place::StaticTrigger:
+      EndPairsOf(&c);
+      c.object.reset();
+      break;
+    case Place::BodyTrigger:
+      EraseFrom(c.body->triggers, &c);
+      EndPairsOf(&c);
+      c.object.reset();
+      break;
+    case Place::Part: {
+      // The compound lets go of the shape now (the collider may be about to free it); the body is
+      // re-added at the next flush.
+      BodyImpl& b = *c.body;
+      EraseFrom(b.parts, &c);
+      RebuildCompound(b);
+      if (b.parts.empty()) b.rb->setCollisionShape(&b.empty);
+      b.rebuild = true;
+      dirty = true;
+      break;
+    }
+  }
+  c.place = Place::None;
+  c.body = nullptr;
+}
+
+bool WorldImpl::BuildShape(ColliderImpl& c) {
+  const Collider::Shape d = c.owner->Describe();
+  const Vector3 scale = c.owner->transform().lossyScale();
+  const Vector3 s = glm::abs(scale);
+  c.shape.reset();
+  c.meshArray.reset();
+  c.meshVertices.clear();
+  c.meshIndices.clear();
+  c.kind = d.kind;
+  c.builtScale = scale;
+  c.shapeDirty = false;
+  c.volume = 0.0f;
+  switch (d.kind) {
+    case Kind::Box: {
+      const Vector3 he = glm::max(glm::abs(d.size) * s * 0.5f, Vector3(kMinExtent));
+      auto box = std::make_unique<btBoxShape>(ToBt(he));
+      // Bullet's margin sits inside the box; keep it small against a toy car's few centimetres.
+      box->setMargin(std::min(0.04f, 0.2f * std::min({he.x, he.y, he.z})));
+      c.halfExtents = he;
+      c.volume = 8.0f * he.x * he.y * he.z;
+      c.shape = std::move(box);
+      break;
+    }
+    case Kind::Sphere: {
+      const float r = std::max(std::fabs(d.radius) * std::max({s.x, s.y, s.z}), kMinExtent);
+      c.shape = std::make_unique<btSphereShape>(r);
+      c.radius = r;
+      c.volume = 4.0f / 3.0f * math::Pi * r * r * r;
+      break;
+    }
+    case Kind::Capsule: {
+      const int axis = std::clamp(d.direction, 0, 2);
+      const float across = std::max(s[(axis + 1) % 3], s[(axis + 2) % 3]);
+      const float r = std::max(std::fabs(d.radius) * across, kMinExtent);
+      const float half = std::max(0.0f, std::fabs(d.height) * s[axis] * 0.5f - r);
+      c.axis = axis;
+      c.radius = r;
+      c.halfSegment = half;
+      c.volume = math::Pi * r * r * 2.0f * half + 4.0f / 3.0f * math::Pi * r * r * r;
+      if (half <= 1e-6f)
+        c.shape = std::make_unique<btSphereShape>(r);
+      else if (axis == 0)
+        c.shape = std::make_unique<btCapsuleShapeX>(r, 2.0f * half);
+      else if (axis == 1)
+        c.shape = std::make_unique<btCapsuleShape>(r, 2.0f * half);
+      else
+        c.shape = std::make_unique<btCapsuleShapeZ>(r, 2.0f * half);
+      break;
+    }
+    case Kind::Mesh: {
+      if (!d.vertices || !d.indices) return false;
+      const auto& v = *d.vertices;
+      const auto& ix = *d.indices;
+      const Vector3 center = c.owner->center;
+      c.meshVertices.reserve(v.size() * 3);
+      for (const Vector3& p : v) {
+        const Vector3 q = (p + center) * scale;
+        c.meshVertices.insert(c.meshVertices.end(), {q.x, q.y, q.z});
+      }
+      // Bullet's front side is the engine's (see MeshCollider.h); a mirroring scale turns the
+      // winding over, so swap two corners back.
+      const bool mirrored = scale.x * scale.y * scale.z < 0.0f;
+      const int n = static_cast<int>(v.size());
+      for (std::size_t i = 0; i + 2 < ix.size(); i += 3) {
+        const int a = ix[i], b = ix[i + 1], e = ix[i + 2];
+        if (a < 0 || b < 0 || e < 0 || a >= n || b >= n || e >= n || a == b || b == e || a == e) continue;
+        if (mirrored)
+          c.meshIndices.insert(c.meshIndices.end(), {a, e, b});
+        else
+          c.meshIndices.insert(c.meshIndices.end(), {a, b, e});
+      }
+      if (c.meshIndices.empty()) return false;
+      btIndexedMesh m;
+      m.m_numTriangles = static_cast<int>(c.meshIndices.size() / 3);
+      m.m_triangleIndexBase = reinterpret_cast<const unsigned char*>(c.meshIndices.data());
+      m.m_triangleIndexStride = 3 * static_cast<int>(sizeof(int));
+      m.m_numVertices = n;
+      m.m_vertexBase = reinterpret_cast<const unsigned char*>(c.meshVertices.data());
+      m.m_vertexStride = 3 * static_cast<int>(sizeof(btScalar));
+      m.m_indexType = PHY_INTEGER;
+      m.m_vertexType = PHY_FLOAT;
+      c.meshArray = std::make_unique<btTriangleIndexVertexArray>();
+      c.meshArray->addIndexedMesh(m, PHY_INTEGER);
+      c.shape = std::make_unique<btBvhTriangleMeshShape>(c.meshArray.get(), true);
+      break;
+    }
+  }
+  c.shape->setUserPointer(&c);
+  return true;
+}
+
+bool WorldImpl::ComputeRelative(ColliderImpl& c) {
+  if (!c.body) return false;
+  const Transform& root = c.body->owner->transform();
+  // Walk the local poses up to the body's object: exact, and independent of where the body is.
+  Vector3 p = c.owner->center;
+  Quaternion q = math::Identity();
+  for (const Transform* x = &c.owner->transform(); x != &root; x = x->parent()) {
+    if (!x) {
+      c.needsResolve = true;
+      dirty = true;
+      return false;
+    }
+    p = x->localRotation() * (p * x->localScale()) + x->localPosition();
+    q = x->localRotation() * q;
+  }
+  c.relPos = p * root.lossyScale();
+  c.relRot = glm::normalize(q);
+  return true;
+}
+
+void WorldImpl::RebuildCompound(BodyImpl& b) {
+  while (b.compound.getNumChildShapes() > 0) b.compound.removeChildShapeByIndex(b.compound.getNumChildShapes() - 1);
+  for (ColliderImpl* c : b.parts) {
+    c->local = btTransform(ToBt(c->relRot), ToBt(c->relPos - b.comRel));
+    b.compound.addChildShape(c->local, c->shape.get());
+  }
+}
+
+void WorldImpl::ApplyMassProps(BodyImpl& b) {
+  btRigidBody& r = *b.rb;
+  b.appliedMass = b.owner->mass;
+  if (b.kinematic) {
+    r.setMassProps(0, btVector3(0, 0, 0));
+    r.updateInertiaTensor();
+    return;
+  }
+  const float m = std::max(b.owner->mass, 1e-4f);
+  btVector3 inertia(0, 0, 0);
+  if (b.parts.empty()) {
+    inertia = btVector3(0.1f, 0.1f, 0.1f) * m;  // a ball of 0.5 m: a body without parts still turns sanely
+  } else {
+    float total = 0.0f;
+    for (const ColliderImpl* c : b.parts) total += c->volume;
+    for (const ColliderImpl* c : b.parts) {
+      // Each part weighs by its volume; its inertia turned into the body frame, plus the offset.
+      const float mi = total > 0.0f ? m * c->volume / total : m / static_cast<float>(b.parts.size());
+      btVector3 own(0, 0, 0);
+      c->shape->calculateLocalInertia(mi, own);
+      const btMatrix3x3& rot = c->local.getBasis();
+      const btVector3& d = c->local.getOrigin();
+      for (int k = 0; k < 3; ++k) {
+        const btVector3 row = rot.getRow(k);
+        inertia[k] += row.x() * row.x() * own.x() + row.y() * row.y() * own.y() + row.z() * row.z() * own.z() +
+                      mi * (d.length2() - d[k] * d[k]);
+      }
+    }
+    for (int k = 0; k < 3; ++k) inertia[k] = std::max(inertia[k], 1e-7f * m);
+  }
+  r.setMassProps(m, inertia);
+  r.updateInertiaTensor();
+}
+
+void WorldImpl::RebuildBody(BodyImpl& b) {
+  b.rebuild = false;
+  Transform& t = b.owner->transform();
+  Vector3 rp;
+  Quaternion rq;
+  if (!b.placed || b.stamp != t.changeStamp()) {
+    rp = t.position();
+    rq = t.rotation();
+  } else {
+    b.RootPose(rp, rq);
+  }
+  if (b.inWorld) {
+    world.removeRigidBody(b.rb.get());
+    b.inWorld = false;
+  }
+
+  b.layerBits = 0;
+  float volume = 0.0f;
+  Vector3 weighted(0.0f), plain(0.0f);
+  for (ColliderImpl* c : b.parts) {
+    ComputeRelative(*c);
+    b.layerBits |= Bit(c->layer);
+    volume += c->volume;
+    weighted += c->relPos * c->volume;
+    plain += c->relPos;
+  }
+  const Vector3 rootScale = t.lossyScale();
+  if (b.comExplicit) {
+    b.comRel = b.comLocal * rootScale;
+  } else {
+    if (b.parts.empty())
+      b.comRel = Vector3(0.0f);
+    else if (volume > 0.0f)
+      b.comRel = weighted / volume;
+    else
+      b.comRel = plain / static_cast<float>(b.parts.size());
+    auto safeDiv = [](float a, float s) { return s != 0.0f ? a / s : 0.0f; };
+    b.comLocal = Vector3(safeDiv(b.comRel.x, rootScale.x), safeDiv(b.comRel.y, rootScale.y), safeDiv(b.comRel.z, rootScale.z));
+  }
+  RebuildCompound(b);
+  for (ColliderImpl* c : b.triggers) {
+    ComputeRelative(*c);
+    c->local = btTransform(ToBt(c->relRot), ToBt(c->relPos - b.comRel));
+  }
+  b.rb->setCollisionShape(b.parts.empty() ? static_cast<btCollisionShape*>(&b.empty) : &b.compound);
+  SetBodyFlags(b);
+  ApplyMassProps(b);
+  if (!b.parts.empty()) {
+    b.rb->setFriction(b.parts.front()->owner->friction);
+    b.rb->setRestitution(b.parts.front()->owner->bounciness);
+  }
+  b.rb->setCenterOfMassTransform(b.RootToCom(rp, rq));
+  if (!b.placed) {
+    b.prevPos = b.writtenPos = rp;
+    b.prevRot = b.writtenRot = rq;
+    b.placed = true;
+  }
+  b.stamp = t.changeStamp();
+  if (b.registered) {
+    world.addRigidBody(b.rb.get());
+    b.rb->setActivationState(DISABLE_DEACTIVATION);
+    b.inWorld = true;
+  }
+  UpdateTriggerPoses(b);
+}
+
+void WorldImpl::ApplyCenterOfMass(BodyImpl& b) {
+  if (!b.placed) return;
+  b.Pull();
+  Vector3 rp;
+  Quaternion rq;
+  b.RootPose(rp, rq);
+  b.comRel = b.comLocal * b.owner->transform().lossyScale();
+  const int n = static_cast<int>(b.parts.size());
+  for (int i = 0; i < n && i < b.compound.getNumChildShapes(); ++i) {
+    ColliderImpl* c = b.parts[static_cast<std::size_t>(i)];
+    c->local = btTransform(ToBt(c->relRot), ToBt(c->relPos - b.comRel));
+    b.compound.updateChildTransform(i, c->local, i + 1 == n);
+  }
+  for (ColliderImpl* c : b.triggers) c->local = btTransform(ToBt(c->relRot), ToBt(c->relPos - b.comRel));
+  const btVector3 lin = b.rb->getLinearVelocity(), ang = b.rb->getAngularVelocity();
+  b.rb->setCenterOfMassTransform(b.RootToCom(rp, rq));
+  b.rb->setLinearVelocity(lin);
+  b.rb->setAngularVelocity(ang);
+  ApplyMassProps(b);
+  if (b.inWorld) world.updateSingleAabb(b.rb.get());
+  UpdateTriggerPoses(b);
+}
+
+void WorldImpl::SetKinematic(BodyImpl& b, bool k) {
+  if (b.kinematic == k) return;
+  b.kinematic = k;
+  b.hasTargetPos = b.hasTargetRot = false;
+  if (!b.placed) {
+    b.rebuild = true;
+    dirty = true;
+    return;
+  }
+  // Out of the world and back in: Bullet files kinematic and dynamic bodies differently.
+  b.Pull();
+  const bool was = b.inWorld;
+  if (was) world.removeRigidBody(b.rb.get());
+  SetBodyFlags(b);
+  ApplyMassProps(b);
+  btRigidBody& r = *b.rb;
+  r.setLinearVelocity(btVector3(0, 0, 0));
+  r.setAngularVelocity(btVector3(0, 0, 0));
+  r.setInterpolationWorldTransform(r.getWorldTransform());
+  r.setInterpolationLinearVelocity(btVector3(0, 0, 0));
+  r.setInterpolationAngularVelocity(btVector3(0, 0, 0));
+  r.clearForces();
+  if (was) {
+    world.addRigidBody(b.rb.get());
+    r.setActivationState(DISABLE_DEACTIVATION);
+  }
+}
+
+void WorldImpl::UpdateTriggerPoses(BodyImpl& b) {
+  if (!b.placed) return;
+  const btTransform& com = b.rb->getCenterOfMassTransform();
+  for (ColliderImpl* c : b.triggers)
+    if (c->object) c->object->setWorldTransform(com * c->local);
+}
+
+void WorldImpl::ReaddAll() {
+  for (ColliderImpl* c : colliders)
+    if (c->place == Place::Static) {
+      world.removeCollisionObject(c->object.get());
+      world.addCollisionObject(c->object.get());
+      c->object->setActivationState(ISLAND_SLEEPING);
+    }
+  for (BodyImpl* b : bodies)
+    if (b->inWorld) {
+      world.removeRigidBody(b->rb.get());
+      world.addRigidBody(b->rb.get());
+      b->rb->setActivationState(DISABLE_DEACTIVATION);
+    }
+}
+
+// --- The tick ----------------------------------------------------------------------------------
+
+void WorldImpl::SyncColliders() {
+  for (ColliderImpl* c : colliders) {
+    if (c->place == Place::None) continue;
+    const Transform& t = c->owner->transform();
+    const int layer = ClampLayer(c->owner->gameObject().layer());
+    const bool moved = t.changeStamp() != c->stamp;
+    const bool relayered = layer != c->layer;
+    if (!moved && !relayered) continue;
+    c->stamp = t.changeStamp();
+    c->layer = layer;
+    if (moved) {
+      // A new parent may have put the collider under another body, or changed its scale.
+      RigidBody* r = c->owner->gameObject().GetComponentInParent<RigidBody>();
+      BodyImpl* want = r ? r->impl_.get() : nullptr;
+      const bool rescaled = t.lossyScale() != c->builtScale;
+      if (want != c->body || rescaled) {
+        c->shapeDirty = c->shapeDirty || rescaled;
+        c->needsResolve = true;
+        dirty = true;
+        continue;
+      }
+    }
+    switch (c->place) {
+      case Place::Static:
+        if (relayered) {
+          world.removeCollisionObject(c->object.get());
+          world.addCollisionObject(c->object.get());
+          c->object->setActivationState(ISLAND_SLEEPING);
+        }
+        if (moved) {
+          c->object->setWorldTransform(StaticPose(*c));
+          world.updateSingleAabb(c->object.get());
+        }
+        break;
+      case Place::StaticTrigger:
+        if (moved) c->object->setWorldTransform(StaticPose(*c));
+        break;
+      case Place::Part: {
+        const Vector3 oldPos = c->relPos;
+        const Quaternion oldRot = c->relRot;
+        if (!ComputeRelative(*c)) break;
+        if (relayered || !Near(oldPos, c->relPos) || !Near(oldRot, c->relRot)) {
+          c->body->rebuild = true;
+          dirty = true;
+        }
+        break;
+      }
+      case Place::BodyTrigger:
+        if (ComputeRelative(*c)) c->local = btTransform(ToBt(c->relRot), ToBt(c->relPos - c->body->comRel));
+        break;
+      case Place::None: break;
+    }
+  }
+}
+
+void WorldImpl::SyncIn(float dt) {
+  Flush();
+  if (matrixDirty) {
+    matrixDirty = false;
+    ReaddAll();
+  }
+  SyncColliders();
+  Flush();
+  const btVector3 g = ToBt(owner.gravity);
+  for (BodyImpl* b : bodies) {
+    if (!b->inWorld) continue;
+    btRigidBody& r = *b->rb;
+    const RigidBody& o = *b->owner;
+    b->Pull();
+    if (!b->kinematic) {
+      if (o.mass != b->appliedMass) ApplyMassProps(*b);
+      r.setDamping(DampingFor(o.drag, dt), DampingFor(o.angularDrag, dt));
+      r.setGravity(o.useGravity ? g : btVector3(0, 0, 0));
+    }
+    b->RootPose(b->prevPos, b->prevRot);
+    b->movedByTarget = false;
+    if (b->kinematic && (b->hasTargetPos || b->hasTargetRot)) {
+      // The step derives the kinematic velocity from this move, so what is in the way is pushed.
+      r.setWorldTransform(b->RootToCom(b->hasTargetPos ? b->targetPos : b->prevPos, b->hasTargetRot ? b->targetRot : b->prevRot));
+      b->hasTargetPos = b->hasTargetRot = false;
+      b->movedByTarget = true;
+    }
+    b->preLin = r.getLinearVelocity();
+    b->preAng = r.getAngularVelocity();
+    b->preCom = r.getCenterOfMassPosition();
+  }
+}
+
+void WorldImpl::SyncOut() {
+  for (BodyImpl* b : bodies) {
+    if (!b->inWorld) continue;
+    if (!b->kinematic || b->movedByTarget) {
+      Vector3 p;
+      Quaternion q;
+      b->RootPose(p, q);
+      Transform& t = b->owner->transform();
+      if (p != b->writtenPos || q != b->writtenRot || t.changeStamp() != b->stamp) {
+        t.SetPositionAndRotation(p, q);
+        b->writtenPos = p;
+        b->writtenRot = q;
+        b->stamp = t.changeStamp();
+        // The write moved the children too; that is no move by game code.
+        for (ColliderImpl* c : b->parts) c->stamp = c->owner->transform().changeStamp();
+        for (ColliderImpl* c : b->triggers) c->stamp = c->owner->transform().changeStamp();
+      }
+    }
+    UpdateTriggerPoses(*b);
+  }
+}
+
+void WorldImpl::CollectTriggers() {
+  for (auto& [key, pair] : triggerPairs) pair.seen = false;
+  for (ColliderImpl* c : colliders) {
+    if (c->place != Place::StaticTrigger && c->place != Place::BodyTrigger) continue;
+    if (c->place == Place::BodyTrigger && !c->body->inWorld) continue;
+    TriggerCallback cb(*this, *c);
+    world.contactTest(c->object.get(), cb);
+    std::sort(cb.parties.begin(), cb.parties.end(), ById);
+    for (Party* p : cb.parties) {
+      auto [it, fresh] = triggerPairs.try_emplace(PairKey{c->id, p->id});
+      it->second.seen = true;
+      if (!fresh) continue;
+      it->second.trigger = c;
+      it->second.party = p;
+      GameObject& trig = c->owner->gameObject();
+      GameObject& other = PartyObject(p);
+      events.push_back({PendingEvent::Kind::TriggerEnter, Ref<GameObject>(&trig), Ref<GameObject>(&other), {}});
+      events.push_back({PendingEvent::Kind::TriggerEnter, Ref<GameObject>(&other), Ref<GameObject>(&trig), {}});
+    }
+  }
+  for (auto it = triggerPairs.begin(); it != triggerPairs.end();) {
+    if (it->second.seen) {
+      ++it;
+      continue;
+    }
+    GameObject& trig = it->second.trigger->owner->gameObject();
+    GameObject& other = PartyObject(it->second.party);
+    events.push_back({PendingEvent::Kind::TriggerExit, Ref<GameObject>(&trig), Ref<GameObject>(&other), {}});
+    events.push_back({PendingEvent::Kind::TriggerExit, Ref<GameObject>(&other), Ref<GameObject>(&trig), {}});
+    it = triggerPairs.erase(it);
+  }
+}
+
+void WorldImpl::CollectContacts() {
+  struct Touching {
+    PairKey key;
+    btPersistentManifold* manifold;
+  };
+  std::vector<Touching> touching;
+  const int n = dispatcher.getNumManifolds();
+  for (int i = 0; i < n; ++i) {
+    btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+    if (m->getNumContacts() == 0) continue;
+    const Party* a = PartyOf(m->getBody0());
+    const Party* b = PartyOf(m->getBody1());
+    if (!a || !b) continue;
+    touching.push_back({a->id < b->id ? PairKey{a->id, b->id} : PairKey{b->id, a->id}, m});
+  }
+  std::stable_sort(touching.begin(), touching.end(), [](const Touching& x, const Touching& y) { return x.key < y.key; });
+
+  for (auto& [key, pair] : contacts) pair.seen = false;
+  for (std::size_t i = 0; i < touching.size();) {
+    std::size_t j = i;
+    while (j < touching.size() && touching[j].key == touching[i].key) ++j;
+    auto found = contacts.find(touching[i].key);
+    if (found != contacts.end()) {
+      found->second.seen = true;
+      i = j;
+      continue;
+    }
+    // A new pair: side A is body 0 of its first manifold.
+    const btPersistentManifold* first = touching[i].manifold;
+    Party* pa = PartyOf(first->getBody0());
+    Party* pb = PartyOf(first->getBody1());
+    const btManifoldPoint& cp0 = first->getContactPoint(0);
+    ColliderImpl* ca = ColliderAt(pa, cp0.m_index0);
+    ColliderImpl* cb = ColliderAt(pb, cp0.m_index1);
+    const btVector3 at = (cp0.getPositionWorldOnA() + cp0.getPositionWorldOnB()) * 0.5f;
+    const Vector3 relative = PartyVelocity(pa, at, true) - PartyVelocity(pb, at, true);
+
+    Collision forA, forB;
+    forA.gameObject = &PartyObject(pb);
+    forA.collider = cb ? cb->owner : nullptr;
+    forA.rigidbody = PartyBody(pb);
+    forA.relativeVelocity = relative;
+    forB.gameObject = &PartyObject(pa);
+    forB.collider = ca ? ca->owner : nullptr;
+    forB.rigidbody = PartyBody(pa);
+    forB.relativeVelocity = -relative;
+    for (std::size_t k = i; k < j; ++k) {
+      const btPersistentManifold* m = touching[k].manifold;
+      const bool sameWay = PartyOf(m->getBody0()) == pa;
+      for (int q = 0; q < m->getNumContacts(); ++q) {
+        const btManifoldPoint& cp = m->getContactPoint(q);
+        const Vector3 point = FromBt((cp.getPositionWorldOnA() + cp.getPositionWorldOnB()) * 0.5f);
+        const Vector3 normalA = FromBt(sameWay ? cp.m_normalWorldOnB : -cp.m_normalWorldOnB);  // from B toward A
+        forA.contacts.push_back({point, normalA, cp.getDistance()});
+        forB.contacts.push_back({point, -normalA, cp.getDistance()});
+      }
+    }
+    ContactPair pair;
+    const bool aLow = pa->id < pb->id;
+    pair.a = aLow ? pa : pb;
+    pair.b = aLow ? pb : pa;
+    pair.colliderA = aLow ? (ca ? ca->owner : nullptr) : (cb ? cb->owner : nullptr);
+    pair.colliderB = aLow ? (cb ? cb->owner : nullptr) : (ca ? ca->owner : nullptr);
+    pair.seen = true;
+    contacts.emplace(touching[i].key, std::move(pair));
+    // The side created first hears first.
+    Ref<GameObject> objA(&PartyObject(pa)), objB(&PartyObject(pb));
+    if (aLow) {
+      events.push_back({PendingEvent::Kind::CollisionEnter, objA, objB, std::move(forA)});
+      events.push_back({PendingEvent::Kind::CollisionEnter, objB, objA, std::move(forB)});
+    } else {
+      events.push_back({PendingEvent::Kind::CollisionEnter, objB, objA, std::move(forB)});
+      events.push_back({PendingEvent::Kind::CollisionEnter, objA, objB, std::move(forA)});
+    }
+    i = j;
+  }
+  for (auto it = contacts.begin(); it != contacts.end();) {
+    ContactPair& pair = it->second;
+    if (pair.seen) {
+      ++it;
+      continue;
+    }
+    const Vector3 va = pair.a->isBody ? FromBt(static_cast<BodyImpl*>(pair.a)->rb->getLinearVelocity()) : Vector3(0.0f);
+    const Vector3 vb = pair.b->isBody ? FromBt(static_cast<BodyImpl*>(pair.b)->rb->getLinearVelocity()) : Vector3(0.0f);
+    Collision forA, forB;
+    forA.gameObject = &PartyObject(pair.b);
+    forA.collider = pair.colliderB.get();
+    forA.rigidbody = PartyBody(pair.b);
+    forA.relativeVelocity = va - vb;
+    forB.gameObject = &PartyObject(pair.a);
+    forB.collider = pair.colliderA.get();
+    forB.rigidbody = PartyBody(pair.a);
+    forB.relativeVelocity = vb - va;
+    Ref<GameObject> objA(&PartyObject(pair.a)), objB(&PartyObject(pair.b));
+    events.push_back({PendingEvent::Kind::CollisionExit, objA, objB, std::move(forA)});
+    events.push_back({PendingEvent::Kind::CollisionExit, objB, objA, std::move(forB)});
+    it = contacts.erase(it);
+  }
+}
+
+void WorldImpl::Deliver() {
+  std::vector<PendingEvent> batch;
+  batch.swap(events);
+  auto receives = [](const GameObject* o) { return o && !o->isDestroying() && o->activeInHierarchy(); };
+  std::vector<Ref<Component>> targets;
+  for (PendingEvent& e : batch) {
+    GameObject* receiver = e.receiver.get();
+    GameObject* other = e.other.get();
+    if (!receives(receiver) || !other) continue;
+    e.collision.gameObject = other;
+    targets.clear();
+    for (const auto& c : receiver->components()) targets.emplace_back(c);
+    for (const Ref<Component>& ref : targets) {
+      Component* c = ref.get();
+      if (!c || !receives(receiver) || !c->isActiveAndEnabled()) continue;
+      switch (e.kind) {
+        case PendingEvent::Kind::TriggerEnter: c->OnTriggerEnter(*other); break;
+        case PendingEvent::Kind::TriggerExit: c->OnTriggerExit(*other); break;
+        case PendingEvent::Kind::CollisionEnter: c->OnCollisionEnter(e.collision); break;
+        case PendingEvent::Kind::CollisionExit: c->OnCollisionExit(e.collision); break;
+      }
+    }
+  }
+}
+
+}  // namespace physics_detail
+
+// ---------------------------------------------------------------------------------------------
+// PhysicsWorld.
+
+PhysicsWorld::PhysicsWorld(Scene& scene) : scene_(scene), impl_(std::make_unique<WorldImpl>(*this, scene)) {}
+
+PhysicsWorld::~PhysicsWorld() = default;
+
+void PhysicsWorld::SetLayerCollision(int a, int b, bool collide) {
+  if (a < 0 || b < 0 || a >= kLayerCount || b >= kLayerCount) return;
+  auto& m = impl_->matrix;
+  const std::uint32_t ba = 1u << static_cast<unsigned>(a), bb = 1u << static_cast<unsigned>(b);
+  const std::uint32_t before = m[static_cast<std::size_t>(a)];
+  if (collide) {
+    m[static_cast<std::size_t>(a)] |= bb;
+    m[static_cast<std::size_t>(b)] |= ba;
+  } else {
+    m[static_cast<std::size_t>(a)] &= ~bb;
+    m[static_cast<std::size_t>(b)] &= ~ba;
+  }
+  if (m[static_cast<std::size_t>(a)] != before) impl_->matrixDirty = true;
+}
+
+bool PhysicsWorld::LayersCollide(int a, int b) const {
+  if (a < 0 || b < 0 || a >= kLayerCount || b >= kLayerCount) return false;
+  return impl_->LayersCollide(a, b);
+}
+
+bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance, LayerMask mask) {
+  impl_->Flush();
+  const float len = glm::length(direction);
+  if (!(len > 1e-12f) || !(maxDistance > 0.0f) || mask.empty()) return false;
+  const Vector3 dir = direction / len;
+  const float dist = std::min(maxDistance, kMaxRayLength);
+  const btVector3 from = ToBt(origin), to = ToBt(origin + dir * dist);
+  RayCallback cb(from, ToBt(dir), mask.bits, false);
+  impl_->world.rayTest(from, to, cb);
+  if (!cb.any) return false;
+  ColliderImpl& c = *cb.best.collider;
+  hit.collider = c.owner;
+  hit.gameObject = &c.owner->gameObject();
+  hit.rigidbody = c.body ? c.body->owner : nullptr;
+  hit.distance = cb.best.fraction * dist;
+  hit.point = origin + dir * hit.distance;
+  hit.normal = FromBt(cb.best.normal);
+  return true;
+}
+
+std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,
+                                                 LayerMask mask) {
+  impl_->Flush();
+  std::vector<RaycastHit> out;
+  const float len = glm::length(direction);
+  if (!(len > 1e-12f) || !(maxDistance > 0.0f) || mask.empty()) return out;
+  const Vector3 dir = direction / len;
+  const float dist = std::min(maxDistance, kMaxRayLength);
+  const btVector3 from = ToBt(origin), to = ToBt(origin + dir * dist);
+  RayCallback cb(from, ToBt(dir), mask.bits, true);
+  impl_->world.rayTest(from, to, cb);
+  std::sort(cb.hits.begin(), cb.hits.end(), [](const RayCallback::Hit& a, const RayCallback::Hit& b) {
+    return a.fraction != b.fraction ? a.fraction < b.fraction : a.collider->id < b.collider->id;
+  });
+  for (const auto& h : cb.hits) {
+    RaycastHit r;
+    r.collider = h.collider->owner;
+    r.gameObject = &h.collider->owner->gameObject();
+    r.rigidbody = h.collider->body ? h.collider->body->owner : nullptr;
+    r.distance = h.fraction * dist;
+    r.point = origin + dir * r.distance;
+    r.normal = FromBt(h.normal);
+    out.push_back(r);
+  }
+  return out;
+}
+
+namespace {
+std::vector<Collider*> RunOverlap(WorldImpl& w, btCollisionObject& query, LayerMask mask) {
+  OverlapCallback cb(&query, mask.bits);
+  w.world.contactTest(&query, cb);
+  std::sort(cb.found.begin(), cb.found.end(), [](const ColliderImpl* a, const ColliderImpl* b) { return a->id < b->id; });
+  std::vector<Collider*> out;
+  out.reserve(cb.found.size());
+  for (ColliderImpl* c : cb.found) out.push_back(c->owner);
+  return out;
+}
+}  // namespace
+
+std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vector3& center, float radius, LayerMask mask) {
+  impl_->Flush();
+  if (!(radius > 0.0f) || mask.empty()) return {};
+  btSphereShape shape(radius);
+  btCollisionObject query;
+  query.setCollisionShape(&shape);
+  query.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
+  return RunOverlap(*impl_, query, mask);
+}
+
+std::vector<Collider*> PhysicsWorld::OverlapBox(const Vector3& center, const Vector3& halfExtents, const Quaternion& orientation,
+                                                LayerMask mask) {
+  impl_->Flush();
+  const Vector3 he = glm::abs(halfExtents);
+  if (!(std::min({he.x, he.y, he.z}) > 0.0f) || mask.empty()) return {};
+  btBoxShape shape(ToBt(he));
+  shape.setMargin(std::min(0.04f, 0.2f * std::min({he.x, he.y, he.z})));
+  btCollisionObject query;
+  query.setCollisionShape(&shape);
+  query.setWorldTransform(btTransform(ToBt(glm::normalize(orientation)), ToBt(center)));
+  return RunOverlap(*impl_, query, mask);
+}
+
+void PhysicsWorld::SyncTransforms() {
+  WorldImpl& w = *impl_;
+  w.Flush();
+  w.SyncColliders();
+  w.Flush();
+  for (BodyImpl* b : w.bodies) b->Pull();
+}
+
+void PhysicsWorld::Tick(float dt) {
+  WorldImpl& w = *impl_;
+  if (!(dt > 0.0f)) return;
+  w.SyncIn(dt);
+  w.world.stepSimulation(dt, 0, dt);
+  w.world.updateAabbs();  // queries until the next step see the bodies where they now are
+  w.SyncOut();
+  w.CollectTriggers();
+  w.CollectContacts();
+  w.Deliver();
+}
+
+std::size_t PhysicsWorld::bodyCount() const {
+  std::size_t n = 0;
+  for (const BodyImpl* b : impl_->bodies) n += b->inWorld ? 1 : 0;
+  return n;
+}
+
+std::size_t PhysicsWorld::colliderCount() const { return impl_->colliders.size(); }
+
 }  // namespace platform

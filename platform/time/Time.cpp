@@ -8,7 +8,7 @@ void Time::BeginFrame(double realDelta) {
   if (realDelta < 0.0) realDelta = 0.0;
   unscaledDeltaTime_ = realDelta;
   unscaledTime_ += realDelta;
-  deltaTime_ = std::min(realDelta, static_cast<double>(maximumDeltaTime_)) * timeScale_;
+  deltaTime_ = std::min(realDelta, maximumDeltaTime_) * timeScale_;
   time_ += deltaTime_;
   accumulator_ += deltaTime_;
   ++frameCount_;

@@ -17,14 +17,14 @@ namespace platform {
 
 class Time {
  public:
-  float deltaTime() const { return inFixedStep_ ? fixedDeltaTime_ : static_cast<float>(deltaTime_); }
+  float deltaTime() const { return static_cast<float>(inFixedStep_ ? fixedDeltaTime_ : deltaTime_); }
   float unscaledDeltaTime() const { return static_cast<float>(unscaledDeltaTime_); }
-  float fixedDeltaTime() const { return fixedDeltaTime_; }
-  void SetFixedDeltaTime(float s) { fixedDeltaTime_ = s > 1e-5f ? s : 1e-5f; }
+  float fixedDeltaTime() const { return static_cast<float>(fixedDeltaTime_); }
+  void SetFixedDeltaTime(double s) { fixedDeltaTime_ = s > 1e-5 ? s : 1e-5; }
   float timeScale() const { return timeScale_; }
   void SetTimeScale(float s) { timeScale_ = s < 0.0f ? 0.0f : s; }
-  float maximumDeltaTime() const { return maximumDeltaTime_; }
-  void SetMaximumDeltaTime(float s) { maximumDeltaTime_ = s; }
+  float maximumDeltaTime() const { return static_cast<float>(maximumDeltaTime_); }
+  void SetMaximumDeltaTime(double s) { maximumDeltaTime_ = s; }
 
   double time() const { return time_; }
   double timeSinceLevelLoad() const { return time_ - levelLoadTime_; }
@@ -53,9 +53,9 @@ class Time {
   double levelLoadUnscaledTime_ = 0.0;
   double fixedTime_ = 0.0;
   double accumulator_ = 0.0;
-  float fixedDeltaTime_ = 0.02f;
+  double fixedDeltaTime_ = 0.02;
   float timeScale_ = 1.0f;
-  float maximumDeltaTime_ = 0.1f;
+  double maximumDeltaTime_ = 0.1;
   std::uint64_t frameCount_ = 0;
   std::uint64_t fixedTickCount_ = 0;
   bool inFixedStep_ = false;

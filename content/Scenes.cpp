@@ -1,0 +1,51 @@
+#include "content/Scenes.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "content/Catalogue.h"
+#include "content/TrackBuilder.h"
+#include "content/TrackData.h"
+#include "progression/CarsList.h"
+
+namespace content {
+
+std::string DataDir() {
+  if (const char* env = std::getenv("TOYRACE_DATA"); env && *env) return env;
+  return TOYRACE_DATA_DIR;
+}
+
+int RegisterScenes(platform::Engine& engine, const std::string& dataDir) {
+  namespace fs = std::filesystem;
+  RaceContent race;
+  auto catalogue = MakeCarCatalogue();
+  race.catalogue = catalogue;
+  race.opponents = MakeOpponentPools(*catalogue);
+
+  std::vector<fs::path> files;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(fs::path(dataDir) / "tracks", ec))
+    if (entry.path().extension() == ".json") files.push_back(entry.path());
+  if (ec) {
+    engine.log().Error("Cannot read the game's data folder " + dataDir + ": " + ec.message());
+    return 0;
+  }
+  std::sort(files.begin(), files.end());
+  int count = 0;
+  for (const auto& f : files) {
+    std::string error;
+    auto track = TrackData::Load(f.string(), error);
+    if (!track) {
+      engine.log().Error(error);
+      continue;
+    }
+    auto data = std::make_shared<const TrackData>(std::move(*track));
+    engine.RegisterScene(data->scene, [data, race](platform::Scene& s) { BuildTrackScene(s, *data, race); });
+    ++count;
+  }
+  return count;
+}
+
+}  // namespace content

@@ -1,0 +1,208 @@
+#include "content/TrackBuilder.h"
+
+#include <cmath>
+#include <string>
+
+#include "content/Layers.h"
+#include "platform/core/Engine.h"
+#include "opponents/CarPathFollow.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/MeshCollider.h"
+#include "platform/route/RouteCircuit.h"
+#include "platform/ui/Text.h"
+#include "race/Cam_Follow.h"
+#include "race/Countdown.h"
+#include "race/DifficultyManager.h"
+#include "race/Game_Manager.h"
+#include "race/LapCounter.h"
+#include "race/PauseManager.h"
+
+using namespace platform;
+
+namespace content {
+
+namespace {
+
+GameObject* Make(Scene& s, const std::string& name, Transform* parent = nullptr, int layer = layers::Default,
+                 const char* tag = nullptr) {
+  GameObject* o = s.CreateObject(name, parent);
+  o->SetLayer(layer);
+  if (tag) o->SetTag(tag);
+  return o;
+}
+
+// A static box from a to b along the floor, centred `offset` to the side of the segment.
+void WallSegment(Scene& s, Transform* parent, const Vector3& a, const Vector3& b, float offset, const TrackData& t, int index) {
+  const Vector3 d = b - a;
+  const float len = glm::length(d);
+  if (len < 1e-4f) return;
+  const Vector3 dir = d / len;
+  const Vector3 side = glm::cross(math::Up, dir);  // points to the right of the driving direction
+  GameObject* w = Make(s, "Wall_" + std::to_string(index), parent, layers::Wall, "Wall");
+  w->transform().SetPositionAndRotation((a + b) * 0.5f + side * offset + Vector3(0.0f, t.wallHeight * 0.5f, 0.0f),
+                                        math::LookRotation(dir));
+  auto* box = w->AddComponent<BoxCollider>();
+  // A little longer than the segment so that neighbouring pieces close the corners.
+  box->size = Vector3(t.wallThickness, t.wallHeight, len + t.wallThickness);
+}
+
+}  // namespace
+
+void BuildTrackScene(Scene& s, const TrackData& t, const RaceContent& race) {
+  std::string error;
+  const std::vector<Vector3> centre = t.CentreLine(error);
+  if (centre.size() < 3) {
+    s.engine().log().Error("Track " + t.scene + ": " + (error.empty() ? "no centre line" : error));
+    return;
+  }
+
+  // The room.
+  GameObject* floor = Make(s, "Floor", nullptr, layers::Road);
+  floor->transform().SetPosition({0.0f, -0.05f, 0.0f});
+  floor->AddComponent<BoxCollider>()->size = Vector3(t.floorWidth, 0.1f, t.floorDepth);
+
+  // The route.
+  GameObject* path = Make(s, "Track_Path");
+  for (std::size_t i = 0; i < centre.size(); ++i) {
+    GameObject* wp = Make(s, "Waypoint_" + std::to_string(i), &path->transform());
+    wp->transform().SetPosition(centre[i]);
+  }
+  auto* route = path->AddComponent<RouteCircuit>();
+  route->SetWaypoints(centre);
+  const float length = route->Length();
+
+  // The road: a ribbon under the cars, sampled along the route, and walls on both sides.
+  GameObject* road = Make(s, "Road", nullptr, layers::Road);
+  GameObject* walls = Make(s, "Walls");
+  {
+    const int segments = std::max(8, static_cast<int>(std::ceil(length / (t.waypointSpacing * 0.5f))));
+    const float half = t.roadWidth * 0.5f + t.wallThickness;
+    std::vector<Vector3> verts;
+    std::vector<int> idx;
+    std::vector<Vector3> pts;
+    for (int i = 0; i < segments; ++i) {
+      const RoutePoint p = route->GetRoutePoint(length * static_cast<float>(i) / static_cast<float>(segments));
+      const Vector3 side = math::Normalized(glm::cross(math::Up, p.direction));
+      verts.push_back(p.position + side * half + Vector3(0.0f, 0.002f, 0.0f));
+      verts.push_back(p.position - side * half + Vector3(0.0f, 0.002f, 0.0f));
+      pts.push_back(p.position);
+    }
+    for (int i = 0; i < segments; ++i) {
+      const int a = 2 * i, b = 2 * i + 1, c = 2 * ((i + 1) % segments), d = 2 * ((i + 1) % segments) + 1;
+      idx.insert(idx.end(), {a, b, c, b, d, c});  // counter-clockwise seen from above: faces up
+    }
+    auto* mesh = road->AddComponent<MeshCollider>();
+    mesh->SetMesh(verts, idx);
+    const float wallOffset = t.roadWidth * 0.5f + t.wallThickness * 0.5f;
+    for (int i = 0; i < segments; ++i) {
+      const Vector3& a = pts[static_cast<std::size_t>(i)];
+      const Vector3& b = pts[static_cast<std::size_t>((i + 1) % segments)];
+      WallSegment(s, &walls->transform(), a, b, wallOffset, t, 2 * i);
+      WallSegment(s, &walls->transform(), a, b, -wallOffset, t, 2 * i + 1);
+    }
+  }
+
+  // Respawn checkpoints, numbered from 1 along the route.
+  {
+    const int count = std::max(1, static_cast<int>(std::floor(length / t.checkpointSpacing)));
+    GameObject* holder = Make(s, "Checkpoints");
+    for (int i = 0; i < count; ++i) {
+      const RoutePoint p = route->GetRoutePoint(length * static_cast<float>(i) / static_cast<float>(count) + 0.5f);
+      GameObject* cp = Make(s, std::to_string(i + 1), &holder->transform(), layers::Default, "Checkpoint");
+      cp->transform().SetPositionAndRotation(p.position + Vector3(0.0f, 0.1f, 0.0f), math::LookRotation(p.direction));
+    }
+  }
+  Make(s, "RespawnOrderList");
+
+  // Grid: rows behind the route's zero point, lanes across the road.
+  {
+    int slot = 1;
+    for (float back : t.gridRows)
+      for (float lane : t.gridLanes) {
+        const RoutePoint p = route->GetRoutePoint(-back);
+        const Vector3 side = math::Normalized(glm::cross(math::Up, p.direction));
+        GameObject* sp = Make(s, "Start_Position_0" + std::to_string(slot++));
+        // Lanes are given left to right across the driving direction.
+        sp->transform().SetPositionAndRotation(p.position + side * lane, math::LookRotation(p.direction));
+      }
+  }
+
+  // Route markers for the four grid cars, each with its sideways steering target.
+  for (int n = 1; n <= 4; ++n) {
+    GameObject* marker = Make(s, "P" + std::to_string(n) + "_Target");
+    marker->transform().SetPosition(route->GetRoutePoint(game::CarPathFollow::kMarkerLead).position);
+    Make(s, "P" + std::to_string(n) + "_Target_Part2", &marker->transform());
+  }
+
+  // HUD texts.
+  GameObject* hud = Make(s, "Canvas_HUD", nullptr, layers::UI);
+  auto hudText = [&](const std::string& blockName, const std::string& textName) {
+    GameObject* block = Make(s, blockName, &hud->transform(), layers::UI);
+    GameObject* txt = Make(s, textName, &block->transform(), layers::UI);
+    return std::pair{block, txt->AddComponent<Text>()};
+  };
+  auto [posBlock, txtPos] = hudText("Player1Position", "Txt_P1");
+  auto [lapBlock, txtLap] = hudText("Player1LapCounter", "Txt_P1_Lap");
+  auto [timerBlock, txtTimer] = hudText("Timer", "Txt_Timer");
+  auto [countBlock, txtCount] = hudText("Countdown", "Txt_Countdown");
+  (void)timerBlock;
+  (void)countBlock;
+
+  // The race manager with its countdown and difficulty tables.
+  GameObject* gmObj = Make(s, "Game_Manager");
+  auto* gm = gmObj->AddComponent<game::Game_Manager>();
+  auto* cd = gmObj->AddComponent<game::Countdown>();
+  gmObj->AddComponent<AudioSource>();
+  auto* diff = gmObj->AddComponent<game::DifficultyManager>();
+  gm->levelIndex = t.levelIndex;
+  gm->inventoryItemCar = race.opponents;
+  gm->playerCarsList = race.catalogue;
+  gm->Player1Position = posBlock;
+  gm->Player1LapCounter = lapBlock;
+  cd->txt_Countdown = txtCount;
+  cd->list_Txt = t.countdown;
+  // A short beep per step and a longer one for the last ("GO!").
+  for (std::size_t i = 0; i < t.countdown.size(); ++i) {
+    const bool last = i + 1 == t.countdown.size();
+    cd->list_Audio.push_back(std::make_shared<const AudioClip>(AudioClip{last ? "countdown_go" : "countdown_beep", last ? 0.6f : 0.25f, nullptr}));
+  }
+  {
+    game::_difficulties d;
+    const TrackDifficulty& src = t.difficulty;
+    d.addGlobalSpeedOffset = src.addGlobalSpeedOffset;
+    d.waypointSuccesRate = src.waypointSuccesRate;
+    d.waypointMinTarget = src.waypointMinTarget;
+    d.waypointMaxTarget = src.waypointMaxTarget;
+    d.speedSuccesRate = src.speedSuccesRate;
+    d.speedOffset = src.speedOffset;
+    d.rotationSuccesRate = src.rotationSuccesRate;
+    d.rotationOffset = src.rotationOffset;
+    diff->difficulties.push_back(d);
+    diff->selectedDifficulty = 0;
+  }
+
+  // The start/finish line: a volume across the road, `startLineOffset` past the route's zero point.
+  {
+    const RoutePoint p = route->GetRoutePoint(t.startLineOffset);
+    GameObject* line = Make(s, "StartLine_lapCounter", nullptr, layers::IgnoreRaycast, "TriggerStart");
+    line->transform().SetPositionAndRotation(p.position + Vector3(0.0f, 0.15f, 0.0f), math::LookRotation(p.direction));
+    auto* box = line->AddComponent<BoxCollider>();
+    box->isTrigger = true;
+    box->size = Vector3(t.roadWidth + 2.0f * t.wallThickness, 0.3f, t.startLineDepth);
+    auto* lc = line->AddComponent<game::LapCounter>();
+    lc->gameManager = gm;
+    lc->lapNumber = t.laps;
+    lc->Track = route;
+    lc->Txt_P1 = txtPos;
+    lc->Txt_P1_Lap = txtLap;
+    lc->Txt_Timer = txtTimer;
+  }
+
+  // The chase camera and the pause broadcaster.
+  GameObject* cam = Make(s, "Main Camera", nullptr, layers::Default, "CarCamera");
+  gm->cam_P1 = cam->AddComponent<game::Cam_Follow>();
+  Make(s, "PauseManager")->AddComponent<game::PauseManager>();
+}
+
+}  // namespace content

@@ -1,0 +1,31 @@
+#include "opponents/TriggersAI.h"
+
+#include "opponents/CarAI.h"
+#include "platform/core/Scene.h"
+#include "race/CarController.h"
+
+using namespace platform;
+
+namespace game {
+
+void TriggersAI::InitTriggersAI(const std::vector<Ref<CarController>>& carAI) {
+  for (const auto& c : carAI)
+    if (CarController* cc = c.get())
+      if (CarAI* ai = cc->GetComponent<CarAI>()) l_Cars.emplace_back(ai);
+}
+
+void TriggersAI::OnTriggerEnter(GameObject& other) {
+  if (!other.CompareTag("Car")) return;
+  const int roll = random().Range(0, 101);
+  for (std::size_t i = 0; i < l_Cars.size() && i < l_allowRandomValue.size(); ++i) {
+    CarAI* ai = l_Cars[i].get();
+    if (!ai || &ai->gameObject() != &other || !ai->enabled()) continue;
+    // The three lists go together; a shorter one leaves the car as it is.
+    if (i >= successRate_BestTargetPos.size() || i >= l_targetsValues.size()) continue;
+    if (roll > successRate_BestTargetPos[i]) continue;
+    ai->allowRandomValues = l_allowRandomValue[i];
+    if (GameObject* t = ai->Target.get()) t->transform().SetLocalPosition({l_targetsValues[i], 0.0f, 0.0f});
+  }
+}
+
+}  // namespace game

@@ -1,0 +1,69 @@
+#pragma once
+// ScriptedInput: a timeline of key, axis and pointer states for headless runs and tests.
+//
+// Text format, one event per line:
+//
+//   # comment (a '#' starts a comment anywhere on a line; blank lines are ignored)
+//   <seconds> down <KeyName>             key goes down and stays held
+//   <seconds> up <KeyName>               key is released
+//   <seconds> tap <KeyName>              key goes down at that time and up one frame later
+//   <seconds> axis <AxisName> <value>    axis holds value (-1..1) until changed
+//   <seconds> pointer down <x> <y>       pointer (mouse button 0) pressed at x, y
+//   <seconds> pointer up <x> <y>         pointer released at x, y
+//   <seconds> pointer move <x> <y>       pointer moved to x, y (pressed or not)
+//
+// <seconds> is unscaled (real) time since the scene's load, a number 0 or more. Key names are
+// KeyCode names ("UpArrow", "Space", "Joystick1Button19"); axis names are those Input knows
+// ("Horizontal", "Vertical", "Joystick<n>Axis<k>" for n 1..4, k 1..10). Pointer coordinates are
+// screen pixels from the lower-left corner. Words are separated by spaces or tabs; a line may end
+// in CR LF. Lines need not be in time order: events are sorted by time, and events of equal time
+// keep their order in the text.
+//
+// Example:
+//   0.5  down UpArrow        # full throttle
+//   2    tap  H              # respawn
+//   3.25 axis Joystick1Axis1 -0.5
+//   4    up   UpArrow
+//
+// Parse errors name the line and the problem, e.g. `line 3: unknown key "Upp"`.
+// Input::SetScript plays a timeline (see Input.h for when events take effect).
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/input/KeyCode.h"
+#include "platform/math/Math.h"
+
+namespace platform {
+
+struct ScriptEvent {
+  enum class Kind { KeyDown, KeyUp, KeyTap, Axis, PointerDown, PointerUp, PointerMove };
+  double time = 0.0;
+  Kind kind = Kind::KeyDown;
+  KeyCode key = KeyCode::None;
+  std::string axis;
+  float value = 0.0f;
+  Vector2 position{0.0f};
+  int line = 0;  // source line, 0 when added in code
+};
+
+class ScriptedInput {
+ public:
+  ScriptedInput() = default;
+
+  // nullopt with `error` set ("line 3: unknown key \"Upp\"") when the text is not valid.
+  static std::optional<ScriptedInput> Parse(std::string_view text, std::string& error);
+  // As Parse, for a file; errors start with the path ("tap.txt: line 3: ...").
+  static std::optional<ScriptedInput> LoadFile(const std::string& path, std::string& error);
+
+  // Adds one event in time order (after events of the same time).
+  void Add(ScriptEvent e);
+  const std::vector<ScriptEvent>& events() const { return events_; }
+  bool empty() const { return events_.empty(); }
+
+ private:
+  std::vector<ScriptEvent> events_;
+};
+
+}  // namespace platform

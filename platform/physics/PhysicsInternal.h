@@ -1,0 +1,221 @@
+#pragma once
+// Internals of the physics module, shared by its .cpp files only: Bullet stays out of the public
+// headers (the platform library links Bullet privately).
+//
+// Ownership: each RigidBody owns a BodyImpl (its btRigidBody and compound shape), each collider a
+// ColliderImpl (its shape and, for static colliders and triggers, its collision object); the
+// WorldImpl owns the Bullet world and points at the registered impls. Registration follows
+// OnEnable / OnDisable, so the world never holds a pointer to a component that is gone.
+#include <btBulletCollisionCommon.h>
+#include <btBulletDynamicsCommon.h>
+#include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "platform/core/Ref.h"
+#include "platform/math/Math.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Collision.h"
+#include "platform/physics/Layers.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/RigidBody.h"
+
+namespace platform::physics_detail {
+
+inline btVector3 ToBt(const Vector3& v) { return btVector3(v.x, v.y, v.z); }
+inline Vector3 FromBt(const btVector3& v) { return Vector3(v.x(), v.y(), v.z()); }
+inline btQuaternion ToBt(const Quaternion& q) { return btQuaternion(q.x, q.y, q.z, q.w); }
+inline Quaternion FromBt(const btQuaternion& q) { return Quaternion(q.w(), q.x(), q.y(), q.z()); }
+
+struct WorldImpl;
+struct BodyImpl;
+
+// One side of a pair, and the user pointer of every Bullet object of ours.
+struct Party {
+  bool isBody = false;
+  std::uint64_t id = 0;  // creation order in the world; 0 until first registered
+};
+
+enum class Place { None, Static, Part, BodyTrigger, StaticTrigger };
+
+struct ColliderImpl : Party {
+  explicit ColliderImpl(Collider& c) : owner(&c) {}
+  ~ColliderImpl();
+
+  Collider* owner;
+  WorldImpl* world = nullptr;
+  bool registered = false;
+  bool needsResolve = true;  // placement to be worked out at the next flush
+  bool shapeDirty = true;    // shape to be rebuilt from the fields
+  Place place = Place::None;
+  BodyImpl* body = nullptr;  // Part and BodyTrigger
+
+  Collider::Shape::Kind kind = Collider::Shape::Kind::Box;
+  std::unique_ptr<btCollisionShape> shape;
+  std::vector<btScalar> meshVertices;
+  std::vector<int> meshIndices;
+  std::unique_ptr<btTriangleIndexVertexArray> meshArray;
+  std::unique_ptr<btCollisionObject> object;  // Static, StaticTrigger, BodyTrigger
+
+  // Part and BodyTrigger: pose of the shape relative to the body's object (its rotation frame,
+  // world units), and relative to the body's centre-of-mass frame.
+  Vector3 relPos{0.0f};
+  Quaternion relRot{1.0f, 0.0f, 0.0f, 0.0f};
+  btTransform local = btTransform::getIdentity();
+
+  std::uint64_t stamp = 0;  // transform change stamp last taken in
+  Vector3 builtScale{1.0f};
+  int layer = 0;
+  float volume = 0.0f;
+  // Analytic shape (scaled) for "does it contain the ray's origin".
+  Vector3 halfExtents{0.0f};
+  float radius = 0.0f;
+  float halfSegment = 0.0f;
+  int axis = 1;
+
+  btTransform WorldPose() const;  // pose of the shape in the world
+  bool Contains(const btVector3& worldPoint) const;
+};
+
+struct BodyImpl : Party {
+  explicit BodyImpl(RigidBody& r);
+  ~BodyImpl();
+
+  RigidBody* owner;
+  WorldImpl* world = nullptr;
+  bool registered = false;
+  bool inWorld = false;
+  bool rebuild = true;  // compound, mass and layers to be rebuilt at the next flush
+  bool placed = false;  // has been built once (its Bullet pose is meaningful)
+  bool kinematic = false;
+
+  btEmptyShape empty;
+  btCompoundShape compound{false};
+  std::unique_ptr<btRigidBody> rb;  // after the shapes: destroyed first
+  std::vector<ColliderImpl*> parts;     // by id
+  std::vector<ColliderImpl*> triggers;  // by id
+
+  Vector3 comLocal{0.0f};  // public value, object space
+  bool comExplicit = false;
+  Vector3 comRel{0.0f};  // applied offset: object rotation frame, world units
+  float appliedMass = -1.0f;
+  std::uint32_t layerBits = 0;
+  std::uint64_t stamp = 0;  // root transform stamp last taken in or written
+
+  Vector3 prevPos{0.0f};
+  Quaternion prevRot{1.0f, 0.0f, 0.0f, 0.0f};
+  Vector3 writtenPos{0.0f};
+  Quaternion writtenRot{1.0f, 0.0f, 0.0f, 0.0f};
+  btVector3 preLin{0, 0, 0}, preAng{0, 0, 0}, preCom{0, 0, 0};  // before the step
+
+  bool hasTargetPos = false, hasTargetRot = false, movedByTarget = false;
+  Vector3 targetPos{0.0f};
+  Quaternion targetRot{1.0f, 0.0f, 0.0f, 0.0f};
+
+  btTransform RootToCom(const Vector3& p, const Quaternion& q) const;
+  void RootPose(Vector3& p, Quaternion& q) const;  // from the Bullet pose
+  Vector3 PointVelocity(const btVector3& p, bool pre) const;
+  // Takes in a transform moved by game code (a teleport that keeps the velocity).
+  void Pull();
+  // Builds the body if it is registered but not built yet, so its mass and pose are right.
+  void Ready();
+  float Mass() const;  // the mass forces divide by
+};
+
+struct OverlapFilter : btOverlapFilterCallback {
+  WorldImpl* world = nullptr;
+  bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
+};
+
+using PairKey = std::pair<std::uint64_t, std::uint64_t>;
+
+struct ContactPair {
+  Party* a = nullptr;  // lower id
+  Party* b = nullptr;
+  Ref<Collider> colliderA, colliderB;  // the colliders that touched first
+  bool seen = false;
+};
+
+struct TriggerPair {
+  ColliderImpl* trigger = nullptr;
+  Party* party = nullptr;
+  bool seen = false;
+};
+
+struct PendingEvent {
+  enum class Kind { TriggerEnter, TriggerExit, CollisionEnter, CollisionExit };
+  Kind kind = Kind::TriggerEnter;
+  Ref<GameObject> receiver;
+  Ref<GameObject> other;
+  Collision collision;
+};
+
+struct WorldImpl {
+  WorldImpl(PhysicsWorld& owner, Scene& scene);
+  ~WorldImpl();
+
+  PhysicsWorld& owner;
+  Scene& scene;
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher;
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world;
+  OverlapFilter filter;
+
+  std::array<std::uint32_t, kLayerCount> matrix{};
+  bool matrixDirty = false;
+  std::vector<BodyImpl*> bodies;        // registered, by id
+  std::vector<ColliderImpl*> colliders;  // registered, by id
+  bool dirty = false;
+  bool resolveAll = false;
+  std::uint64_t nextId = 1;
+  Vector3 appliedGravity{0.0f};
+  bool warnedMeshOnBody = false;
+
+  std::map<PairKey, ContactPair> contacts;
+  std::map<PairKey, TriggerPair> triggerPairs;
+  std::vector<PendingEvent> events;
+
+  bool LayersCollide(int a, int b) const;
+  bool AnyCollide(std::uint32_t a, std::uint32_t b) const;
+  std::uint32_t LayersOf(const Party* p) const;
+
+  // Registration (OnEnable / OnDisable).
+  void AddBody(BodyImpl& b);
+  void RemoveBody(BodyImpl& b);
+  void AddCollider(ColliderImpl& c);
+  void RemoveCollider(ColliderImpl& c);
+
+  // Structure.
+  void Flush();
+  void Resolve(ColliderImpl& c);
+  void Unplace(ColliderImpl& c);
+  bool BuildShape(ColliderImpl& c);
+  bool ComputeRelative(ColliderImpl& c);
+  void RebuildCompound(BodyImpl& b);
+  void RebuildBody(BodyImpl& b);
+  void ApplyMassProps(BodyImpl& b);
+  void ApplyCenterOfMass(BodyImpl& b);
+  void SetKinematic(BodyImpl& b, bool k);
+  void UpdateTriggerPoses(BodyImpl& b);
+  void ReaddAll();
+  void EndPairsOf(const Party* p);
+
+  // The tick.
+  void SyncIn(float dt);
+  void SyncColliders();
+  void SyncOut();
+  void CollectTriggers();
+  void CollectContacts();
+  void Deliver();
+};
+
+}  // namespace platform::physics_detail

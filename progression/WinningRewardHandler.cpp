@@ -1,0 +1,7 @@
+#include "progression/WinningRewardHandler.h"
+
+namespace game {
+
+int WinningRewardHandler::playerRank = 0;
+
+}  // namespace game

@@ -1,0 +1,214 @@
+#pragma once
+// CarController: the per-car component whose fields are the common interface of the race, the
+// computer drivers and the powers. It sits on the car's root object next to its rigid body.
+//
+// This class carries every field of the driving model in its declared order with its default, and
+// the car's life around it: wake and start (bindings read from the preferences store), the
+// virtual buttons that the on-screen controls and the computer driver press, and the pause
+// toggle. The driving model itself and the respawn queue are added to this class with the cars'
+// driving.
+#include <array>
+#include <string>
+#include <vector>
+
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Component.h"
+#include "platform/core/ObjectTemplate.h"
+#include "platform/input/KeyCode.h"
+#include "platform/math/Curve.h"
+#include "platform/physics/Layers.h"
+
+namespace platform {
+class RigidBody;
+class Collider;
+}  // namespace platform
+
+namespace game {
+
+class CarPathFollow;
+class CarAI;
+class Game_Manager;
+class respawnOrder;
+struct grip_Datas;
+
+class CarController : public platform::Component {
+ public:
+  bool SeeInspector = false;
+  platform::LayerMask myLayerMask;
+  bool b_Pause = false;
+  platform::Curve curveRotation;
+  platform::Curve curveAcceleration;
+  int playerNumber = 0;
+  std::string Input_Left = "Left";
+  std::string Input_Right = "Right";
+  std::string Input_Accelerator = "Vertical";
+  std::string Input_Break = "";
+  std::string Respawn = "";
+  platform::KeyCode key_Left = platform::KeyCode::LeftArrow;
+  platform::KeyCode key_Right = platform::KeyCode::RightArrow;
+  platform::KeyCode key_Up = platform::KeyCode::UpArrow;
+  platform::KeyCode key_Down = platform::KeyCode::DownArrow;
+  platform::KeyCode key_Respawn = platform::KeyCode::H;
+  float MaxSpeed = 3.0f;
+  float offsetSpeedDifficultyManager = 0.0f;
+  float offsetSpeedForMobile = 0.0f;
+  float CarRotationSpeed = 1.5f;
+  float offsetRotationForMobile = 0.0f;
+  float Speed = 0.0f;
+  platform::Ref<platform::RigidBody> rb;
+  float springConstant = 0.0f;
+  float damperConstant = 0.0f;
+  float SpringHeight = 0.11f;
+  float restLength = 0.0f;
+  float dis = 0.2f;
+  float offsetWheelFront = 1.0f;
+  float offsetWheelRear = 1.0f;
+  platform::Vector3 eulerAngleVelocity{0.0f};
+  float Force = 120.0f;
+  float BrakeForce = 35.0f;
+  platform::Ref<platform::GameObject> t_ApplyForce;
+  float Coeff = 0.15f;
+  float refCoeffZ_Min = 0.5f;
+  float refCoeffZ_Max = 1.5f;
+  float CoeffZWhenCarIsSlow = 10.0f;
+  float CoeffZ = 1.5f;
+  platform::Vector3 com{0.0f};
+  float DirBackward_ = 1.0f;
+  int NumberOfWheelThatTouchGround = 0;
+  float LenghtWheelsDistance = 0.0f;
+  float RearWheelsDistance = 0.0f;
+  float FrontWheelsDistance = 0.0f;
+  std::vector<platform::Ref<platform::GameObject>> RayCastWheels;  // front pair first
+  std::array<float, 4> springforce2{};
+  std::array<float, 4> damperForce2{};
+  std::array<float, 4> previous_Length2{};
+  std::array<float, 4> current_Length2{};
+  std::array<float, 4> springVelocity2{};
+  platform::Ref<platform::GameObject> rearCapsuleCollider;
+  platform::Ref<platform::GameObject> frontCapsuleCollider;
+  float PicWheelSize = 0.0f;
+  float WheelSizeRear = 0.0f;
+  float WheelSizeFront = 0.0f;
+  std::array<platform::Ref<platform::GameObject>, 4> Wheel_X_Rotate;
+  std::vector<float> Wheel_X_RefLocalPosition;
+  std::array<platform::Ref<platform::GameObject>, 4> Wheel_Z_Rotate;
+  std::array<float, 4> tmpAngle{};
+  platform::Ref<platform::AudioSource> audio_;
+  float MaxAudioPitch = 0.9f;
+  platform::Ref<platform::AudioSource> objSkid_Sound;
+  platform::Ref<platform::AudioSource> obj_CarImpact_Sound;
+  float impactVolumeMax = 0.3f;
+  bool Once = false;
+  bool b_Grounded_Audio = false;
+  float tmpmulti = 0.0f;
+  float tmprotate = 0.0f;
+  float Input_Acceleration = 0.0f;
+  bool b_btn_Acce = false;
+  bool b_btn_Break = false;
+  float btn_Rotation = 0.0f;
+  bool b_btn_Left = false;
+  bool b_btn_Right = false;
+  bool b_RespawnMobile = false;
+  platform::Ref<platform::GameObject> CarBodyCollider;
+  platform::Ref<CarPathFollow> carPathFollow;
+  float timerBeforeRespawn = 0.0f;
+  platform::TemplateRef RespawnCloud;
+  bool b_CarIsRespawning = false;
+  float DurationBeforeCarRespawn = 1.0f;
+  platform::Ref<platform::GameObject> objRespawn;
+  platform::Ref<platform::GameObject> Capsule_Rear;
+  platform::Ref<platform::GameObject> Capsule_Front;
+  platform::Ref<platform::GameObject> BodyCollider;
+  platform::Ref<platform::Collider> ColliderCarOnBack;
+  platform::Ref<platform::GameObject> Grp_BodyPlusBlobShadow;
+  platform::Ref<platform::GameObject> pivotCarSelection;
+  float pivotOffsetZ = 0.0f;
+  bool b_AutoAcceleration = false;
+  bool b_random = false;
+  bool b_allowRandomCarValue = true;
+  platform::Ref<CarAI> carAI;
+  float randomSpeedOffset = 0.0f;
+  bool b_CarAccelerate = false;
+  float tmpFakeBodyRotation = 0.0f;
+  float BodyRotationValue = 5.0f;
+  bool StopAcceleration = false;
+  float Slide_01 = 1.0f;
+  float Slide_02 = 0.0f;
+  float Slide_03 = 0.0f;
+  platform::Curve curve_01;
+  float ReachMaxRotation = 0.0f;
+  float ReachMaxRotationAcc = 0.0f;
+  int turnDirection = 0;
+  bool b_CarMoveForward = true;
+  float t = 0.0f;
+  bool raceIsFinished = false;
+  platform::Ref<Game_Manager> gameManager;
+  bool b_CountdownActivate = false;
+  bool b_MaxAccelerationAfterCountdown = true;
+  platform::Vector3 tmpVelocity{0.0f};
+  platform::Ref<platform::GameObject> camTarget;
+  bool b_InitInputWhenGameStart = true;
+  platform::Vector3 refEulerAngleVelocity{0.0f};
+  float GripForward = 1.0f;
+  float SlideCoeff = 1.0f;
+  float SlideEulerAngleY = 20.0f;
+  platform::Vector3 movement2{0.0f};
+  platform::Vector3 prevpos2{0.0f};
+  platform::Vector3 newpos2{0.0f};
+  platform::Vector3 fwd2{0.0f};
+  int LastSuface = 0;
+  bool b_UseSlidingSystem = false;
+  std::shared_ptr<const grip_Datas> gripSurface;
+  platform::Ref<respawnOrder> respawnManager;
+  bool b_AccelerationImpact = false;
+  bool b_IsMine = false;
+  bool onlineNoFakeRotation = false;
+  bool pauseRespwaning = false;
+  bool isBullPowerOn = false;
+  bool isHorsePowerOn = false;
+  bool isTankModeOn = false;
+  platform::TemplateRef effect;
+  platform::Ref<platform::GameObject> wrongDirectionIndicator;
+  platform::Vector3 _directionW{0.0f};
+  float _angleW = 0.0f;
+  float wrongDirTimer = 0.0f;
+  bool respwaningStarted = false;
+  float respwanWaitTime = 0.0f;
+  float offsetRotationWall = 0.0f;
+  std::vector<platform::Ref<platform::GameObject>> meshes;  // body meshes shown and hidden by power states
+
+  // Bindings.
+  void UpdateCarInputs();
+  // The first key code, in the platform's declared order, whose name is `name`; "no key" otherwise.
+  static platform::KeyCode FindTheKeyCodeUpdate(const std::string& name);
+
+  // Virtual buttons.
+  void Btn_AccelerationActivate();
+  void Btn_AccelerationDeactivate();
+  void Btn_BreakActivate();
+  void Btn_BreakDeactivate();
+  void Btn_LeftActivate();
+  void Btn_LeftDeactivate();
+  void Btn_RightActivate();
+  void Btn_RightDeactivate();
+  void Btn_Respawn();
+
+  // Asks for this car to be put back on the track at the checkpoint nearest its route marker.
+  // (The respawn queue that carries requests out comes with the driving model; until then a
+  // request is counted and refused while the car is paused, respawning or finished.)
+  void RespawnTheCar();
+  int respawnRequests() const { return respawnRequests_; }
+
+  void Pause();
+  // The forward component of the car's velocity in its own frame.
+  float _localVelovity() const;
+
+ protected:
+  void Awake() override;
+  void Start() override;
+
+ private:
+  int respawnRequests_ = 0;
+};
+
+}  // namespace game

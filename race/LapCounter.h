@@ -1,0 +1,85 @@
+#pragma once
+// LapCounter: sits on the start/finish line ("StartLine_lapCounter", whose trigger spans the road).
+//
+// Per grid slot it keeps the car's route follower and controller, its finishing time, whether it
+// has finished and its race position. Every physics tick it ranks all cars by distance covered,
+// shows the player's position and the race clock; when a car crosses the line it updates the lap
+// display or records the car's finish; when the player finishes it starts the result screen,
+// hands over the player's rank and tells the race manager that the race is over.
+// Laps themselves come from each car's route follower (CarPathFollow::iLapCounter), which rises
+// as the car passes the route's zero point, just before the line.
+#include <string>
+#include <vector>
+
+#include "platform/core/Component.h"
+
+namespace platform {
+class Text;
+class RouteCircuit;
+}  // namespace platform
+
+namespace game {
+
+class Game_Manager;
+class CarPathFollow;
+class CarController;
+
+struct progressionCompare {
+  CarPathFollow* car = nullptr;
+  int total = 0;
+  int slot = 0;
+  // total - other.total; a missing other compares as 1.
+  int CompareTo(const progressionCompare* other) const { return other ? total - other->total : 1; }
+};
+
+class LapCounter : public platform::Component {
+ public:
+  platform::Ref<Game_Manager> gameManager;
+  bool b_Pause = false;
+  bool b_ActivateLapCounter = true;
+  int lapNumber = 3;
+  std::vector<platform::Ref<CarPathFollow>> car;
+  std::vector<platform::Ref<CarController>> carController;
+  std::vector<float> carProgressDistance;  // sized with the others, never read
+  std::vector<int> carLap;                 // sized with the others, never read
+  std::vector<float> carTime;
+  std::vector<bool> raceFinished;
+  std::vector<int> carPosition;
+  float Timer = 0.0f;
+  bool startTimer = false;
+  platform::Ref<platform::RouteCircuit> Track;
+  float trackLengthReference = 0.0f;
+  platform::Ref<platform::Text> Txt_P1;
+  platform::Ref<platform::Text> Txt_Timer;
+  platform::Ref<platform::Text> Txt_P1_Lap;
+  float RefreshPosTime_ = 0.2f;
+  float RefreshPositionTimer = 0.0f;
+  bool player2IsManageByCPU = true;
+  bool initDone = false;
+  std::vector<platform::Ref<platform::GameObject>> confettis;
+  std::string minutes, seconds, milliseconds;
+  float _minValue = 0.0f;
+  std::vector<progressionCompare> playersPositions;
+
+  void InitCar();
+  void positionOnRace();
+  void F_Timer();
+  void Pause() { b_Pause = !b_Pause; }
+
+  // The clock text for a race time in seconds: "ss:mmm", with "mm:" in front from the first minute.
+  static std::string FormatClock(float timer);
+
+ protected:
+  void Start() override;
+  void FixedUpdate() override;
+
+ public:
+  void OnTriggerEnter(platform::GameObject& other) override;
+
+ private:
+  platform::Sequence I_Init();
+  int SlotOf(const CarPathFollow* follower) const;
+  std::vector<int> lastReportedPosition_;
+};
+
+}  // namespace game

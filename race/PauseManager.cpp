@@ -1,0 +1,32 @@
+#include "race/PauseManager.h"
+
+#include "opponents/CarAI.h"
+#include "platform/core/Scene.h"
+#include "race/Cam_Follow.h"
+#include "race/CarController.h"
+#include "race/Countdown.h"
+#include "race/Game_Manager.h"
+#include "race/LapCounter.h"
+
+using namespace platform;
+
+namespace game {
+
+void PauseManager::PauseGame() {
+  Scene& s = scene();
+  if (GameObject* gmObj = s.Find("Game_Manager")) {
+    if (Countdown* cd = gmObj->GetComponent<Countdown>()) cd->Pause();
+    if (Game_Manager* gm = gmObj->GetComponent<Game_Manager>()) gm->Pause();
+  }
+  for (GameObject* car : s.FindGameObjectsWithTag("Car")) {
+    if (CarController* cc = car->GetComponent<CarController>()) cc->Pause();
+    if (CarAI* ai = car->GetComponent<CarAI>()) ai->Pause();
+  }
+  for (GameObject* cam : s.FindGameObjectsWithTag("CarCamera"))
+    if (Cam_Follow* f = cam->GetComponent<Cam_Follow>()) f->Pause();
+  // Particle systems arrive with the windowed game; objects tagged "ParticleSystem" are toggled there.
+  if (GameObject* line = s.Find("StartLine_lapCounter"))
+    if (LapCounter* lc = line->GetComponent<LapCounter>()) lc->b_Pause = !lc->b_Pause;
+}
+
+}  // namespace game

@@ -1,0 +1,14 @@
+#pragma once
+// PauseManager: the pause broadcast of keyboard and pad play. It toggles the pause of every race
+// component at once: the countdown and the race manager, each car and its computer driver, the
+// chase cameras, the particle systems and the lap counter.
+#include "platform/core/Component.h"
+
+namespace game {
+
+class PauseManager : public platform::Component {
+ public:
+  void PauseGame();
+};
+
+}  // namespace game

@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+struct Result {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+std::string TempDir(const std::string& name) {
+  const char* base = std::getenv("TOYRACE_TEST_TMP");
+  std::filesystem::path p = std::filesystem::path(base ? base : "/tmp") / ("cli-" + name + "-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(p);
+  return p.string();
+}
+
+// Runs the game with `args` (a shell-quoted string), capturing both streams.
+Result RunGame(const std::string& args) {
+  const std::string dir = TempDir("run");
+  const std::string out = dir + "/out.txt", err = dir + "/err.txt";
+  const std::string cmd = std::string(TOYRACE_BINARY_DIR) + "/app/toyrace " + args + " >" + out + " 2>" + err;
+  Result r;
+  const int raw = std::system(cmd.c_str());
+  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  auto slurp = [](const std::string& path) {
+    std::ifstream in(path);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  r.out = slurp(out);
+  r.err = slurp(err);
+  return r;
+}
+
+std::vector<nlohmann::json> JsonLines(const std::string& text) {
+  std::vector<nlohmann::json> out;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    if (end > start) out.push_back(nlohmann::json::parse(text.substr(start, end - start)));
+    start = end + 1;
+  }
+  return out;
+}
+
+}  // namespace
+
+TEST(CommandLine, HeadlessRaceSceneShowsCountdownAndStartInTime) {
+  const std::string profile = TempDir("profile");
+  Result r = RunGame("--headless --scene RaceTrack1_1 --seconds 10 --json --profile " + profile);
+  ASSERT_EQ(r.status, 0) << r.err;
+  auto lines = JsonLines(r.out);
+  std::vector<double> steps;
+  double start = -1.0;
+  double last = 0.0;
+  for (const auto& j : lines) {
+    ASSERT_TRUE(j.contains("t") && j.contains("event")) << j.dump();
+    EXPECT_GE(j["t"].get<double>(), last);  // stamps never go back
+    last = j["t"].get<double>();
+    if (j["event"] == "countdown") steps.push_back(j["t"].get<double>());
+    if (j["event"] == "race_start") start = j["t"].get<double>();
+  }
+  ASSERT_EQ(steps.size(), 4u);
+  const double frame = 1.0 / 60.0;
+  for (std::size_t i = 1; i < steps.size(); ++i) EXPECT_NEAR(steps[i] - steps[i - 1], 1.2, frame + 0.001);
+  EXPECT_NEAR(start - steps[0], 3.6, frame + 0.001);
+  EXPECT_LE(last, 10.0 + frame);
+  // The stores were created in the profile folder.
+  EXPECT_TRUE(std::filesystem::exists(profile + "/prefs.db"));
+  EXPECT_TRUE(std::filesystem::exists(profile + "/save.db"));
+}
+
+TEST(CommandLine, SameSeedSameOutput) {
+  const std::string a = RunGame("--seconds 8 --json --seed 42 --profile " + TempDir("a")).out;
+  const std::string b = RunGame("--seconds 8 --json --seed 42 --profile " + TempDir("b")).out;
+  EXPECT_FALSE(a.empty());
+  EXPECT_EQ(a, b);
+}
+
+TEST(CommandLine, BadUsageIsRefusedWithOneClearMessage) {
+  struct Case {
+    const char* args;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"--bogus", "unknown option '--bogus'"},
+      {"--seconds", "--seconds needs"},
+      {"--seconds abc", "positive number of seconds"},
+      {"--seconds -3", "positive number of seconds"},
+      {"--seed x1", "--seed needs a whole number"},
+      {"--sync sometimes", "'normal' or 'full'"},
+      {"frobnicate", "unknown command 'frobnicate'"},
+  };
+  for (const Case& c : cases) {
+    Result r = RunGame(c.args);
+    EXPECT_EQ(r.status, 2) << c.args;
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << c.args << ": " << r.err;
+    EXPECT_TRUE(r.out.empty()) << c.args;
+  }
+}
+
+TEST(CommandLine, UnknownSceneListsTheScenes) {
+  Result r = RunGame("--scene Nowhere --profile " + TempDir("scene"));
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("no scene 'Nowhere'"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("RaceTrack1_1"), std::string::npos) << r.err;
+}
+
+TEST(CommandLine, BadInputFileNamesTheLine) {
+  const std::string dir = TempDir("input");
+  {
+    std::ofstream f(dir + "/keys.txt");
+    f << "# test\n0.5 down UpArrow\n1.0 down Upp\n";
+  }
+  Result r = RunGame("--input " + dir + "/keys.txt --profile " + dir);
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("line 3"), std::string::npos) << r.err;
+  Result missing = RunGame("--input " + dir + "/none.txt --profile " + dir);
+  EXPECT_EQ(missing.status, 2);
+}
+
+TEST(CommandLine, HelpAndVersion) {
+  Result help = RunGame("--help");
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.out.find("--scene NAME"), std::string::npos);
+  Result version = RunGame("--version");
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out.rfind("toyrace ", 0), 0u);
+}

@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
+
+using namespace platform;
+
+namespace {
+
+// Records every hook it hears into a shared journal as "<object>.<hook>".
+struct Recorder : Component {
+  std::vector<std::string>* journal = nullptr;
+  void Note(const char* hook) {
+    if (journal) journal->push_back(name() + "." + hook);
+  }
+  void Awake() override { Note("Awake"); }
+  void OnEnable() override { Note("OnEnable"); }
+  void Start() override { Note("Start"); }
+  void FixedUpdate() override { Note("FixedUpdate"); }
+  void Update() override { Note("Update"); }
+  void LateUpdate() override { Note("LateUpdate"); }
+  void OnDisable() override { Note("OnDisable"); }
+  void OnDestroy() override { Note("OnDestroy"); }
+};
+
+struct World {
+  std::vector<std::string> journal;  // outlives the engine: the scene's last hooks write to it
+  Engine engine;
+  void Load(const std::function<void(Scene&, std::vector<std::string>&)>& build) {
+    engine.RegisterScene("test", [this, build](Scene& s) { build(s, journal); });
+    ASSERT_TRUE(engine.LoadScene("test"));
+  }
+  Scene& scene() { return *engine.activeScene(); }
+  std::vector<std::string> Take() { return std::exchange(journal, {}); }
+};
+
+Recorder* AddRecorder(Scene& s, const std::string& name, std::vector<std::string>& j, Transform* parent = nullptr) {
+  auto* r = s.CreateObject(name, parent)->AddComponent<Recorder>();
+  r->journal = &j;
+  return r;
+}
+
+}  // namespace
+
+TEST(Lifecycle, SceneLoadWakesAllThenFirstFrameStartsBeforeTicks) {
+  World w;
+  w.Load([](Scene& s, auto& j) {
+    AddRecorder(s, "a", j);
+    AddRecorder(s, "b", j);
+  });
+  EXPECT_EQ(w.Take(), (std::vector<std::string>{"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable"}));
+
+  // Two frames of 1/60 s owe one physics tick in the second frame.
+  w.engine.RunFrame(1.0 / 60.0);
+  EXPECT_EQ(w.Take(), (std::vector<std::string>{"a.Start", "b.Start", "a.Update", "b.Update", "a.LateUpdate", "b.LateUpdate"}));
+  w.engine.RunFrame(1.0 / 60.0);
+  EXPECT_EQ(w.Take(), (std::vector<std::string>{"a.FixedUpdate", "b.FixedUpdate", "a.Update", "b.Update", "a.LateUpdate",
+                                                "b.LateUpdate"}));
+}
+
+TEST(Lifecycle, InactiveAtLoadWakesAtFirstActivation) {
+  World w;
+  GameObject* sleeper = nullptr;
+  w.Load([&](Scene& s, auto& j) {
+    auto* r = AddRecorder(s, "sleeper", j);
+    sleeper = &r->gameObject();
+    sleeper->SetActive(false);
+  });
+  w.engine.RunFrames(3);
+  EXPECT_TRUE(w.Take().empty());
+  sleeper->SetActive(true);
+  EXPECT_EQ(w.Take(), (std::vector<std::string>{"sleeper.Awake", "sleeper.OnEnable"}));
+  sleeper->SetActive(false);
+  sleeper->SetActive(true);
+  EXPECT_EQ(w.Take(), (std::vector<std::string>{"sleeper.OnDisable", "sleeper.OnEnable"}));
+  w.engine.RunFrame(1.0 / 60.0);
+  EXPECT_EQ(w.Take().front(), "sleeper.Start");
+}
+
+TEST(Lifecycle, ParentDeactivationReachesChildrenAndDisabledComponentDoesNotTick) {
+  World w;
+  Recorder* child = nullptr;
+  Recorder* parent = nullptr;
+  w.Load([&](Scene& s, auto& j) {
+    parent = AddRecorder(s, "parent", j);
+    child = AddRecorder(s, "child", j, &parent->transform());
+  });
+  w.engine.RunFrame(1.0 / 60.0);
+  w.Take();
+  parent->gameObject().SetActive(false);
+  EXPECT_EQ(w.Take(), (std::vector<std::string>{"parent.OnDisable", "child.OnDisable"}));
+  EXPECT_FALSE(child->gameObject().activeInHierarchy());
+  EXPECT_TRUE(child->gameObject().activeSelf());
+  parent->gameObject().SetActive(true);
+  w.Take();
+  child->SetEnabled(false);
+  EXPECT_EQ(w.Take(), (std::vector<std::string>{"child.OnDisable"}));
+  w.engine.RunFrame(1.0 / 60.0);
+  for (const auto& line : w.Take()) EXPECT_EQ(line.rfind("child.", 0), std::string::npos) << line;
+}
+
+TEST(Lifecycle, DestroyIsDeferredToEndOfFrameAndClearsRefs) {
+  World w;
+  Recorder* victim = nullptr;
+  w.Load([&](Scene& s, auto& j) {
+    victim = AddRecorder(s, "victim", j);
+    AddRecorder(s, "kid", j, &victim->transform());
+  });
+  w.engine.RunFrame(1.0 / 60.0);
+  w.Take();
+  Ref<GameObject> ref(&victim->gameObject());
+  Ref<Recorder> compRef(victim);
+  w.scene().Destroy(&victim->gameObject());
+  EXPECT_TRUE(ref);  // still there until the end of the frame
+  EXPECT_NE(w.scene().Find("victim"), nullptr);
+  w.engine.RunFrame(1.0 / 60.0);
+  auto j = w.Take();
+  // It still ticked in that frame, then both objects went.
+  EXPECT_NE(std::find(j.begin(), j.end(), "victim.Update"), j.end());
+  EXPECT_NE(std::find(j.begin(), j.end(), "victim.OnDestroy"), j.end());
+  EXPECT_NE(std::find(j.begin(), j.end(), "kid.OnDestroy"), j.end());
+  EXPECT_FALSE(ref);
+  EXPECT_FALSE(compRef);
+  EXPECT_EQ(w.scene().Find("kid"), nullptr);
+}
+
+TEST(Lifecycle, DestroyAfterDelayUsesGameTime) {
+  World w;
+  GameObject* obj = nullptr;
+  w.Load([&](Scene& s, auto&) { obj = s.CreateObject("temp"); });
+  Ref<GameObject> ref(obj);
+  w.scene().Destroy(obj, 0.5f);
+  w.engine.RunFrames(29);  // 0.483 s
+  EXPECT_TRUE(ref);
+  w.engine.RunFrames(2);
+  EXPECT_FALSE(ref);
+}
+
+TEST(Lifecycle, UnloadDestroysEverythingAndClearsPublishedRefs) {
+  World w;
+  static Ref<Recorder> published;
+  w.Load([&](Scene& s, auto& j) { published = AddRecorder(s, "manager", j); });
+  EXPECT_TRUE(published);
+  w.engine.RegisterScene("other", [](Scene&) {});
+  w.engine.LoadScene("other");
+  EXPECT_FALSE(published);
+  auto j = w.Take();
+  EXPECT_NE(std::find(j.begin(), j.end(), "manager.OnDestroy"), j.end());
+}
+
+TEST(Lifecycle, LoadRequestedDuringFrameHappensAtItsEnd) {
+  Engine e;
+  int builtOther = 0;
+  e.RegisterScene("first", [](Scene& s) { s.CreateObject("x"); });
+  e.RegisterScene("second", [&](Scene&) { ++builtOther; });
+  e.LoadScene("first");
+  struct Loader : Component {
+    void Update() override { engine().LoadScene("second"); }
+  };
+  e.activeScene()->Find("x")->AddComponent<Loader>();
+  e.RunFrame(1.0 / 60.0);
+  EXPECT_EQ(builtOther, 1);
+  EXPECT_EQ(e.activeScene()->name(), "second");
+  EXPECT_FALSE(e.LoadScene("missing"));
+  EXPECT_TRUE(e.log().Contains("missing"));
+}
