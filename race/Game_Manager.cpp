@@ -262,13 +262,12 @@ void Game_Manager::RaceIsFinished() {
   SetActiveIf(canvasMobileInputs, false);
   isRaceFinished = true;
   const std::string mode = PrefsStore::Of(engine()).GetString(keys::Which_GameMode);
-  if (mode == kModeArcade || mode == kModeChampionship)
-    StartSequence("ArcadeWin", ArcadeWinSequence());
-  else
-    StartSequence("TimeTrialResult", TimeTrialResultSequence());
+  const bool arcade = mode == kModeArcade || mode == kModeChampionship;
+  StartSequence(arcade ? "ArcadeWin" : "TimeTrialResult", ResultSequence(arcade));
 }
 
-Sequence Game_Manager::ArcadeWinSequence() {
+Sequence Game_Manager::ResultSequence(bool arcade) {
+  // The congratulation page, then the results after the wait (only unpaused time counts).
   if (canvas_MainMenu) canvas_MainMenu->GoToPage(10);
   float t = 0.0f;
   while (t != TimeBetweenCongratulationAndResultBoard) {
@@ -276,26 +275,19 @@ Sequence Game_Manager::ArcadeWinSequence() {
     co_await NextFrame();
   }
   const std::string mode = PrefsStore::Of(engine()).GetString(keys::Which_GameMode);
-  if (mode == kModeOnline) co_return;
-  if (mode == kModeArcade) {
+  if (!arcade) {
+    // The time-trial board: the player enters a name for the finishing time.
+    if (canvas_MainMenu) canvas_MainMenu->GoToPage(9);
+    SelectButton(letterValidationButton);
+  } else if (mode == kModeOnline) {
+    co_return;
+  } else if (mode == kModeArcade) {
     if (canvas_MainMenu) canvas_MainMenu->GoToPage(6);
     SelectButton(restartButton);
   } else if (mode == kModeChampionship) {
     if (canvas_MainMenu) canvas_MainMenu->GoToPage(12);
     SelectButton(nextPageButton);
   }
-  events().Emit("results");
-}
-
-Sequence Game_Manager::TimeTrialResultSequence() {
-  if (canvas_MainMenu) canvas_MainMenu->GoToPage(10);
-  float t = 0.0f;
-  while (t != TimeBetweenCongratulationAndResultBoard) {
-    if (!b_Pause) t = math::MoveTowards(t, TimeBetweenCongratulationAndResultBoard, time().deltaTime());
-    co_await NextFrame();
-  }
-  if (canvas_MainMenu) canvas_MainMenu->GoToPage(9);
-  SelectButton(letterValidationButton);
   events().Emit("results");
 }
 

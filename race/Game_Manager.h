@@ -86,8 +86,8 @@ class Game_Manager : public platform::Component {
   void InputsData();
   void InputsNoData();
   platform::Sequence I_InitGame();
-  platform::Sequence ArcadeWinSequence();
-  platform::Sequence TimeTrialResultSequence();
+  // The arcade win sequence (arcade and championship) or the time-trial result sequence.
+  platform::Sequence ResultSequence(bool arcade);
   // Picks the template for slot `slot`; validates pools and indexes and logs one line when it falls back.
   platform::TemplateRef ChooseTemplate(int slot, std::vector<int>& pool);
   void SelectButton(const platform::Ref<platform::GameObject>& button);
