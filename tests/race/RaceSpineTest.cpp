@@ -197,3 +197,14 @@ TEST(RaceSpine, SameSeedSameRaceEventForEvent) {
   };
   EXPECT_EQ(run(7), run(7));
 }
+
+TEST(RaceSpine, PlayerPositionIsKeptWithoutAPositionText) {
+  HandDrivenRace race({{1, 3.2f}, {2, 3.4f}, {3, 2.6f}, {4, 2.5f}});
+  RaceWorld& w = race.w;
+  w.lapCounter()->Txt_P1.reset();  // a scene without the position text
+  w.RunUntil(120.0, [&] { return race.Finish(1) != nullptr; });
+  ASSERT_NE(race.Finish(1), nullptr);
+  EXPECT_EQ(race.Finish(1)->Int("position"), 2);
+  EXPECT_EQ(w.lapCounter()->carPosition[0], 2);
+  EXPECT_EQ(game::WinningRewardHandler::playerRank, 2);
+}
