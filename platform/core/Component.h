@@ -8,7 +8,8 @@
 //   Update            every frame;  LateUpdate  after every Update of the frame
 //   OnTriggerEnter/OnTriggerExit/OnCollisionEnter/OnCollisionExit   after each physics step
 //   OnDisable         when disabled or its object deactivated;  OnDestroy  when destroyed
-// A component ticks only while it is enabled and its object is active in the hierarchy.
+// A component ticks only while it is enabled and its object is active in the hierarchy. The scene
+// calls a tick hook only on components whose type overrides it (it learns this the first time).
 //
 // Timed sequences (StartSequence) and delayed calls (Invoke) belong to the component that
 // starts them: sequences stop when the object is deactivated or destroyed; delayed calls run
@@ -80,9 +81,11 @@ class Component : public SceneEntity {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void FixedUpdate() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
+  // The base tick hooks only note that the component's type does not use them, so the scene stops
+  // calling them; an override never calls the base version.
+  virtual void FixedUpdate() { unusedHooks_ |= kNoFixedUpdate; }
+  virtual void Update() { unusedHooks_ |= kNoUpdate; }
+  virtual void LateUpdate() { unusedHooks_ |= kNoLateUpdate; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
 
@@ -104,6 +107,8 @@ class Component : public SceneEntity {
   bool onEnabled_ = false; // OnEnable ran more recently than OnDisable
   bool started_ = false;
   bool destroyed_ = false;
+  static constexpr unsigned kNoFixedUpdate = 1, kNoUpdate = 2, kNoLateUpdate = 4;
+  unsigned unusedHooks_ = 0;
 };
 
 }  // namespace platform

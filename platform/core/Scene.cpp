@@ -56,6 +56,9 @@ void Scene::EndBuild() {
 void Scene::Wake(Component& c) {
   if (c.awake_ || c.destroyed_) return;
   c.awake_ = true;
+  fixedTickers_.push_back(&c);
+  updaters_.push_back(&c);
+  lateUpdaters_.push_back(&c);
   c.Awake();
   if (c.enabled_ && c.gameObject_->activeInHierarchy() && !c.onEnabled_ && !c.destroyed_) {
     c.onEnabled_ = true;
@@ -140,25 +143,37 @@ std::vector<GameObject*> Scene::FindGameObjectsWithTag(std::string_view tag) con
 }
 
 template <class Fn>
-void Scene::ForEachTicking(Fn&& fn) {
-  const std::size_t n = objects_.size();
+void Scene::ForEachTicking(std::vector<Component*>& list, unsigned unusedBit, Fn&& fn) {
+  // Components woken during the pass join the list but tick from the next pass.
+  const std::size_t n = list.size();
+  bool drop = false;
   for (std::size_t i = 0; i < n; ++i) {
-    GameObject* o = objects_[i].get();
-    if (!o->activeInHierarchy()) continue;
-    const std::size_t m = o->components_.size();
-    for (std::size_t j = 0; j < m && j < o->components_.size(); ++j) {
-      Component* c = o->components_[j].get();
-      if (c->started_ && !c->destroyed_ && c->enabled_ && c->onEnabled_) fn(*c);
-      if (i >= objects_.size() || objects_[i].get() != o) return;  // defensive: list changed under us
+    Component* c = list[i];
+    if (!c) {
+      drop = true;
+      continue;
+    }
+    if (!c->started_ || c->destroyed_ || !c->enabled_ || !c->onEnabled_ || !c->gameObject_->activeInHierarchy()) continue;
+    fn(*c);
+    if (list[i] && (list[i]->unusedHooks_ & unusedBit)) {
+      list[i] = nullptr;
+      drop = true;
     }
   }
+  if (drop) list.erase(std::remove(list.begin(), list.end(), nullptr), list.end());
+}
+
+void Scene::ForgetTicker(const Component& c) {
+  for (auto* list : {&fixedTickers_, &updaters_, &lateUpdaters_})
+    for (auto& p : *list)
+      if (p == &c) p = nullptr;
 }
 
 void Scene::FixedTick() {
   Time& t = engine_->time();
   t.BeginFixedStep();
   RunPendingStarts();
-  ForEachTicking([](Component& c) { c.FixedUpdate(); });
+  ForEachTicking(fixedTickers_, Component::kNoFixedUpdate, [](Component& c) { c.FixedUpdate(); });
   scheduler_.ResumeFixedUpdate();
   physics_->Tick(t.fixedDeltaTime());
   t.EndFixedStep();
@@ -166,12 +181,12 @@ void Scene::FixedTick() {
 
 void Scene::Update() {
   RunPendingStarts();
-  ForEachTicking([](Component& c) { c.Update(); });
+  ForEachTicking(updaters_, Component::kNoUpdate, [](Component& c) { c.Update(); });
   scheduler_.ResumeFrame();
 }
 
 void Scene::LateUpdate() {
-  ForEachTicking([](Component& c) { c.LateUpdate(); });
+  ForEachTicking(lateUpdaters_, Component::kNoLateUpdate, [](Component& c) { c.LateUpdate(); });
   scheduler_.ResumeEndOfFrame();
 }
 
@@ -183,6 +198,7 @@ void Scene::DestroyComponentNow(Component& c) {
   }
   c.destroyed_ = true;
   if (c.awake_) c.OnDestroy();
+  ForgetTicker(c);
   scheduler_.StopAll(c);
   scheduler_.CancelAllInvokes(c);
 }

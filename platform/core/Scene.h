@@ -86,8 +86,11 @@ class Scene {
   void RunPendingStarts();
   void DestroyNow(GameObject& obj);
   void DestroyComponentNow(Component& c);
+  // Calls `fn` on every started, enabled component of an active object in `list` (wake order) that
+  // uses the hook `unusedBit` stands for; drops components that turn out not to use it.
   template <class Fn>
-  void ForEachTicking(Fn&& fn);
+  void ForEachTicking(std::vector<Component*>& list, unsigned unusedBit, Fn&& fn);
+  void ForgetTicker(const Component& c);
 
   Engine* engine_;
   std::string name_;
@@ -96,6 +99,8 @@ class Scene {
   std::unique_ptr<PhysicsWorld> physics_;
   std::vector<std::shared_ptr<GameObject>> objects_;
   std::vector<Component*> pendingWake_;
+  // Woken components that may use FixedUpdate, Update, LateUpdate (null once destroyed).
+  std::vector<Component*> fixedTickers_, updaters_, lateUpdaters_;
   std::vector<Ref<Component>> pendingStart_;
   std::vector<Ref<GameObject>> pendingDestroy_;
   std::vector<Ref<Component>> pendingComponentDestroy_;

@@ -168,3 +168,32 @@ TEST(Lifecycle, LoadRequestedDuringFrameHappensAtItsEnd) {
   EXPECT_FALSE(e.LoadScene("missing"));
   EXPECT_TRUE(e.log().Contains("missing"));
 }
+
+TEST(Lifecycle, OnlyComponentsThatUseAHookHearIt) {
+  // Passive components (colliders, texts ...) cost nothing per frame; the ones that tick keep
+  // ticking in wake order, also when they are added and removed during a frame.
+  Engine e;
+  std::vector<std::string> heard;
+  struct Passive : Component {};
+  struct Ticker : Component {
+    std::vector<std::string>* out = nullptr;
+    void Update() override { out->push_back(name()); }
+  };
+  struct Spawner : Component {
+    std::vector<std::string>* out = nullptr;
+    int frames = 0;
+    void Update() override {
+      if (++frames == 2) scene().CreateObject("late")->AddComponent<Ticker>()->out = out;
+      if (frames == 4)
+        if (GameObject* t = scene().Find("first")) scene().Destroy(t);
+    }
+  };
+  e.RegisterScene("s", [&](Scene& s) {
+    for (int i = 0; i < 100; ++i) s.CreateObject("p" + std::to_string(i))->AddComponent<Passive>();
+    s.CreateObject("first")->AddComponent<Ticker>()->out = &heard;
+    s.CreateObject("spawner")->AddComponent<Spawner>()->out = &heard;
+  });
+  e.LoadScene("s");
+  e.RunFrames(6);
+  EXPECT_EQ(heard, (std::vector<std::string>{"first", "first", "first", "late", "first", "late", "late", "late"}));
+}
