@@ -46,8 +46,9 @@ void Engine::LoadNow(const std::string& name) {
   ++loadCount_;
   time_.MarkLevelLoad();
   input_.OnSceneLoad(time_.unscaledTime());
-  // Each scene's random source comes from the run's seed and the scene's name.
-  scene_ = std::make_unique<Scene>(*this, name, config_.seed ^ Fnv1a(name));
+  // Each scene's random source comes from the run's seed, the scene's name and how many scenes this
+  // run has loaded: the same run always draws the same, and a restarted race draws afresh.
+  scene_ = std::make_unique<Scene>(*this, name, config_.seed ^ Fnv1a(name) ^ (loadCount_ * 0x9E3779B97F4A7C15ull));
   scene_->BeginBuild();
   builders_.at(name)(*scene_);
   scene_->EndBuild();

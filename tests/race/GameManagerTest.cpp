@@ -251,3 +251,21 @@ TEST(GameManager, TestModeUsesThePrePlacedCars) {
   EXPECT_EQ(w.EventsNamed("race_start").size(), 1u);  // the countdown still runs
   EXPECT_FALSE(gm->list_Cars[0]->b_CountdownActivate);
 }
+
+TEST(GameManager, ARestartedRaceDrawsItsGridAfresh) {
+  auto grids = [](std::uint64_t seed) {
+    RaceWorld w(seed);
+    std::vector<std::string> out;
+    for (int load = 0; load < 4; ++load) {
+      w.Load();
+      w.engine.RunFrame(1.0 / 60.0);
+      std::string order;
+      for (int n = 2; n <= 4; ++n) order += w.car(n)->gameObject().name() + ",";
+      out.push_back(order);
+    }
+    return out;
+  };
+  const auto a = grids(5);
+  EXPECT_EQ(a, grids(5));  // the same run comes out the same
+  EXPECT_NE(std::set<std::string>(a.begin(), a.end()).size(), 1u) << "four restarts drew the same grid";
+}
