@@ -144,10 +144,8 @@ void BuildTrackScene(Scene& s, const TrackData& t, const RaceContent& race) {
   };
   auto [posBlock, txtPos] = hudText("Player1Position", "Txt_P1");
   auto [lapBlock, txtLap] = hudText("Player1LapCounter", "Txt_P1_Lap");
-  auto [timerBlock, txtTimer] = hudText("Timer", "Txt_Timer");
-  auto [countBlock, txtCount] = hudText("Countdown", "Txt_Countdown");
-  (void)timerBlock;
-  (void)countBlock;
+  Text* txtTimer = hudText("Timer", "Txt_Timer").second;
+  Text* txtCount = hudText("Countdown", "Txt_Countdown").second;
 
   // The race manager with its countdown and difficulty tables.
   GameObject* gmObj = Make(s, "Game_Manager");

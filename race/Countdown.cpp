@@ -54,11 +54,11 @@ void Countdown::Update() {
         a->clip = list_Audio[static_cast<std::size_t>(index)];
         a->Play();
       }
-    if (_seconds == "0") CallRaceStart();
   } else if (_seconds != LastTimer) {
     if (txt && !txt->text.empty()) txt->text = "";
   }
-  // The race starts when the count drops below its last step, whatever the text showed.
+  // The race starts when the count drops below its last step (the frame that shows the last text),
+  // whatever the text showed.
   if (Timer < 1.0f) CallRaceStart();
   LastTimer = _seconds;
 }

@@ -100,11 +100,15 @@ void Game_Manager::Start() {
       c0->b_InitInputWhenGameStart = false;
       c0->b_CountdownActivate = false;
     }
-  if (!list_Cars.empty() && list_Cars[0] && cam_P1) {
-    cam_P1->InitCamera(list_Cars[0].get(), 0);
-    SetActiveIf(obj_LineSplitScreen_Part_01, false);
-    SetActiveIf(obj_LineSplitScreen_Part_02, false);
-  }
+  InitCameras();
+}
+
+void Game_Manager::InitCameras() {
+  // Full screen on the player's car; the split-screen dividers are hidden.
+  if (list_Cars.empty() || !list_Cars[0] || !cam_P1) return;
+  cam_P1->InitCamera(list_Cars[0].get(), 0);
+  SetActiveIf(obj_LineSplitScreen_Part_01, false);
+  SetActiveIf(obj_LineSplitScreen_Part_02, false);
 }
 
 void Game_Manager::InitGame() { StartSequence("I_InitGame", I_InitGame()); }
@@ -216,11 +220,7 @@ Sequence Game_Manager::I_InitGame() {
     countdown->b_ActivateCountdown = true;
   else
     RaceStart();  // a scene without a countdown starts at once
-  if (!list_Cars.empty() && list_Cars[0] && cam_P1) {
-    cam_P1->InitCamera(list_Cars[0].get(), 0);
-    SetActiveIf(obj_LineSplitScreen_Part_01, false);
-    SetActiveIf(obj_LineSplitScreen_Part_02, false);
-  }
+  InitCameras();
   if (canvas_MainMenu && !TestMode() && !b_TuningZone) canvas_MainMenu->GoToPage(5);
   b_initDone = true;
   co_return;

@@ -83,6 +83,7 @@ class Game_Manager : public platform::Component {
 
  private:
   bool TestMode() const;
+  void InitCameras();
   void InputsData();
   void InputsNoData();
   platform::Sequence I_InitGame();

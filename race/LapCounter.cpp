@@ -149,28 +149,38 @@ void LapCounter::positionOnRace() {
   }
 }
 
-std::string LapCounter::FormatClock(float timer) {
+namespace {
+// The parts of the clock text: whole minutes, "00" seconds and "00" milliseconds (three digits
+// from 100 on), from single-precision arithmetic like the clock itself.
+struct ClockParts {
+  float minValue;
+  std::string minutes, seconds, milliseconds;
+};
+ClockParts SplitClock(float timer) {
+  auto twoDigits = [](int v) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%02d", v);
+    return std::string(buf);
+  };
   const float minValue = std::floor(timer / 60.0f);
-  const int secs = static_cast<int>(std::floor(std::fmod(timer, 60.0f)));
-  const int ms = static_cast<int>(std::floor(std::fmod(timer * 1000.0f, 1000.0f)));
-  char m[16], s[16], l[16];
-  std::snprintf(m, sizeof m, "%02d", static_cast<int>(minValue));
-  std::snprintf(s, sizeof s, "%02d", secs);
-  std::snprintf(l, sizeof l, "%02d", ms);
-  return minValue != 0.0f ? std::string(m) + ":" + s + ":" + l : std::string(s) + ":" + l;
+  return {minValue, twoDigits(static_cast<int>(minValue)), twoDigits(static_cast<int>(std::floor(std::fmod(timer, 60.0f)))),
+          twoDigits(static_cast<int>(std::floor(std::fmod(timer * 1000.0f, 1000.0f))))};
 }
+std::string JoinClock(const ClockParts& p) {
+  return p.minValue != 0.0f ? p.minutes + ":" + p.seconds + ":" + p.milliseconds : p.seconds + ":" + p.milliseconds;
+}
+}  // namespace
+
+std::string LapCounter::FormatClock(float timer) { return JoinClock(SplitClock(timer)); }
 
 void LapCounter::F_Timer() {
   Timer += time().deltaTime();
-  _minValue = std::floor(Timer / 60.0f);
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%02d", static_cast<int>(_minValue));
-  minutes = buf;
-  std::snprintf(buf, sizeof buf, "%02d", static_cast<int>(std::floor(std::fmod(Timer, 60.0f))));
-  seconds = buf;
-  std::snprintf(buf, sizeof buf, "%02d", static_cast<int>(std::floor(std::fmod(Timer * 1000.0f, 1000.0f))));
-  milliseconds = buf;
-  if (Txt_Timer) Txt_Timer->text = FormatClock(Timer);
+  ClockParts parts = SplitClock(Timer);
+  if (Txt_Timer) Txt_Timer->text = JoinClock(parts);
+  _minValue = parts.minValue;
+  minutes = std::move(parts.minutes);
+  seconds = std::move(parts.seconds);
+  milliseconds = std::move(parts.milliseconds);
 }
 
 void LapCounter::OnTriggerEnter(GameObject& other) {

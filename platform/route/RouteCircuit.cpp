@@ -69,6 +69,7 @@ void RouteCircuit::Rebuild() {
   table_.reserve(n * kStepsPerSegment + 1);
   for (std::size_t s = 0; s < n; ++s) {
     segmentStart_.push_back(total);
+    const Hermite h = SegmentHermite(s);
     for (int j = 0; j < kStepsPerSegment; ++j) {
       const double u0 = static_cast<double>(j) / kStepsPerSegment;
       const double u1 = static_cast<double>(j + 1) / kStepsPerSegment;
@@ -77,7 +78,7 @@ void RouteCircuit::Rebuild() {
       const double mid = 0.5 * (u1 + u0);
       double stepLength = 0.0;
       for (std::size_t g = 0; g < kGaussX.size(); ++g)
-        stepLength += kGaussW[g] * glm::length(Derivative(s, static_cast<float>(mid + half * kGaussX[g])));
+        stepLength += kGaussW[g] * glm::length(Derivative(h, static_cast<float>(mid + half * kGaussX[g])));
       total += half * stepLength;
     }
   }
@@ -87,7 +88,7 @@ void RouteCircuit::Rebuild() {
 
 // The centripetal segment from point s to s + 1 written as a cubic Hermite on u in 0..1, with
 // the tangents of the Barry-Goldman pyramid (the standard non-uniform Catmull-Rom tangents).
-Vector3 RouteCircuit::Evaluate(std::size_t s, float u) const {
+RouteCircuit::Hermite RouteCircuit::SegmentHermite(std::size_t s) const {
   const std::size_t n = points_.size();
   const Vector3& p0 = points_[(s + n - 1) % n];
   const Vector3& p1 = points_[s];
@@ -96,23 +97,19 @@ Vector3 RouteCircuit::Evaluate(std::size_t s, float u) const {
   const float d0 = knots_[(s + n - 1) % n], d1 = knots_[s], d2 = knots_[(s + 1) % n];
   const Vector3 m1 = ((p1 - p0) / d0 - (p2 - p0) / (d0 + d1) + (p2 - p1) / d1) * d1;
   const Vector3 m2 = ((p2 - p1) / d1 - (p3 - p1) / (d1 + d2) + (p3 - p2) / d2) * d1;
-  const float u2 = u * u, u3 = u2 * u;
-  return (2.0f * u3 - 3.0f * u2 + 1.0f) * p1 + (u3 - 2.0f * u2 + u) * m1 + (-2.0f * u3 + 3.0f * u2) * p2 +
-         (u3 - u2) * m2;
+  return {p1, m1, p2, m2};
 }
 
-Vector3 RouteCircuit::Derivative(std::size_t s, float u) const {
-  const std::size_t n = points_.size();
-  const Vector3& p0 = points_[(s + n - 1) % n];
-  const Vector3& p1 = points_[s];
-  const Vector3& p2 = points_[(s + 1) % n];
-  const Vector3& p3 = points_[(s + 2) % n];
-  const float d0 = knots_[(s + n - 1) % n], d1 = knots_[s], d2 = knots_[(s + 1) % n];
-  const Vector3 m1 = ((p1 - p0) / d0 - (p2 - p0) / (d0 + d1) + (p2 - p1) / d1) * d1;
-  const Vector3 m2 = ((p2 - p1) / d1 - (p3 - p1) / (d1 + d2) + (p3 - p2) / d2) * d1;
+Vector3 RouteCircuit::Evaluate(const Hermite& h, float u) {
+  const float u2 = u * u, u3 = u2 * u;
+  return (2.0f * u3 - 3.0f * u2 + 1.0f) * h.p1 + (u3 - 2.0f * u2 + u) * h.m1 + (-2.0f * u3 + 3.0f * u2) * h.p2 +
+         (u3 - u2) * h.m2;
+}
+
+Vector3 RouteCircuit::Derivative(const Hermite& h, float u) {
   const float u2 = u * u;
-  return (6.0f * u2 - 6.0f * u) * p1 + (3.0f * u2 - 4.0f * u + 1.0f) * m1 + (-6.0f * u2 + 6.0f * u) * p2 +
-         (3.0f * u2 - 2.0f * u) * m2;
+  return (6.0f * u2 - 6.0f * u) * h.p1 + (3.0f * u2 - 4.0f * u + 1.0f) * h.m1 + (-6.0f * u2 + 6.0f * u) * h.p2 +
+         (3.0f * u2 - 2.0f * u) * h.m2;
 }
 
 RoutePoint RouteCircuit::GetRoutePoint(float dist) const {
@@ -140,8 +137,9 @@ RoutePoint RouteCircuit::GetRoutePoint(float dist) const {
   const float f = span > 0.0 ? static_cast<float>((d - a.distance) / span) : 0.0f;
   const float u = a.u + (ub - a.u) * f;
 
-  out.position = Evaluate(a.segment, u);
-  Vector3 tangent = Derivative(a.segment, u);
+  const Hermite h = SegmentHermite(a.segment);
+  out.position = Evaluate(h, u);
+  Vector3 tangent = Derivative(h, u);
   if (glm::length(tangent) < 1e-6f) tangent = points_[(a.segment + 1) % points_.size()] - points_[a.segment];
   const float len = glm::length(tangent);
   out.direction = len > 1e-9f ? tangent / len : Vector3(0.0f, 0.0f, 1.0f);

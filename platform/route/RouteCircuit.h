@@ -64,8 +64,13 @@ class RouteCircuit : public Component {
     float u;             // parameter within the segment, 0..1
   };
   void Rebuild();
-  Vector3 Evaluate(std::size_t segment, float u) const;
-  Vector3 Derivative(std::size_t segment, float u) const;
+  // A segment as a cubic Hermite: its end points and end tangents.
+  struct Hermite {
+    Vector3 p1, m1, p2, m2;
+  };
+  Hermite SegmentHermite(std::size_t segment) const;
+  static Vector3 Evaluate(const Hermite& h, float u);
+  static Vector3 Derivative(const Hermite& h, float u);
 
   std::vector<Vector3> waypoints_;
   std::vector<Vector3> points_;          // distinct waypoints used by the curve
