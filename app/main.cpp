@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <iostream>
 #include <optional>
@@ -20,6 +21,7 @@
 #include "platform/events/EventStream.h"
 #include "platform/input/Input.h"
 #include "platform/input/ScriptedInput.h"
+#include "race/Autopilot.h"
 #include "progression/PrefsStore.h"
 #include "race/Game_Manager.h"
 
@@ -35,6 +37,8 @@ Options:
   --seed N            seed of the race's random draws (default: 1); same seed, same race
   --seconds S         stop after S seconds of game time (default: 30)
   --input FILE        play a scripted input file (see the README for its format)
+  --autopilot         a built-in driver presses the player's keys to follow the route
+  --record-input FILE with --autopilot: write its key presses as a scripted input file
   --json              print race events as one JSON object per line
   --profile DIR       keep the saved progress in DIR (default: $XDG_DATA_HOME/toyrace)
   --sync MODE         store durability: "normal" (default; survives a crash of the game) or
@@ -49,6 +53,8 @@ struct Options {
   std::uint64_t seed = 1;
   double seconds = 30.0;
   std::string inputFile;
+  bool autopilot = false;
+  std::string recordFile;
   bool json = false;
   std::string profile;
   bool fullSync = false;
@@ -103,6 +109,10 @@ Options Parse(int argc, char** argv) {
       o.seconds = *n;
     } else if (a == "--input") {
       o.inputFile = value("a file");
+    } else if (a == "--autopilot") {
+      o.autopilot = true;
+    } else if (a == "--record-input") {
+      o.recordFile = value("a file");
     } else if (a == "--json") {
       o.json = true;
     } else if (a == "--profile") {
@@ -162,9 +172,27 @@ int Run(const Options& o) {
   });
 
   if (!engine.LoadScene(o.scene)) return 1;
+  std::FILE* record = nullptr;
+  if (!o.recordFile.empty()) {
+    record = std::fopen(o.recordFile.c_str(), "w");
+    if (!record) {
+      std::fprintf(stderr, "toyrace: cannot write '%s': %s\n", o.recordFile.c_str(), std::strerror(errno));
+      return 2;
+    }
+    std::fprintf(record, "# Key presses of the autopilot on %s, seed %llu.\n", o.scene.c_str(),
+                 static_cast<unsigned long long>(o.seed));
+  }
+  if (o.autopilot) {
+    auto* pilot = engine.activeScene()->CreateObject("Autopilot")->AddComponent<game::Autopilot>();
+    if (record) pilot->onRecord = [record](const std::string& line) { std::fprintf(record, "%s\n", line.c_str()); };
+  }
   const double frame = 1.0 / 60.0;
   engine.RunUntil(o.seconds, frame);
   std::fflush(stdout);
+  if (record && std::fclose(record) != 0) {
+    std::fprintf(stderr, "toyrace: cannot write '%s': %s\n", o.recordFile.c_str(), std::strerror(errno));
+    return 1;
+  }
   return 0;
 }
 

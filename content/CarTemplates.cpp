@@ -9,8 +9,41 @@
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/RigidBody.h"
 #include "race/CarController.h"
+#include "race/CheckCarOnHisBack.h"
 
 using namespace platform;
+
+// Why the toy cars handle as they do. The world is metric (1 unit = 1 m, gravity 9.81); a car is
+// 0.4 m long and 0.2 m wide, its speed cap is 3 m/s (about 130 km/h at toy scale on the
+// speedometer's 5 m/s = 220).
+//
+// - mass 5 kg. The driving model's damping forces are velocity x a factor (sideways grip
+//   CoeffZ x BrakeForce = 1.5 x 35 = 52.5 N per m/s). At 5 kg that factor slows a sideways slide
+//   by 10.5 per second: at full speed in the tightest corner (1.4 m) the car slips sideways at
+//   about 0.6 m/s, a visible slide that still follows the road, and at full lock (grip 0.5) three
+//   times as much, the drift. Lighter (1 kg) the idle grip (10 x 35) would overshoot every tick and
+//   shake the car; heavier (20 kg) the car would slide sideways more than it drives forward.
+//   The drive force (120 N) then gives up to 24 m/s^2: with the thrust and throttle ramps the car
+//   reaches its cap in about half a second.
+// - springConstant 300 N/m per wheel, restLength 0.2 m (the ray's length, so a spring never pulls
+//   the car down): a wheel carries 12.3 N and compresses 4 cm; the body settles 10 cm above the
+//   floor with the capsules 3.5 cm clear. Four springs on 5 kg ring at 2.5 Hz, a toy's quick
+//   bounce rather than a limousine's float.
+// - damperConstant 12 N per m/s per wheel: with the model's own vertical damping (35 N per m/s)
+//   the body is damped to about three quarters of critical, so it settles after one small dip
+//   and does not bounce on landing.
+// - ray points 5 cm above the body's centre: the ray (0.2 m) reaches 5 cm below the wheels at
+//   rest, enough to keep them on the floor over seams and small bumps.
+// - eulerAngleVelocity 150 degrees/s about the vertical: the tightest corner (1.4 m at 3 m/s)
+//   needs 123; the rest is a margin for the slide and for the steering build-up.
+// - com 5 cm below the centre: low, so the car leans but does not roll over on a plain corner.
+// - colliders: friction 0.2 and bounciness 0.1, so a car scrapes along a wall instead of sticking
+//   to it, and bumps off other cars a little.
+// - curves: the steering build-up starts at half its rate (a tap steers gently, holding reaches
+//   full lock in about a quarter second); thrust starts at 40 percent and builds to full over the
+//   thrust ramp (half a second), so a car moves off smoothly; the slide-weight ramp starts at 20
+//   percent.
+// - angularDrag 0.5: a knocked car stops spinning within a second, with the model's spin damping.
 
 namespace content {
 
@@ -22,6 +55,8 @@ constexpr float kHalfLength = 0.2f;   // 0.4 m long
 constexpr float kBodyHeight = 0.08f;  // body box height
 constexpr float kWheelBase = 0.13f;   // axle distance from the centre, front and rear
 constexpr float kTrack = 0.08f;       // wheel distance from the centre line
+constexpr float kWheelRadius = 0.035f;
+constexpr float kWheelDrop = 0.065f;  // wheel centre below the body's centre at rest
 
 GameObject* Child(Scene& s, GameObject* parent, const std::string& name, const Vector3& local, int layer = layers::CarBody) {
   GameObject* o = s.CreateObject(name, &parent->transform());
@@ -32,29 +67,43 @@ GameObject* Child(Scene& s, GameObject* parent, const std::string& name, const V
 
 }  // namespace
 
-TemplateRef MakeCarTemplate(const CarSpec& spec) {
-  return MakeTemplate(spec.name, [spec](Scene& s) {
+TemplateRef RespawnCloudTemplate() {
+  static const TemplateRef cloud = MakeTemplate("RespawnCloud", [](Scene& s) {
+    GameObject* o = s.CreateObject("RespawnCloud");
+    o->SetTag("ParticleSystem");
+    return o;
+  });
+  return cloud;
+}
+
+TemplateRef MakeCarTemplate(const CarSpec& spec, const CarTuning& tuning) {
+  return MakeTemplate(spec.name, [spec, tuning](Scene& s) {
     GameObject* root = s.CreateObject(spec.name);
     root->SetTag("Car");
     root->SetLayer(layers::CarBody);
 
     auto* rb = root->AddComponent<RigidBody>();
-    rb->mass = 1.0f;           // kg: a toy car; forces of the driving model are scaled to it
-    rb->angularDrag = 0.5f;    // keeps a knocked car from spinning for long
+    rb->mass = tuning.mass;
+    rb->angularDrag = 0.5f;
 
     // Colliders: a body box and two capsules across the axles that meet the ground and walls.
+    auto material = [&tuning](Collider* c) {
+      c->friction = tuning.colliderFriction;
+      c->bounciness = tuning.colliderBounciness;
+    };
     GameObject* body = Child(s, root, "BodyCollider", {0.0f, 0.02f, 0.0f});
-    body->AddComponent<BoxCollider>()->size = Vector3(2.0f * kHalfWidth, kBodyHeight, 2.0f * kHalfLength - 0.04f);
+    auto* box = body->AddComponent<BoxCollider>();
+    box->size = Vector3(2.0f * kHalfWidth, kBodyHeight, 2.0f * kHalfLength - 0.04f);
+    material(box);
     GameObject* front = Child(s, root, "Capsule_Front", {0.0f, -0.03f, kWheelBase});
-    auto* capF = front->AddComponent<CapsuleCollider>();
-    capF->radius = 0.035f;     // m: about a toy wheel's radius
-    capF->height = 2.0f * kHalfWidth;
-    capF->direction = 0;       // across the car
     GameObject* rear = Child(s, root, "Capsule_Rear", {0.0f, -0.03f, -kWheelBase});
-    auto* capR = rear->AddComponent<CapsuleCollider>();
-    capR->radius = 0.035f;
-    capR->height = 2.0f * kHalfWidth;
-    capR->direction = 0;
+    for (GameObject* o : {front, rear}) {
+      auto* cap = o->AddComponent<CapsuleCollider>();
+      cap->radius = kWheelRadius;
+      cap->height = 2.0f * kHalfWidth;
+      cap->direction = 0;  // across the car
+      material(cap);
+    }
 
     // The roof trigger of the upside-down detector: thin, just above the roof.
     GameObject* roof = Child(s, root, "ColliderCarOnBack", {0.0f, 0.075f, 0.0f}, layers::IgnoreRaycast);
@@ -63,8 +112,20 @@ TemplateRef MakeCarTemplate(const CarSpec& spec) {
     roofBox->size = Vector3(2.0f * kHalfWidth - 0.02f, 0.02f, 2.0f * kHalfLength - 0.1f);
 
     auto* cc = root->AddComponent<game::CarController>();
+    roof->AddComponent<game::CheckCarOnHisBack>()->carController = cc;
     cc->MaxSpeed = spec.maxSpeed;
+    cc->Force = spec.force;
     cc->myLayerMask = layers::GroundMask();
+    cc->springConstant = tuning.springConstant;
+    cc->damperConstant = tuning.damperConstant;
+    cc->restLength = tuning.restLength;
+    cc->eulerAngleVelocity = tuning.eulerAngleVelocity;
+    cc->com = tuning.com;
+    cc->offsetWheelFront = kWheelRadius + 0.03f;  // the wheel's centre one radius above the ground
+    cc->offsetWheelRear = kWheelRadius + 0.03f;
+    cc->curveRotation = Curve::EaseInOut(0.0f, 0.5f, 1.0f, 1.0f);
+    cc->curveAcceleration = Curve::Linear(0.4f, 1.0f);
+    cc->curve_01 = Curve::Linear(0.2f, 1.0f);
     cc->BodyCollider = body;
     cc->CarBodyCollider = body;
     cc->Capsule_Front = front;
@@ -72,31 +133,43 @@ TemplateRef MakeCarTemplate(const CarSpec& spec) {
     cc->frontCapsuleCollider = front;
     cc->rearCapsuleCollider = rear;
     cc->ColliderCarOnBack = roofBox;
+    cc->RespawnCloud = RespawnCloudTemplate();
 
     // Ray points and wheels, front pair first: front left, front right, rear left, rear right.
+    // Each wheel hangs in a holder (Wheel_X_Rotate) under a pivot at the wheel's corner; the
+    // holder moves up and down with the suspension and steers, the mesh inside it spins.
     const Vector3 corners[4] = {{-kTrack, 0.0f, kWheelBase}, {kTrack, 0.0f, kWheelBase}, {-kTrack, 0.0f, -kWheelBase}, {kTrack, 0.0f, -kWheelBase}};
-    GameObject* rays = Child(s, root, "RayCastWheels", {0.0f, 0.0f, 0.0f});
+    GameObject* rays = Child(s, root, "RayCastWheels", {0.0f, tuning.rayHeight, 0.0f});
     for (int i = 0; i < 4; ++i) {
-      cc->RayCastWheels.push_back(Child(s, rays, "Ray_" + std::to_string(i), corners[i]));
-      GameObject* wx = Child(s, root, "Wheel_X_Rotate_" + std::to_string(i), corners[i] + Vector3(0.0f, -0.03f, 0.0f));
-      GameObject* wz = Child(s, wx, "Wheel_Z_Rotate", {0.0f, 0.0f, 0.0f});
-      cc->Wheel_X_Rotate[static_cast<std::size_t>(i)] = wx;
-      cc->Wheel_Z_Rotate[static_cast<std::size_t>(i)] = wz;
+      const auto n = static_cast<std::size_t>(i);
+      cc->RayCastWheels.push_back(Child(s, rays, "Ray_" + std::to_string(i), corners[n]));
+      GameObject* pivot = Child(s, root, "WheelPivot_" + std::to_string(i), corners[n]);
+      GameObject* wx = Child(s, pivot, "Wheel_X_Rotate", {0.0f, -kWheelDrop, 0.0f});
+      cc->Wheel_X_Rotate[n] = wx;
+      cc->Wheel_Z_Rotate[n] = Child(s, wx, "Wheel_Z_Rotate", {0.0f, 0.0f, 0.0f});
     }
-    cc->t_ApplyForce = Child(s, root, "t_ApplyForce", {0.0f, -0.02f, 0.0f});
+    // The drive pushes at the height of the centre of mass, so thrust does not pitch the car.
+    cc->t_ApplyForce = Child(s, root, "t_ApplyForce", {0.0f, tuning.com.y, 0.0f});
     cc->camTarget = Child(s, root, "camTarget", {0.0f, 0.1f, -0.1f});
     cc->Grp_BodyPlusBlobShadow = Child(s, root, "Grp_BodyPlusBlobShadow", {0.0f, 0.0f, 0.0f});
     cc->meshes.push_back(Child(s, cc->Grp_BodyPlusBlobShadow.get(), "Body", {0.0f, 0.02f, 0.0f}));
 
-    // Sound sources: motor, skid, impact.
+    // Sound sources: motor, skid (plays all along, muted until the car skids), impact.
     auto* motor = Child(s, root, "a_Motor", {0.0f, 0.0f, 0.0f})->AddComponent<AudioSource>();
+    motor->clip = std::make_shared<const AudioClip>(AudioClip{"motor", 1.0f, nullptr});
     motor->loop = true;
-    motor->spatialBlend = 1.0f;
+    motor->volume = 0.6f;
+    motor->pitch = 0.5f;
     cc->audio_ = motor;
     auto* skid = Child(s, root, "a_Skid", {0.0f, -0.05f, 0.0f})->AddComponent<AudioSource>();
+    skid->clip = std::make_shared<const AudioClip>(AudioClip{"skid", 1.0f, nullptr});
     skid->loop = true;
+    skid->mute = true;
+    skid->playOnAwake = true;
     cc->objSkid_Sound = skid;
-    cc->obj_CarImpact_Sound = Child(s, root, "a_Impact", {0.0f, 0.0f, 0.0f})->AddComponent<AudioSource>();
+    auto* impact = Child(s, root, "a_Impact", {0.0f, 0.0f, 0.0f})->AddComponent<AudioSource>();
+    impact->clip = std::make_shared<const AudioClip>(AudioClip{"impact", 0.3f, nullptr});
+    cc->obj_CarImpact_Sound = impact;
 
     auto* follow = root->AddComponent<game::CarPathFollow>();
     cc->carPathFollow = follow;

@@ -5,7 +5,8 @@
 // `CarPathFollow` and `CarAI` (enabled: the race manager switches it off on the player's car),
 // and children for the colliders, the four ray points and wheels, the force point, the camera
 // target, the roof trigger, the visual body and the sound sources. Cars differ by look and
-// tuning, given in a CarSpec.
+// tuning, given in a CarSpec; what every toy car shares is in CarTuning (CarTemplates.cpp says
+// why each value is what it is).
 #include <string>
 
 #include "platform/core/ObjectTemplate.h"
@@ -17,8 +18,24 @@ struct CarSpec {
   std::string name = "Car";
   platform::Vector4 bodyColour{0.85f, 0.15f, 0.1f, 1.0f};
   float maxSpeed = 3.0f;   // units/s: the base speed cap of every toy car
+  float force = 120.0f;    // N: drive force
 };
 
-platform::TemplateRef MakeCarTemplate(const CarSpec& spec);
+// Handling shared by the toy cars (1 unit = 1 m; the car is 0.4 m long, 0.2 m wide).
+struct CarTuning {
+  float mass = 5.0f;
+  float springConstant = 300.0f;
+  float damperConstant = 12.0f;
+  float restLength = 0.2f;
+  float rayHeight = 0.05f;
+  platform::Vector3 eulerAngleVelocity{0.0f, 150.0f, 0.0f};
+  platform::Vector3 com{0.0f, -0.05f, 0.0f};
+  float colliderFriction = 0.2f;
+  float colliderBounciness = 0.1f;
+};
+
+platform::TemplateRef MakeCarTemplate(const CarSpec& spec, const CarTuning& tuning = {});
+// The puff of smoke a respawning car leaves where it vanished.
+platform::TemplateRef RespawnCloudTemplate();
 
 }  // namespace content

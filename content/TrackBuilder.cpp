@@ -10,13 +10,16 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/route/RouteCircuit.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "race/Cam_Follow.h"
 #include "race/Countdown.h"
 #include "race/DifficultyManager.h"
 #include "race/Game_Manager.h"
 #include "race/LapCounter.h"
+#include "race/MobileButtons.h"
 #include "race/PauseManager.h"
+#include "race/respawnOrder.h"
 
 using namespace platform;
 
@@ -110,10 +113,10 @@ void BuildTrackScene(Scene& s, const TrackData& t, const RaceContent& race) {
     for (int i = 0; i < count; ++i) {
       const RoutePoint p = route->GetRoutePoint(length * static_cast<float>(i) / static_cast<float>(count) + 0.5f);
       GameObject* cp = Make(s, std::to_string(i + 1), &holder->transform(), layers::Default, "Checkpoint");
-      cp->transform().SetPositionAndRotation(p.position + Vector3(0.0f, 0.1f, 0.0f), math::LookRotation(p.direction));
+      cp->transform().SetPositionAndRotation(p.position, math::LookRotation(p.direction));
     }
   }
-  Make(s, "RespawnOrderList");
+  Make(s, "RespawnOrderList")->AddComponent<game::respawnOrder>();
 
   // Grid: rows behind the route's zero point, lanes across the road.
   {
@@ -146,6 +149,34 @@ void BuildTrackScene(Scene& s, const TrackData& t, const RaceContent& race) {
   auto [lapBlock, txtLap] = hudText("Player1LapCounter", "Txt_P1_Lap");
   Text* txtTimer = hudText("Timer", "Txt_Timer").second;
   Text* txtCount = hudText("Countdown", "Txt_Countdown").second;
+  // The wrong-way sign: the first child of the object tagged "Wrong", hidden until needed.
+  {
+    GameObject* wrong = Make(s, "WrongWay", &hud->transform(), layers::UI, "Wrong");
+    GameObject* sign = Make(s, "WrongWaySign", &wrong->transform(), layers::UI);
+    sign->AddComponent<Text>()->text = "WRONG WAY";
+    sign->SetActive(false);
+  }
+  // The on-screen driving buttons.
+  {
+    GameObject* canvas = Make(s, "Canvas_MobileButtons", nullptr, layers::UI);
+    canvas->AddComponent<game::InitMobileInputs>();
+    struct Role {
+      const char* name;
+      bool left, right, accelerate, brake, respawn;
+    };
+    for (const Role& r : {Role{"Btn_Left", true, false, false, false, false}, Role{"Btn_Right", false, true, false, false, false},
+                          Role{"Btn_Accelerate", false, false, true, false, false}, Role{"Btn_Brake", false, false, false, true, false},
+                          Role{"Btn_Respawn", false, false, false, false, true}}) {
+      GameObject* b = Make(s, r.name, &canvas->transform(), layers::UI);
+      b->AddComponent<Button>();
+      auto* mb = b->AddComponent<game::MobileButtons>();
+      mb->btn_Left = r.left;
+      mb->btn_Right = r.right;
+      mb->btn_Accelerate = r.accelerate;
+      mb->btn_Break = r.brake;
+      mb->btn_Respawn = r.respawn;
+    }
+  }
 
   // The race manager with its countdown and difficulty tables.
   GameObject* gmObj = Make(s, "Game_Manager");

@@ -60,6 +60,10 @@ class CarAI : public platform::Component {
   bool isNonPlayingCars = false;
 
   void Pause() { b_Pause = !b_Pause; }
+  // Rolls new random offsets for the car's speed, line and turn rate (the car re-rolls them when
+  // it lands on its wheels). The rolls come with the drive stages; until then the car keeps the
+  // values it has.
+  void F_RandomCarValues() {}
 };
 
 }  // namespace game

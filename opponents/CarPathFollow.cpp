@@ -58,7 +58,7 @@ void CarPathFollow::Update() {
   totalDistanceCovered = progressDistance + length * static_cast<float>(iLapCounter - 1);
 
   if (marker && math::Distance(transform().position(), marker->transform().position()) > kStrayDistance)
-    if (CarController* cc = GetComponent<CarController>()) cc->RespawnTheCar();
+    if (CarController* cc = GetComponent<CarController>()) cc->RespawnTheCar("stray");
 }
 
 }  // namespace game

@@ -4,12 +4,15 @@
 // with the powers.
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Component.h"
+#include "platform/core/ObjectTemplate.h"
 
 namespace game {
 
 class NitrosHandler : public platform::Component {
  public:
   platform::Ref<platform::AudioSource> mainBgSnd;  // race music
+  // The invisible hit sphere a charging car leaves on the cars it rams.
+  platform::TemplateRef invisibleSphere;
 };
 
 }  // namespace game

@@ -2,15 +2,30 @@
 
 #include "opponents/CarAI.h"
 #include "platform/core/Scene.h"
+#include "platform/events/EventStream.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/time/Time.h"
 #include "platform/input/Input.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Collision.h"
 #include "platform/physics/RigidBody.h"
+#include "powers/NitrosHandler.h"
 #include "progression/Keys.h"
 #include "progression/PrefsStore.h"
 #include "race/Game_Manager.h"
+#include "race/MobileButtons.h"
+#include "race/SurfaceManager.h"
+#include "race/respawnOrder.h"
 
 using namespace platform;
 
 namespace game {
+
+namespace {
+// Contacts at or above this relative speed (units per second) sound at full volume against a car
+// and make no sound against anything else.
+constexpr float kImpactHardSpeed = 5.0f;
+}  // namespace
 
 void CarController::Awake() {
   Wheel_X_RefLocalPosition.clear();
@@ -37,6 +52,24 @@ void CarController::Start() {
     if (ai->enabled()) b_AutoAcceleration = true;
   }
   if (b_UseSlidingSystem) refEulerAngleVelocity = eulerAngleVelocity;
+  SetUpSounds();
+  if (GameObject* sm = scene().Find("Surface_Manager"))
+    if (SurfaceManager* m = sm->GetComponent<SurfaceManager>()) gripSurface = m->grip;
+  if (GameObject* list = scene().Find("RespawnOrderList")) respawnManager = list->GetComponent<respawnOrder>();
+  if (playerNumber == 1)
+    if (GameObject* wrong = scene().FindWithTag("Wrong"))
+      if (wrong->transform().childCount() > 0) wrongDirectionIndicator = &wrong->transform().GetChild(0)->gameObject();
+  StartSequence("MotorFadeIn", MotorFadeIn());
+}
+
+void CarController::FixedUpdate() {
+  if (!b_UseSlidingSystem) Zev_carV1();
+  if (playerNumber == 1) WrongWayCheck();
+}
+
+void CarController::Update() {
+  if (input().GetKeyDown(KeyCode::W)) RespawnTheCar("all");
+  if (respwaningStarted) respwanWaitTime += time().deltaTime();
 }
 
 void CarController::UpdateCarInputs() {
@@ -56,6 +89,9 @@ void CarController::UpdateCarInputs() {
   key_Up = key("Acceleration");
   key_Down = key("Break");
   key_Respawn = key("Respawn");
+  if (playerNumber == 1)
+    if (GameObject* canvas = scene().Find("Canvas_MobileButtons"))
+      if (InitMobileInputs* mobile = canvas->GetComponent<InitMobileInputs>()) mobile->F_InitMobileButtons(this);
 }
 
 KeyCode CarController::FindTheKeyCodeUpdate(const std::string& name) {
@@ -91,38 +127,112 @@ void CarController::Btn_Respawn() {
   if (!raceIsFinished && !b_CountdownActivate && !b_CarIsRespawning) b_RespawnMobile = true;
 }
 
-void CarController::RespawnTheCar() {
-  if (pauseRespwaning || b_CarIsRespawning) return;
-  ++respawnRequests_;
-}
-
-void CarController::Pause() {
+void CarController::SetHold(HoldReason reason, bool hold) {
+  const std::uint8_t before = holds_;
+  const auto bit = static_cast<std::uint8_t>(reason);
+  holds_ = hold ? static_cast<std::uint8_t>(holds_ | bit) : static_cast<std::uint8_t>(holds_ & ~bit);
+  if ((before == 0) == (holds_ == 0)) return;  // still held, or still free
   RigidBody* body = rb.get();
-  if (!b_Pause) {
+  AudioSource* sounds[] = {audio_.get(), objSkid_Sound.get(), obj_CarImpact_Sound.get()};
+  if (holds_ != 0) {
     if (body) {
       tmpVelocity = body->velocity();
       body->SetKinematic(true);
     }
     pauseRespwaning = true;
-    for (auto* s : {audio_.get(), objSkid_Sound.get(), obj_CarImpact_Sound.get()})
+    for (AudioSource* s : sounds)
       if (s) s->Pause();
     b_Pause = true;
   } else {
     b_Pause = false;
-    for (auto* s : {audio_.get(), objSkid_Sound.get(), obj_CarImpact_Sound.get()})
+    for (AudioSource* s : sounds)
       if (s) s->UnPause();
     pauseRespwaning = false;
-    if (body && !b_CarIsRespawning) {
+    // A car off the road stays kinematic until its respawn puts it back.
+    if (body && !deactivated_) {
       body->SetKinematic(false);
       body->SetVelocity(tmpVelocity);
     }
   }
 }
 
+void CarController::Pause() { SetHold(HoldReason::PauseBroadcast, !IsHeldBy(HoldReason::PauseBroadcast)); }
+
+void CarController::OnTriggerEnter(GameObject& other) {
+  if (other.tag() == "RespawnZone") RespawnTheCar("zone");
+}
+
+void CarController::OnCollisionEnter(const Collision& collision) {
+  const GameObject* other = collision.gameObject;
+  if (!other) return;
+  const float relativeSpeed = math::Magnitude(collision.relativeVelocity);
+  if (other->tag() == "Car") {
+    if (isBullPowerOn) {
+      // The bull's charge: the power controls' invisible hit sphere lands on the other car for a
+      // second and does its work there.
+      NitrosHandler* powers = scene().FindObjectOfType<NitrosHandler>();
+      if (powers && powers->invisibleSphere) {
+        GameObject* target = collision.gameObject;
+        GameObject* sphere = scene().Instantiate(*powers->invisibleSphere, &target->transform());
+        sphere->transform().SetPosition(target->transform().position());
+        scene().Destroy(sphere, 1.0f);
+      }
+      return;
+    }
+    PlayImpact(relativeSpeed < kImpactHardSpeed ? impactVolumeMax * relativeSpeed * 0.2f : impactVolumeMax);
+    return;
+  }
+  if (relativeSpeed < kImpactHardSpeed) PlayImpact(impactVolumeMax * relativeSpeed * 0.1f);
+}
+
+void CarController::PlayImpact(float volume) {
+  AudioSource* impact = obj_CarImpact_Sound.get();
+  if (!impact) return;
+  impact->volume = volume;
+  if (!impact->isPlaying()) impact->Play();
+}
+
 float CarController::_localVelovity() const {
   const RigidBody* body = rb.get();
   if (!body) return 0.0f;
   return glm::dot(body->velocity(), transform().forward());
+}
+
+float CarController::Zev_KMH() const {
+  const RigidBody* body = rb.get();
+  const float speed = body ? math::Magnitude(body->velocity()) : 0.0f;
+  return static_cast<float>(math::RoundHalfEven(static_cast<double>(speed) / 5.0 * 220.0));
+}
+
+float CarController::SpeedCap() const {
+  const float cap = MaxSpeed + randomSpeedOffset + offsetSpeedDifficultyManager + offsetSpeedForMobile;
+  return cap > kMinSpeedCap ? cap : kMinSpeedCap;
+}
+
+void CarController::CheckSurface() {
+  const grip_Datas* table = gripSurface.get();
+  const RigidBody* body = rb.get();
+  if (!table || !body || table->listOfSurface.empty()) return;
+  RaycastHit hit;
+  if (!scene().physics().Raycast(body->position(), -transform().up(), hit, 10.0f, myLayerMask)) return;
+  auto adopt = [this](const _Surface& s) {
+    CoeffZWhenCarIsSlow = s.CoeffZWhenCarIsSlow;
+    GripForward = s.GripForward;
+    BrakeForce = s.BrakeForce;
+    SlideCoeff = s.SlideCoeff;
+    SlideEulerAngleY = s.SlideEulerAngleY;
+  };
+  const std::string& tag = hit.gameObject->tag();
+  for (std::size_t i = 0; i < table->listOfSurface.size(); ++i)
+    if (table->listOfSurface[i]._Tag == tag) {
+      if (static_cast<int>(i) != LastSuface) adopt(table->listOfSurface[i]);
+      LastSuface = static_cast<int>(i);
+      return;
+    }
+  if (LastSuface != 0) {
+    adopt(table->listOfSurface[0]);
+    LastSuface = 0;
+  }
 }
 
 }  // namespace game

@@ -2,12 +2,18 @@
 // CarController: the per-car component whose fields are the common interface of the race, the
 // computer drivers and the powers. It sits on the car's root object next to its rigid body.
 //
-// This class carries every field of the driving model in its declared order with its default, and
-// the car's life around it: wake and start (bindings read from the preferences store), the
-// virtual buttons that the on-screen controls and the computer driver press, and the pause
-// toggle. The driving model itself and the respawn queue are added to this class with the cars'
-// driving.
+// This class carries every field of the driving model in its declared order with its default, the
+// model itself (Zev_carV1, once per physics tick: CarDriving.cpp), and the car's life around it:
+// wake and start (bindings read from the preferences store), the virtual buttons that the
+// on-screen controls and the computer driver press, holds and the pause toggle, contacts, and the
+// respawn through the track's queue (CarRespawn.cpp). What the player sees and hears of the model
+// is in CarPresentation.cpp.
+//
+// Rates: "X steps toward T at rate R" moves X toward T by at most R x the physics step per tick.
 #include <array>
+#include <cstdint>
+#include <memory>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -17,10 +23,13 @@
 #include "platform/input/KeyCode.h"
 #include "platform/math/Curve.h"
 #include "platform/physics/Layers.h"
+#include "platform/sequence/Sequence.h"
 
 namespace platform {
 class RigidBody;
 class Collider;
+struct RaycastHit;
+struct Collision;
 }  // namespace platform
 
 namespace game {
@@ -177,12 +186,39 @@ class CarController : public platform::Component {
   float offsetRotationWall = 0.0f;
   std::vector<platform::Ref<platform::GameObject>> meshes;  // body meshes shown and hidden by power states
 
-  // Bindings.
+  // --- Driving model ------------------------------------------------------------------------
+  // One physics tick of the car: commands shaped into throttle and steering, suspension, grip,
+  // thrust, turning, speed cap, idle grip and the stuck check.
+  void Zev_carV1();
+  // The forward component of the car's velocity in its own frame.
+  float _localVelovity() const;
+  // The speedometer's reading: |velocity| / 5 x 220, to the nearest whole number (halves to even).
+  float Zev_KMH() const;
+  // Adopts the grip values of the surface under the car (when a grip table is attached).
+  void CheckSurface();
+  // The speed cap now: the base cap and its offsets, never below kMinSpeedCap.
+  float SpeedCap() const;
+  // A cap at or below zero would turn the velocity around; a frozen car keeps this much.
+  static constexpr float kMinSpeedCap = 0.0001f;
+
+  // The driver's commands of this tick, from the virtual buttons and (for a human driver) the
+  // keyboard and the pad.
+  enum class Steer { Left, Right, Release, Hold };
+  struct Commands {
+    bool respawn = false;
+    bool accelerate = false;
+    bool brake = false;
+    Steer steer = Steer::Release;
+    bool drive = false;  // a drive command for the thrust ramp
+  };
+  Commands ReadCommands() const;
+
+  // --- Bindings --------------------------------------------------------------------------------
   void UpdateCarInputs();
   // The first key code, in the platform's declared order, whose name is `name`; "no key" otherwise.
   static platform::KeyCode FindTheKeyCodeUpdate(const std::string& name);
 
-  // Virtual buttons.
+  // --- Virtual buttons -------------------------------------------------------------------------
   void Btn_AccelerationActivate();
   void Btn_AccelerationDeactivate();
   void Btn_BreakActivate();
@@ -193,22 +229,66 @@ class CarController : public platform::Component {
   void Btn_RightDeactivate();
   void Btn_Respawn();
 
-  // Asks for this car to be put back on the track at the checkpoint nearest its route marker.
-  // (The respawn queue that carries requests out comes with the driving model; until then a
-  // request is counted and refused while the car is paused, respawning or finished.)
-  void RespawnTheCar();
-  int respawnRequests() const { return respawnRequests_; }
+  // --- Respawn ---------------------------------------------------------------------------------
+  // Takes the car off the road and puts it back at the checkpoint nearest its route marker,
+  // through the track's respawn queue. Refused while the car is paused or already respawning.
+  // `cause` names who asked, for the race's event stream.
+  void RespawnTheCar(std::string_view cause = "request");
+  // The checkpoint nearest the car's route marker (null when the track has none).
+  platform::GameObject* FindClosestCheckpoint();
+  void DeactivateCar();
+  void ActivateCar();
+  // Respawns started (requests that were not refused).
+  int respawnCount() const { return respawnCount_; }
+  // Whether the car is off the road (deactivated) right now.
+  bool isDeactivated() const { return deactivated_; }
 
+  // --- Holds -----------------------------------------------------------------------------------
+  // Everything that can stop a car where it is. The car is held (b_Pause) while any reason holds
+  // it and is let go only when the last one lets go; a pause toggled on and off by the pause
+  // broadcast cannot free a car that something else still holds.
+  enum class HoldReason : std::uint8_t { PauseBroadcast = 1, Freeze = 2, Police = 4, Child = 8 };
+  void SetHold(HoldReason reason, bool hold);
+  bool IsHeldBy(HoldReason reason) const { return (holds_ & static_cast<std::uint8_t>(reason)) != 0; }
+  // The pause broadcast's toggle.
   void Pause();
-  // The forward component of the car's velocity in its own frame.
-  float _localVelovity() const;
+
+  // The random-value lock's own timer (the respawn sequence keeps `t`).
+  float randomValueTimer = 0.0f;
 
  protected:
   void Awake() override;
   void Start() override;
+  void FixedUpdate() override;
+  void Update() override;
+  void OnTriggerEnter(platform::GameObject& other) override;
+  void OnCollisionEnter(const platform::Collision& collision) override;
 
  private:
-  int respawnRequests_ = 0;
+  // Presentation: the body's lean, the visual wheels, the motor and skid sounds and the wrong-way
+  // sign follow the driving model at the places it marks; none of it feeds back into the forces.
+  void BodyTilt(float speed);
+  void WheelOnGround(std::size_t i, const platform::RaycastHit& hit);
+  void WheelInAir(std::size_t i);
+  void SkidAtLock(float forwardSpeed);
+  void SkidRecovering(float forwardSpeed);
+  void SkidOff();
+  void FrontWheelSteer();
+  void SpinWheels(float forwardSpeed);
+  void MotorPitch();
+  void MotorPitchRelax();
+  void SetUpSounds();
+  platform::Sequence MotorFadeIn();
+  void WrongWayCheck();
+
+  platform::Sequence RepawnInitialization();
+  platform::Sequence I_ActivateCar();
+  platform::Sequence I_AllowRandomCarValue();
+  void PlayImpact(float volume);
+
+  std::uint8_t holds_ = 0;
+  bool deactivated_ = false;
+  int respawnCount_ = 0;
 };
 
 }  // namespace game

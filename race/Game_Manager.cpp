@@ -30,7 +30,6 @@ namespace {
 
 const char* const kModeArcade = "Arcade";
 const char* const kModeChampionship = "Championship";
-const char* const kModeOnline = "OnlineMultiPlayer";
 
 // The text shown by a HUD block: on the block itself or its first child carrying one.
 Text* TextOf(GameObject* block) {
@@ -82,7 +81,7 @@ void Game_Manager::Start() {
     if (Text* t = TextOf(Player2LapCounter.get())) t->text = text;
   }
   if (inventoryItemCar) b_UseCountdown = inventoryItemCar->b_Countdown;
-  if (PrefsStore::Of(engine()).GetString(keys::Which_GameMode) == kModeOnline) return;
+  if (PrefsStore::Of(engine()).GetString(keys::Which_GameMode) == keys::GameModeOnline) return;
   if (!TestMode() && !b_TuningZone) {
     InitGame();
     return;
@@ -279,7 +278,7 @@ Sequence Game_Manager::ResultSequence(bool arcade) {
     // The time-trial board: the player enters a name for the finishing time.
     if (canvas_MainMenu) canvas_MainMenu->GoToPage(9);
     SelectButton(letterValidationButton);
-  } else if (mode == kModeOnline) {
+  } else if (mode == keys::GameModeOnline) {
     co_return;
   } else if (mode == kModeArcade) {
     if (canvas_MainMenu) canvas_MainMenu->GoToPage(6);

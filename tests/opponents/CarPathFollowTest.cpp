@@ -83,7 +83,7 @@ TEST_F(FollowFixture, LapRisesOncePerLapAsTheCarPassesTheZeroPoint) {
   // within one frame's travel of it).
   const RoutePoint ahead = route->GetRoutePoint(follow->progressDistance + game::CarPathFollow::kMarkerLead);
   EXPECT_LT(math::Distance(marker->transform().position(), ahead.position), 0.06f);
-  EXPECT_EQ(car->respawnRequests(), 0);
+  EXPECT_EQ(car->respawnCount(), 0);
 }
 
 TEST_F(FollowFixture, StandingStillCountsNothing) {
@@ -108,8 +108,8 @@ TEST_F(FollowFixture, RouteWithoutLengthIsIgnoredSafely) {
 TEST_F(FollowFixture, CarFarFromItsMarkerAsksForARespawn) {
   Build(Circle(24));
   engine.RunFrames(2);
-  EXPECT_EQ(car->respawnRequests(), 0);
+  EXPECT_EQ(car->respawnCount(), 0);
   car->transform().SetPosition({0.0f, 0.0f, 30.0f});  // thrown 25 m off the route
   engine.RunFrames(3);
-  EXPECT_GE(car->respawnRequests(), 3);  // asked every frame while it stays that far
+  EXPECT_EQ(car->respawnCount(), 1);  // asked every frame while it stays that far, respawned once
 }

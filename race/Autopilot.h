@@ -1,0 +1,33 @@
+#pragma once
+// Autopilot: a simple built-in driver for the player's car that presses the player's own keys,
+// for demonstrations and headless checks. It holds the accelerate key and steers toward the car's
+// route marker: left or right when the marker lies more than a few degrees off the car's nose.
+// Off the throttle when the marker is far off to one side, so the car turns in tight corners.
+#include <functional>
+#include <string>
+
+#include "platform/core/Component.h"
+#include "platform/input/KeyCode.h"
+
+namespace game {
+
+class CarController;
+
+class Autopilot : public platform::Component {
+ public:
+  float deadBandDegrees = 4.0f;    // steer only when the marker is farther off the nose
+  float liftOffDegrees = 60.0f;    // lift off the throttle beyond this
+  // Hears each key press and release as a line of the scripted-input format, timed for the
+  // frame in which the car sees it; replaying the lines drives the same race.
+  std::function<void(const std::string&)> onRecord;
+
+ protected:
+  void Update() override;
+  void OnDisable() override;
+
+ private:
+  void Press(platform::KeyCode key, bool down);
+  platform::Ref<CarController> car_;
+};
+
+}  // namespace game
