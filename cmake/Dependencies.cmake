@@ -6,6 +6,10 @@ find_package(nlohmann_json 3 REQUIRED)
 find_package(glm REQUIRED)
 # Debian's BulletConfig.cmake carries relative include paths; pkg-config is reliable.
 pkg_check_modules(BULLETPC REQUIRED IMPORTED_TARGET bullet)
+# Text: HarfBuzz's config does not carry FreeType's include folder, so FreeType is found too.
+find_package(harfbuzz REQUIRED CONFIG)
+find_package(Freetype REQUIRED)
+pkg_check_modules(FRIBIDI REQUIRED IMPORTED_TARGET fribidi)
 if(TOYRACE_TESTS)
   find_package(GTest REQUIRED)
 endif()
