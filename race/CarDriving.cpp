@@ -32,6 +32,10 @@ constexpr float kLockRateLeft = 70.0f;
 // Axis readings that count as pressed.
 constexpr float kSteerAxis = 0.4f;
 constexpr float kPedalAxis = 0.5f;
+// A ground normal this close to vertical is flat ground. Ray normals on box colliders carry noise
+// of about 1e-4 (the ray test against convex shapes is iterative), which would otherwise read as a
+// 90 degree slope now and then.
+constexpr float kFlatNormal = 1e-3f;
 // Seconds a stopped car may stay stuck before it is respawned.
 constexpr float kStuckSeconds = 3.0f;
 }  // namespace
@@ -153,7 +157,7 @@ void CarController::Zev_carV1() {
         const Vector3 n = hit.normal;
         Vector3 p = math::Up - n * glm::dot(n, math::Up);
         const float len = math::Magnitude(p);
-        slope = len > 0.00001f ? math::Angle(p / len, -math::Up) : 0.0f;
+        slope = len > kFlatNormal ? math::Angle(p / len, -math::Up) : 0.0f;
       }
       return slope;
     };
