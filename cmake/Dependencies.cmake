@@ -10,6 +10,11 @@ pkg_check_modules(BULLETPC REQUIRED IMPORTED_TARGET bullet)
 find_package(harfbuzz REQUIRED CONFIG)
 find_package(Freetype REQUIRED)
 pkg_check_modules(FRIBIDI REQUIRED IMPORTED_TARGET fribidi)
+# Window, input devices and sound; OpenGL through libepoxy; PNG writing from stb (the
+# implementations live in libstb).
+find_package(SDL2 REQUIRED CONFIG)
+pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
+pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
 if(TOYRACE_TESTS)
   find_package(GTest REQUIRED)
 endif()
