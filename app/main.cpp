@@ -182,13 +182,16 @@ int Run(const Options& o) {
     std::fprintf(record, "# Key presses of the autopilot on %s, seed %llu.\n", o.scene.c_str(),
                  static_cast<unsigned long long>(o.seed));
   }
+  platform::Ref<game::Autopilot> pilot;
   if (o.autopilot) {
-    auto* pilot = engine.activeScene()->CreateObject("Autopilot")->AddComponent<game::Autopilot>();
+    pilot = engine.activeScene()->CreateObject("Autopilot")->AddComponent<game::Autopilot>();
     if (record) pilot->onRecord = [record](const std::string& line) { std::fprintf(record, "%s\n", line.c_str()); };
   }
   const double frame = 1.0 / 60.0;
   engine.RunUntil(o.seconds, frame);
   std::fflush(stdout);
+  // The run is over: key releases while the scene closes are not part of the recording.
+  if (game::Autopilot* p = pilot.get()) p->onRecord = nullptr;
   if (record && std::fclose(record) != 0) {
     std::fprintf(stderr, "toyrace: cannot write '%s': %s\n", o.recordFile.c_str(), std::strerror(errno));
     return 1;

@@ -286,7 +286,18 @@ class CarController : public platform::Component {
   platform::Sequence I_AllowRandomCarValue();
   void PlayImpact(float volume);
 
+  void CacheRayFrames();
+  std::array<platform::Vector3, 4> rayOrigin_{};  // ray points in the car's own frame
+  std::array<platform::Vector3, 4> rayUp_{};
+  std::array<platform::Vector3, 4> pivotOrigin_{};      // wheel pivots in the car's own frame
+  std::array<platform::Quaternion, 4> pivotRotation_{};
+  platform::Vector3 forcePoint_{0.0f};                  // the drive's point in the car's own frame
+  platform::Vector3 tickPosition_{0.0f};                // the body's pose in the running tick
+  platform::Quaternion tickRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  bool rayFrameKnown_ = false;
   std::uint8_t holds_ = 0;
+  bool leanWritten_ = false;   // the body group's roll has been written once
+  bool steerWritten_ = false;  // the front wheels' steer has been written once
   bool deactivated_ = false;
   int respawnCount_ = 0;
 };

@@ -40,6 +40,26 @@ constexpr float kFlatNormal = 1e-3f;
 constexpr float kStuckSeconds = 3.0f;
 }  // namespace
 
+void CarController::CacheRayFrames() {
+  // The ray points, the wheel pivots and the force point are fixed parts of the car: their place
+  // and axes in the car's own frame are read once, so each tick needs only the body's pose.
+  const Transform& root = transform();
+  const Quaternion inverse = glm::inverse(root.rotation());
+  for (std::size_t i = 0; i < rayOrigin_.size() && i < RayCastWheels.size(); ++i)
+    if (const GameObject* w = RayCastWheels[i].get()) {
+      rayOrigin_[i] = root.InverseTransformPoint(w->transform().position());
+      rayUp_[i] = inverse * w->transform().up();
+    }
+  for (std::size_t i = 0; i < Wheel_X_Rotate.size(); ++i)
+    if (const GameObject* w = Wheel_X_Rotate[i].get())
+      if (const Transform* pivot = w->transform().parent()) {
+        pivotOrigin_[i] = root.InverseTransformPoint(pivot->position());
+        pivotRotation_[i] = inverse * pivot->rotation();
+      }
+  if (const GameObject* at = t_ApplyForce.get()) forcePoint_ = root.InverseTransformPoint(at->transform().position());
+  rayFrameKnown_ = true;
+}
+
 CarController::Commands CarController::ReadCommands() const {
   Commands c;
   const bool human = !b_AutoAcceleration;
@@ -161,13 +181,16 @@ void CarController::Zev_carV1() {
       }
       return slope;
     };
+    if (!rayFrameKnown_) CacheRayFrames();
+    const Vector3 bodyPosition = body->position();
+    tickPosition_ = bodyPosition;
+    tickRotation_ = rotation;
     const std::size_t wheels = std::min<std::size_t>(RayCastWheels.size(), 4);
     for (std::size_t i = 0; i < wheels; ++i) {
       GameObject* wheel = RayCastWheels[i].get();
       if (!wheel || !wheel->activeInHierarchy()) continue;
-      const Transform& wt = wheel->transform();
-      const Vector3 origin = wt.position();
-      const Vector3 wheelUp = wt.up();
+      const Vector3 origin = bodyPosition + rotation * rayOrigin_[i];
+      const Vector3 wheelUp = rotation * rayUp_[i];
       RaycastHit hit;
       if (!physics.Raycast(origin, -wheelUp, hit, dis, myLayerMask)) {
         WheelInAir(i);
@@ -219,7 +242,7 @@ void CarController::Zev_carV1() {
     const float f = std::fabs(vz);
     if (NumberOfWheelThatTouchGround >= 2) {
       const Vector3 back = -localVelocity;
-      body->AddRelativeForce(Vector3(back.x * CoeffZ * BrakeForce, back.y * BrakeForce, back.z * Coeff * BrakeForce));
+      body->AddForce(rotation * Vector3(back.x * CoeffZ * BrakeForce, back.y * BrakeForce, back.z * Coeff * BrakeForce));
 
       const float k = std::min(1.0f, 4.0f * step);
       if (Input_Acceleration < 0.0f) tmpmulti = math::Lerp(tmpmulti, 0.25f, k);
@@ -239,7 +262,7 @@ void CarController::Zev_carV1() {
             ReachMaxRotationAcc = 1.0f;
           }
           if (b_IsMine) {
-            const Vector3 at = t_ApplyForce ? t_ApplyForce->transform().position() : body->position();
+            const Vector3 at = bodyPosition + rotation * forcePoint_;
             body->AddForceAtPosition(rotation * math::Forward * (tmpmulti * Force * curveAcceleration.Evaluate(ReachMaxRotationAcc) * Input_Acceleration), at);
           }
         }

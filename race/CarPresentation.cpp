@@ -34,12 +34,17 @@ void CarController::BodyTilt(float speed) {
   const float step = time().fixedDeltaTime();
   const float rate = (human ? 100.0f : 10.0f) * step;
   const float lean = human ? BodyRotationValue : BodyRotationValue + 2.0f;
+  const float before = tmpFakeBodyRotation;
   if (!onlineNoFakeRotation) {
     const bool turning = human || std::fabs(aiAngle) > 10.0f;
     if (speed > 0.2f && turnDirection == 1 && turning) tmpFakeBodyRotation = MoveTowards(tmpFakeBodyRotation, -lean, rate);
     else if (speed > 0.2f && turnDirection == -1 && turning) tmpFakeBodyRotation = MoveTowards(tmpFakeBodyRotation, lean, rate);
     else tmpFakeBodyRotation = MoveTowards(tmpFakeBodyRotation, 0.0f, rate);
   }
+  // The body group's roll follows the lean; it is written only when the lean changed (nothing
+  // else turns the group).
+  if (tmpFakeBodyRotation == before && leanWritten_) return;
+  leanWritten_ = true;
   if (GameObject* grp = Grp_BodyPlusBlobShadow.get()) {
     const Vector3 e = grp->transform().localEulerAngles();
     grp->transform().SetLocalRotation(math::Euler(e.x, e.y, tmpFakeBodyRotation));
@@ -51,25 +56,31 @@ void CarController::WheelOnGround(std::size_t i, const RaycastHit& hit) {
   if (!holder) return;
   Transform& t = holder->transform();
   if (hit.distance <= 0.1f) {
-    t.SetLocalPosition(Vector3(0.0f));
+    if (t.localPosition() != Vector3(0.0f)) t.SetLocalPosition(Vector3(0.0f));
     return;
   }
+  // The holder goes to the ground point's height plus the wheel's offset, straight below or above
+  // where it hangs, then back onto its pivot's vertical (local x and z zero); never above the
+  // pivot, and from below its rest height it comes back up at 1 per second.
   const float offset = i < 2 ? offsetWheelFront : offsetWheelRear;
-  Vector3 p = t.position();
+  const Vector3 pivot = tickPosition_ + tickRotation_ * pivotOrigin_[i];
+  const Quaternion pivotRotation = tickRotation_ * pivotRotation_[i];
+  Vector3 p = pivot + pivotRotation * t.localPosition();
   p.y = hit.point.y - 0.03f + offset;
-  t.SetPosition(p);
-  float y = t.localPosition().y;
+  float y = (glm::inverse(pivotRotation) * (p - pivot)).y;
   if (y > 0.0f) y = 0.0f;
   const float rest = i < Wheel_X_RefLocalPosition.size() ? Wheel_X_RefLocalPosition[i] : 0.0f;
   if (y <= rest) y = MoveTowards(y, rest, time().fixedDeltaTime());
-  SetLocalHeight(t, y);
+  if (t.localPosition() != Vector3(0.0f, y, 0.0f)) SetLocalHeight(t, y);
 }
 
 void CarController::WheelInAir(std::size_t i) {
   GameObject* holder = i < Wheel_X_Rotate.size() ? Wheel_X_Rotate[i].get() : nullptr;
   if (!holder) return;
+  Transform& t = holder->transform();
   const float rest = i < Wheel_X_RefLocalPosition.size() ? Wheel_X_RefLocalPosition[i] : 0.0f;
-  SetLocalHeight(holder->transform(), MoveTowards(holder->transform().localPosition().y, rest, time().fixedDeltaTime()));
+  const float y = MoveTowards(t.localPosition().y, rest, time().fixedDeltaTime());
+  if (t.localPosition() != Vector3(0.0f, y, 0.0f)) SetLocalHeight(t, y);
 }
 
 void CarController::SkidAtLock(float forwardSpeed) {
@@ -97,7 +108,10 @@ void CarController::SkidOff() {
 void CarController::FrontWheelSteer() {
   const float step = time().fixedDeltaTime();
   const float target = btn_Rotation > 0.0f ? kFrontSteerAngle : btn_Rotation < 0.0f ? -kFrontSteerAngle : 0.0f;
+  const float before = tmpAngle[1];
   tmpAngle[1] = MoveTowards(tmpAngle[1], target, 100.0f * step);
+  if (tmpAngle[1] == before && steerWritten_) return;
+  steerWritten_ = true;
   for (std::size_t i = 0; i < 2; ++i)
     if (GameObject* w = Wheel_X_Rotate[i].get()) w->transform().SetLocalRotation(math::Euler(0.0f, tmpAngle[1], 0.0f));
 }

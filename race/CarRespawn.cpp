@@ -26,7 +26,10 @@ constexpr float kReappearHeight = 0.5f;
 
 void CarController::RespawnTheCar(std::string_view cause) {
   if (pauseRespwaning || b_CarIsRespawning) return;
-  if (respawnOrder* queue = respawnManager.get()) queue->Zev_AddCarToRespawnList(*this, FindClosestCheckpoint());
+  // FindClosestCheckpoint looks the queue up when the car has none yet (a request before the
+  // car's first tick): the car must then be queued, or it would wait on the queue for ever.
+  GameObject* checkpoint = FindClosestCheckpoint();
+  if (respawnOrder* queue = respawnManager.get()) queue->Zev_AddCarToRespawnList(*this, checkpoint);
   b_CarIsRespawning = true;
   ++respawnCount_;
   events().Emit("respawn", {{"car", std::int64_t{playerNumber}}, {"cause", std::string(cause)}});
@@ -106,8 +109,10 @@ Sequence CarController::RepawnInitialization() {
   // Wait for the checkpoint: another car bound for it goes first.
   if (respawnManager) {
     while (true) {
-      const respawnOrder* queue = respawnManager.get();
-      if (!queue || queue->carCanGoToRespawnPosition(*this)) break;
+      respawnOrder* queue = respawnManager.get();
+      if (!queue) break;
+      queue->DropGoneCars();
+      if (queue->carCanGoToRespawnPosition(*this)) break;
       co_await NextFrame();
     }
   }

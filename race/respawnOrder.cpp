@@ -113,7 +113,6 @@ void respawnOrder::Leave(std::size_t index) {
 }
 
 void respawnOrder::DropGoneCars() {
-  // A car destroyed while queued would hold its checkpoint for good.
   for (std::size_t i = carList.size(); i-- > 0;)
     if (!carList[i]) Leave(i);
 }

@@ -42,6 +42,9 @@ class respawnOrder : public platform::Component {
   platform::GameObject* TutorialCheckpoint(platform::GameObject* checkpoint) const;
   // A checkpoint's number is its name read as a whole number (0 when it is not one).
   static int CheckpointNumber(const platform::GameObject* checkpoint);
+  // Removes the entries of cars that no longer exist (a car destroyed while queued would hold its
+  // checkpoint for good) and lets the cars behind them go.
+  void DropGoneCars();
 
  protected:
   void Start() override;
@@ -50,7 +53,6 @@ class respawnOrder : public platform::Component {
   // Removes the entry at `index` (none when past the end) and lets the next car waiting for the
   // same checkpoint number go.
   void Leave(std::size_t index);
-  void DropGoneCars();
 };
 
 }  // namespace game

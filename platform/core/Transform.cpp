@@ -1,6 +1,7 @@
 #include "platform/core/Transform.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -8,10 +9,11 @@
 
 namespace platform {
 
-void Transform::Touch() {
-  ++changeStamp_;
-  for (Transform* c : children_) c->Touch();
+namespace {
+std::atomic<std::uint64_t> lastStamp{0};
 }
+
+void Transform::Touch() { changeStamp_ = lastStamp.fetch_add(1, std::memory_order_relaxed) + 1; }
 
 void Transform::SetLocalPosition(const Vector3& p) {
   localPosition_ = p;

@@ -71,7 +71,15 @@ class Transform {
   Transform* root();
   bool IsChildOf(const Transform& ancestor) const;
 
-  std::uint64_t changeStamp() const { return changeStamp_; }
+  // Changes whenever this transform or one of its ancestors is written (a new value each time,
+  // never seen before), so a saved stamp tells whether the world pose may have moved. Writes only
+  // mark the transform written; reading walks up to the root, which keeps a write to a car's
+  // root from visiting every object of the car.
+  std::uint64_t changeStamp() const {
+    std::uint64_t s = changeStamp_;
+    for (const Transform* p = parent_; p; p = p->parent_) s = p->changeStamp_ > s ? p->changeStamp_ : s;
+    return s;
+  }
 
  private:
   friend class GameObject;

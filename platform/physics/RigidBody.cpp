@@ -225,8 +225,24 @@ void Turn(BodyImpl& b, const Quaternion& q, bool stopSpin) {
     b.rb->setInterpolationAngularVelocity(w);
     if (b.inWorld) b.world->world.updateSingleAabb(b.rb.get());
   }
+  // Turning the root moves its colliders with it, which is no move of theirs relative to the
+  // body: those that were in step before keep being so, and the next tick need not rebuild them.
+  auto inStep = [](const ColliderImpl* c) { return c->stamp == c->owner->transform().changeStamp(); };
+  std::uint64_t keep = 0;  // one bit per part or trigger (the first 64) that was in step
+  std::size_t i = 0;
+  for (const auto* list : {&b.parts, &b.triggers})
+    for (const ColliderImpl* c : *list) {
+      if (i < 64 && inStep(c)) keep |= std::uint64_t{1} << i;
+      ++i;
+    }
   b.owner->transform().SetRotation(n);
   if (b.placed) b.stamp = b.owner->transform().changeStamp();
+  i = 0;
+  for (const auto* list : {&b.parts, &b.triggers})
+    for (ColliderImpl* c : *list) {
+      if (i < 64 && (keep >> i & 1u)) c->stamp = c->owner->transform().changeStamp();
+      ++i;
+    }
 }
 }  // namespace
 

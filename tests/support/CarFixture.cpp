@@ -4,6 +4,7 @@
 #include "opponents/CarAI.h"
 #include "platform/input/Input.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/RigidBody.h"
 #include "platform/time/Time.h"
 #include "race/CarController.h"
 #include "race/respawnOrder.h"
@@ -70,6 +71,17 @@ void DrivingGround::Run(double seconds, double frame) {
 void DrivingGround::RunUntil(const std::function<bool()>& stop, double maxSeconds, double frame) {
   for (double t = 0.0; t < maxSeconds && !stop(); t += frame) engine.RunFrame(frame);
 }
+
+double DrivingGround::SecondsUntil(const std::function<bool()>& stop, double maxSeconds, double frame) {
+  const double start = Now();
+  for (double t = 0.0; t < maxSeconds - 1e-9; t += frame) {
+    engine.RunFrame(frame);
+    if (stop()) return Now() - start;
+  }
+  return -1.0;
+}
+
+platform::RigidBody& DrivingGround::body(std::size_t i) { return *car(i).GetComponent<RigidBody>(); }
 
 void DrivingGround::Key(KeyCode key, bool down) { engine.input().SetKey(key, down); }
 

@@ -12,6 +12,10 @@
 #include "platform/core/Scene.h"
 #include "platform/events/EventStream.h"
 
+namespace platform {
+class RigidBody;
+}
+
 namespace game {
 class CarController;
 class respawnOrder;
@@ -34,10 +38,16 @@ struct DrivingGround {
              const content::CarTuning& tuning = {});
   platform::Scene& scene() { return *engine.activeScene(); }
   game::CarController& car(std::size_t i) { return *cars.at(i); }
+  platform::RigidBody& body(std::size_t i);
+  // Game time since the scene's load (the clock the events are stamped with).
+  double Now() { return engine.time().timeSinceLevelLoad(); }
   game::respawnOrder& queue();
   // Runs frames of `frame` seconds (default one physics step: every frame is one tick).
   void Run(double seconds, double frame = 0.02);
   void RunUntil(const std::function<bool()>& stop, double maxSeconds, double frame = 0.02);
+  // Runs frames until `stop` holds (checked after each frame) and returns the game time that
+  // took, or -1 when it did not hold within `maxSeconds`.
+  double SecondsUntil(const std::function<bool()>& stop, double maxSeconds, double frame = 0.02);
   void Key(platform::KeyCode key, bool down);
   std::vector<platform::Event> EventsNamed(const std::string& name) const;
 

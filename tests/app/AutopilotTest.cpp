@@ -1,0 +1,132 @@
+// The built-in driver on the first track, the recording of its key presses, and the replay of a
+// recording through --input.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+struct Result {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+std::string Folder(const std::string& name) {
+  const char* base = std::getenv("TOYRACE_TEST_TMP");
+  std::filesystem::path p = std::filesystem::path(base ? base : "/tmp") / ("autopilot-" + name + "-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(p);
+  std::filesystem::create_directories(p);
+  return p.string();
+}
+
+std::string Slurp(const std::string& path) {
+  std::ifstream in(path);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Runs the game with `args` (a shell-quoted string), capturing both streams in `dir`.
+Result RunGame(const std::string& args, const std::string& dir) {
+  const std::string out = dir + "/out.txt", err = dir + "/err.txt";
+  const std::string cmd = std::string(TOYRACE_BINARY_DIR) + "/app/toyrace " + args + " >" + out + " 2>" + err;
+  Result r;
+  const int raw = std::system(cmd.c_str());
+  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  r.out = Slurp(out);
+  r.err = Slurp(err);
+  return r;
+}
+
+// What the race said about the player's car.
+struct PlayerRace {
+  std::vector<int> laps;
+  int finishes = 0;
+  bool finishAfterLastLap = false;
+  int respawns = 0;
+};
+
+PlayerRace ReadPlayerRace(const std::string& text) {
+  PlayerRace r;
+  std::istringstream lines(text);
+  std::string line;
+  while (std::getline(lines, line)) {
+    if (line.empty()) continue;
+    const nlohmann::json j = nlohmann::json::parse(line);
+    if (!j.contains("car") || j["car"] != 1) continue;
+    if (j["event"] == "lap") r.laps.push_back(j["lap"].get<int>());
+    if (j["event"] == "finish") {
+      ++r.finishes;
+      r.finishAfterLastLap = r.laps.size() == 3;
+    }
+    if (j["event"] == "respawn") ++r.respawns;
+  }
+  return r;
+}
+
+void ExpectThreeLapsAndAFinish(const PlayerRace& r) {
+  EXPECT_EQ(r.laps, (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(r.finishes, 1);
+  EXPECT_TRUE(r.finishAfterLastLap);
+  EXPECT_EQ(r.respawns, 0);
+}
+
+}  // namespace
+
+TEST(Autopilot, DrivesThreeLapsAndItsRecordingReplaysTheSameRace) {
+  const std::string dir = Folder("record");
+  const std::string keys = dir + "/keys.txt";
+  Result recorded = RunGame("--headless --scene RaceTrack1_1 --autopilot --record-input " + keys +
+                                " --json --seconds 50 --profile " + dir + "/profile",
+                            dir);
+  ASSERT_EQ(recorded.status, 0) << recorded.err;
+  SCOPED_TRACE("autopilot");
+  ExpectThreeLapsAndAFinish(ReadPlayerRace(recorded.out));
+
+  // The recording is a scripted-input file of key presses.
+  const std::string script = Slurp(keys);
+  ASSERT_FALSE(script.empty());
+  std::istringstream lines(script);
+  std::string line;
+  int presses = 0;
+  while (std::getline(lines, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream fields(line);
+    double at = -1.0;
+    std::string what, key;
+    fields >> at >> what >> key;
+    EXPECT_GE(at, 0.0) << line;
+    EXPECT_TRUE(what == "down" || what == "up") << line;
+    EXPECT_FALSE(key.empty()) << line;
+    ++presses;
+  }
+  EXPECT_GT(presses, 10);
+
+  const std::string replayDir = Folder("replay");
+  Result replayed = RunGame("--headless --scene RaceTrack1_1 --input " + keys + " --json --seconds 50 --profile " +
+                                replayDir + "/profile",
+                            replayDir);
+  ASSERT_EQ(replayed.status, 0) << replayed.err;
+  SCOPED_TRACE("replay");
+  ExpectThreeLapsAndAFinish(ReadPlayerRace(replayed.out));
+  EXPECT_EQ(replayed.out, recorded.out);
+}
+
+TEST(Autopilot, RecordingToAnUnwritablePathIsRefused) {
+  const std::string dir = Folder("unwritable");
+  for (const std::string& path : {dir + "/no/such/folder/keys.txt", dir}) {
+    SCOPED_TRACE(path);
+    Result r = RunGame("--headless --autopilot --record-input " + path + " --seconds 5 --profile " + dir + "/profile", dir);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("cannot write '" + path + "'"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "one line: " << r.err;
+  }
+}
