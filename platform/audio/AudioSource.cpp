@@ -18,10 +18,12 @@ void AudioSource::Play() {
   ++playCount_;
 }
 
-void AudioSource::PlayOneShot(const AudioClipRef& c, float) {
+void AudioSource::PlayOneShot(const AudioClipRef& c, float volumeScale) {
   if (!c) return;
   lastOneShot_ = c;
+  lastOneShotVolume_ = volumeScale;
   ++playCount_;
+  ++oneShotCount_;
 }
 
 void AudioSource::Stop() {

@@ -45,6 +45,10 @@ class AudioSource : public Component {
   // How many times Play or PlayOneShot started a sound (read by tests and the mixer).
   int playCount() const { return playCount_; }
   const AudioClipRef& lastOneShot() const { return lastOneShot_; }
+  // How many of those were PlayOneShot, and the volume scale of the last one (read by the mixer,
+  // which starts a separate voice for each one-shot).
+  int oneShotCount() const { return oneShotCount_; }
+  float lastOneShotVolume() const { return lastOneShotVolume_; }
 
  protected:
   void Awake() override;
@@ -57,6 +61,8 @@ class AudioSource : public Component {
   double pausedAt_ = 0.0;
   int playCount_ = 0;
   AudioClipRef lastOneShot_;
+  int oneShotCount_ = 0;
+  float lastOneShotVolume_ = 1.0f;
 };
 
 }  // namespace platform

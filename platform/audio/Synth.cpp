@@ -1,0 +1,455 @@
+#include "platform/audio/Synth.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <utility>
+
+#include "platform/random/Random.h"
+
+namespace platform {
+
+namespace {
+
+constexpr int kRate = Synth::kSampleRate;
+constexpr double kTwoPi = 6.283185307179586476925;
+
+int Frames(double seconds) { return static_cast<int>(std::lround(seconds * kRate)); }
+double MidiHz(double note) { return 440.0 * std::pow(2.0, (note - 69.0) / 12.0); }
+
+AudioClipRef MakeClip(std::string_view name, std::vector<float> samples) {
+  auto clip = std::make_shared<AudioClip>();
+  clip->name = std::string(name);
+  clip->length = static_cast<float>(static_cast<double>(samples.size()) / kRate);
+  clip->samples = std::make_shared<const std::vector<float>>(std::move(samples));
+  return clip;
+}
+
+// Scales the clip so that its loudest sample is `peak`.
+void Normalize(std::vector<float>& s, float peak) {
+  float m = 0.0f;
+  for (float v : s) m = std::max(m, std::fabs(v));
+  if (m <= 0.0f) return;
+  const float k = peak / m;
+  for (float& v : s) v *= k;
+}
+
+// Short linear fades at both ends of a one-shot clip, so it starts and ends on silence.
+void FadeEnds(std::vector<float>& s, double inSeconds, double outSeconds) {
+  const int n = static_cast<int>(s.size());
+  const int in = std::min(n, Frames(inSeconds));
+  const int out = std::min(n, Frames(outSeconds));
+  for (int i = 0; i < in; ++i) s[static_cast<std::size_t>(i)] *= static_cast<float>(i) / static_cast<float>(in);
+  for (int i = 0; i < out; ++i) s[static_cast<std::size_t>(n - 1 - i)] *= static_cast<float>(i) / static_cast<float>(out);
+}
+
+// White noise in [-1, 1] from the recipe's own seeded generator.
+class Noise {
+ public:
+  explicit Noise(std::uint64_t seed) : rng_(seed) {}
+  float Next() { return rng_.Value() * 2.0f - 1.0f; }
+
+ private:
+  Random rng_;
+};
+
+// Second-order filter (the usual audio-cookbook biquads), transposed direct form II.
+class Biquad {
+ public:
+  static Biquad BandPass(double hz, double q) {
+    const double w = kTwoPi * hz / kRate, c = std::cos(w), a = std::sin(w) / (2.0 * q);
+    return Biquad(a, 0.0, -a, 1.0 + a, -2.0 * c, 1.0 - a);
+  }
+  static Biquad HighPass(double hz, double q) {
+    const double w = kTwoPi * hz / kRate, c = std::cos(w), a = std::sin(w) / (2.0 * q);
+    return Biquad((1.0 + c) / 2.0, -(1.0 + c), (1.0 + c) / 2.0, 1.0 + a, -2.0 * c, 1.0 - a);
+  }
+  static Biquad LowPass(double hz, double q) {
+    const double w = kTwoPi * hz / kRate, c = std::cos(w), a = std::sin(w) / (2.0 * q);
+    return Biquad((1.0 - c) / 2.0, 1.0 - c, (1.0 - c) / 2.0, 1.0 + a, -2.0 * c, 1.0 - a);
+  }
+  float Run(float x) {
+    const double y = b0_ * x + z1_;
+    z1_ = b1_ * x - a1_ * y + z2_;
+    z2_ = b2_ * x - a2_ * y;
+    return static_cast<float>(y);
+  }
+
+ private:
+  Biquad(double b0, double b1, double b2, double a0, double a1, double a2)
+      : b0_(b0 / a0), b1_(b1 / a0), b2_(b2 / a0), a1_(a1 / a0), a2_(a2 / a0) {}
+  double b0_, b1_, b2_, a1_, a2_;
+  double z1_ = 0.0, z2_ = 0.0;
+};
+
+// PolyBLEP correction that removes most of the aliasing of a hard edge at phase 0.
+double PolyBlep(double t, double dt) {
+  if (t < dt) {
+    t /= dt;
+    return t + t - t * t - 1.0;
+  }
+  if (t > 1.0 - dt) {
+    t = (t - 1.0) / dt;
+    return t * t + t + t + 1.0;
+  }
+  return 0.0;
+}
+
+enum class Wave { Sine, Triangle, Pulse25, Pulse50 };
+
+// One sample of `wave` at `phase` (cycles, in [0, 1)); `dt` is the phase step per sample.
+double Oscillator(Wave wave, double phase, double dt) {
+  switch (wave) {
+    case Wave::Sine:
+      return std::sin(kTwoPi * phase);
+    case Wave::Triangle:
+      return 4.0 * std::fabs(phase - 0.5) - 1.0;
+    case Wave::Pulse25:
+    case Wave::Pulse50: {
+      const double duty = wave == Wave::Pulse25 ? 0.25 : 0.5;
+      double v = phase < duty ? 1.0 : -1.0;
+      v += PolyBlep(phase, dt);
+      double fall = phase - duty;
+      if (fall < 0.0) fall += 1.0;
+      v -= PolyBlep(fall, dt);
+      return v - (2.0 * duty - 1.0);  // no DC
+    }
+  }
+  return 0.0;
+}
+
+// A note: a tone with an attack, a decay to a sustain level, and a release after its duration.
+struct Note {
+  double start = 0.0;  // seconds
+  double length = 0.1; // seconds until release
+  double pitch = 69.0; // MIDI note number
+  double amp = 0.2;
+  Wave wave = Wave::Pulse25;
+  double glide = 0.0;        // semitones travelled over the note
+  double vibrato = 0.0;      // semitones of vibrato depth
+  double sustain = 0.7;      // level reached after the decay
+  double decay = 0.06;       // seconds of the decay's time constant
+  double release = 0.02;     // seconds
+};
+
+// Adds a note to `buf`; with `wrap`, samples past the end continue at the start (loops).
+void AddNote(std::vector<float>& buf, const Note& n, bool wrap) {
+  const int size = static_cast<int>(buf.size());
+  const int start = Frames(n.start);
+  const int hold = Frames(n.length);
+  const int rel = std::max(1, Frames(n.release));
+  const int attack = std::max(1, Frames(0.003));
+  const bool bends = n.glide != 0.0 || n.vibrato != 0.0;
+  const double decayStep = std::exp(-1.0 / (n.decay * kRate));
+  double decayed = 1.0;  // exp(-t / decay), kept by multiplication
+  double dt = MidiHz(n.pitch) / kRate;
+  double phase = 0.0;
+  for (int i = 0; i < hold + rel; ++i) {
+    int at = start + i;
+    if (at >= size) {
+      if (!wrap) break;
+      at %= size;
+    }
+    double env = n.sustain + (1.0 - n.sustain) * decayed;
+    decayed *= decayStep;
+    if (i < attack) env *= static_cast<double>(i) / attack;
+    if (i >= hold) env *= 1.0 - static_cast<double>(i - hold) / rel;
+    if (bends) {
+      const double t = static_cast<double>(i) / kRate;
+      const double progress = hold > 0 ? std::min(1.0, static_cast<double>(i) / hold) : 1.0;
+      dt = MidiHz(n.pitch + n.glide * progress + n.vibrato * std::sin(kTwoPi * 6.0 * t)) / kRate;
+    }
+    buf[static_cast<std::size_t>(at)] += static_cast<float>(n.amp * env * Oscillator(n.wave, phase, dt));
+    phase += dt;
+    if (phase >= 1.0) phase -= 1.0;
+  }
+}
+
+// Phase in cycles of a tone of `hz` whole cycles a second at sample `i`, exact for integer hz, so
+// a one-second loop holds a whole number of cycles.
+double WholePhase(int hz, int i) {
+  const std::int64_t p = (static_cast<std::int64_t>(hz) * i) % kRate;
+  return static_cast<double>(p) / kRate;
+}
+
+std::vector<float> Motor() {
+  const int n = kRate;  // 1 s
+  constexpr int kFundamental = 100;
+  constexpr int kPeriod = kRate / kFundamental;  // 441 samples, exactly
+  constexpr std::array<float, 10> kHarmonics = {1.0f, 0.7f, 0.5f, 0.45f, 0.3f, 0.25f, 0.15f, 0.12f, 0.08f, 0.05f};
+  // The harmonics repeat every period, so one period is summed once; the firing envelope too.
+  std::array<float, kPeriod> tone{}, firing{};
+  for (int i = 0; i < kPeriod; ++i) {
+    double v = 0.0;
+    for (std::size_t k = 0; k < kHarmonics.size(); ++k)
+      v += kHarmonics[k] * std::sin(kTwoPi * static_cast<double>(k + 1) * i / kPeriod + 0.7 * static_cast<double>(k));
+    tone[static_cast<std::size_t>(i)] = static_cast<float>(v);
+    // Each firing gives a burst of noise, peaking mid-cycle and silent at the cycle's start, so
+    // the loop point falls where there is no noise.
+    const double f = 0.5 - 0.5 * std::cos(kTwoPi * i / kPeriod);
+    firing[static_cast<std::size_t>(i)] = static_cast<float>(f * f * f * f);
+  }
+  std::vector<float> s(static_cast<std::size_t>(n));
+  Noise noise(0x6d6f746f72ull);
+  float rasp = 0.0f;
+  for (int i = 0; i < n; ++i) {
+    const std::size_t p = static_cast<std::size_t>(i % kPeriod);
+    rasp += 0.35f * (noise.Next() - rasp);  // low-passed noise
+    double v = tone[p] + 1.2 * firing[p] * rasp;
+    // A slow lope in the level (5 Hz: a whole number of cycles in the loop too).
+    v *= 1.0 + 0.08 * std::sin(kTwoPi * WholePhase(5, i));
+    s[static_cast<std::size_t>(i)] = static_cast<float>(std::tanh(0.6 * v));
+  }
+  Normalize(s, 0.8f);
+  return s;
+}
+
+std::vector<float> Skid() {
+  const int n = kRate;       // 1 s
+  const int fade = 2205;     // 50 ms cross-fade of the noise into its own start
+  const int warm = 1000;     // filter settling, discarded
+  Noise noise(0x736b6964ull);
+  Biquad low = Biquad::BandPass(2600.0, 6.0), high = Biquad::BandPass(3900.0, 9.0);
+  std::vector<float> hiss(static_cast<std::size_t>(n + fade));
+  for (int i = -warm; i < n + fade; ++i) {
+    const float x = noise.Next();
+    const float y = low.Run(x) + 0.7f * high.Run(x);
+    if (i >= 0) hiss[static_cast<std::size_t>(i)] = y;
+  }
+  std::vector<float> s(static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i) {
+    float h = hiss[static_cast<std::size_t>(i)];
+    if (i < fade) {
+      // Equal-power blend of the start with the continuation past the end: the clip's last sample
+      // runs straight on into its first.
+      const double w = 0.5 * 3.14159265358979 * i / fade;
+      h = static_cast<float>(h * std::sin(w) + hiss[static_cast<std::size_t>(n + i)] * std::cos(w));
+    }
+    // The squeal wavers 60 Hz around 2100 Hz, six times a second; its phase is whole at 1 s.
+    const double t = static_cast<double>(i) / kRate;
+    const double phase = WholePhase(2100, i) + (60.0 / (kTwoPi * 6.0)) * std::sin(kTwoPi * WholePhase(6, i));
+    const double wobble = 0.75 + 0.25 * std::sin(kTwoPi * 3.0 * t);
+    s[static_cast<std::size_t>(i)] = static_cast<float>(0.6 * h + 0.35 * wobble * std::sin(kTwoPi * phase));
+  }
+  Normalize(s, 0.7f);
+  return s;
+}
+
+std::vector<float> Impact() {
+  const int n = Frames(0.3);
+  std::vector<float> s(static_cast<std::size_t>(n));
+  Noise noise(0x696d70ull);
+  Biquad clackFilter = Biquad::BandPass(1400.0, 2.0);
+  double thudPhase = 0.0;
+  for (int i = 0; i < n; ++i) {
+    const double t = static_cast<double>(i) / kRate;
+    thudPhase += (55.0 + 110.0 * std::exp(-t / 0.02)) / kRate;
+    const double thud = 0.7 * std::exp(-t / 0.07) * std::sin(kTwoPi * thudPhase);
+    const double clack = 0.5 * std::exp(-t / 0.012) * clackFilter.Run(noise.Next()) * 3.0;
+    const double knock = std::exp(-t / 0.035) * (0.25 * std::sin(kTwoPi * 640.0 * t) + 0.15 * std::sin(kTwoPi * 1210.0 * t));
+    s[static_cast<std::size_t>(i)] = static_cast<float>(thud + clack + knock);
+  }
+  Normalize(s, 0.9f);
+  FadeEnds(s, 0.001, 0.02);
+  return s;
+}
+
+std::vector<float> Beep(double seconds, double hz, bool withFifth) {
+  const int n = Frames(seconds);
+  std::vector<float> s(static_cast<std::size_t>(n));
+  double phase = 0.0, fifth = 0.0;
+  const double dt = hz / kRate, dtFifth = hz * 1.4983 / kRate;
+  for (int i = 0; i < n; ++i) {
+    const double t = static_cast<double>(i) / kRate;
+    double v = 0.5 * Oscillator(Wave::Pulse50, phase, dt) + 0.5 * std::sin(kTwoPi * phase);
+    if (withFifth) v += 0.35 * Oscillator(Wave::Pulse25, fifth, dtFifth);
+    const double env = withFifth && t > 0.1 ? std::exp(-(t - 0.1) / 0.35) : 1.0;
+    s[static_cast<std::size_t>(i)] = static_cast<float>(v * env);
+    phase += dt;
+    if (phase >= 1.0) phase -= 1.0;
+    fifth += dtFifth;
+    if (fifth >= 1.0) fifth -= 1.0;
+  }
+  Normalize(s, 0.6f);
+  FadeEnds(s, 0.005, 0.04);
+  return s;
+}
+
+std::vector<float> FromNotes(double seconds, const std::vector<Note>& notes, float peak) {
+  std::vector<float> s(static_cast<std::size_t>(Frames(seconds)));
+  for (const Note& n : notes) AddNote(s, n, false);
+  Normalize(s, peak);
+  FadeEnds(s, 0.001, 0.01);
+  return s;
+}
+
+std::vector<float> Win() {
+  std::vector<Note> notes;
+  const double arp[][2] = {{0.00, 72}, {0.10, 76}, {0.20, 79}, {0.30, 84}, {0.42, 79}};
+  for (const auto& a : arp) notes.push_back({a[0], 0.09, a[1], 0.3, Wave::Pulse25});
+  // The held chord, C major with a sparkle on top, fading as it sustains.
+  for (double p : {84.0, 88.0, 91.0})
+    notes.push_back({0.54, 1.3, p, 0.18, Wave::Pulse50, 0.0, 0.0, 0.15, 0.5});
+  notes.push_back({0.54, 1.3, 48.0, 0.35, Wave::Triangle, 0.0, 0.0, 0.2, 0.6});
+  notes.push_back({0.54, 0.08, 96.0, 0.12, Wave::Sine});
+  return FromNotes(2.0, notes, 0.8f);
+}
+
+std::vector<float> Lose() {
+  std::vector<Note> notes;
+  const double steps[][2] = {{0.00, 67}, {0.45, 66}, {0.90, 65}};
+  for (const auto& a : steps) {
+    notes.push_back({a[0], 0.40, a[1], 0.3, Wave::Pulse50});
+    notes.push_back({a[0], 0.40, a[1] - 12.0, 0.3, Wave::Triangle});
+  }
+  // The last note sags a semitone with a sad wobble.
+  notes.push_back({1.35, 0.60, 64.0, 0.3, Wave::Pulse50, -1.0, 0.3});
+  notes.push_back({1.35, 0.60, 52.0, 0.3, Wave::Triangle, -1.0, 0.3});
+  return FromNotes(2.0, notes, 0.8f);
+}
+
+// Drum hits added at `start` (samples) into the circular buffer `buf`.
+void AddKick(std::vector<float>& buf, int start) {
+  const std::size_t size = buf.size();
+  const int length = Frames(0.25);
+  const double sweepStep = std::exp(-1.0 / (0.03 * kRate)), levelStep = std::exp(-1.0 / (0.09 * kRate));
+  double sweep = 1.0, level = 0.55, phase = 0.0;
+  for (int i = 0; i < length; ++i) {
+    buf[(static_cast<std::size_t>(start + i)) % size] += static_cast<float>(level * std::sin(kTwoPi * phase));
+    phase += (45.0 + 110.0 * sweep) / kRate;  // the pitch drops from 155 Hz to 45 Hz
+    sweep *= sweepStep;
+    level *= levelStep;
+  }
+}
+
+void AddSnare(std::vector<float>& buf, int start, Noise& noise) {
+  const std::size_t size = buf.size();
+  const int length = Frames(0.2);
+  const double levelStep = std::exp(-1.0 / (0.06 * kRate));
+  Biquad body = Biquad::BandPass(1800.0, 0.8);
+  double level = 0.3;
+  for (int i = 0; i < length; ++i) {
+    const double t = static_cast<double>(i) / kRate;
+    const double v = 1.5 * body.Run(noise.Next()) + 0.4 * std::sin(kTwoPi * 185.0 * t);
+    buf[(static_cast<std::size_t>(start + i)) % size] += static_cast<float>(level * v);
+    level *= levelStep;
+  }
+}
+
+void AddHat(std::vector<float>& buf, int start, double level, Noise& noise) {
+  const std::size_t size = buf.size();
+  const int length = Frames(0.06);
+  const double levelStep = std::exp(-1.0 / (0.012 * kRate));
+  Biquad air = Biquad::HighPass(7000.0, 0.7);
+  for (int i = 0; i < length; ++i) {
+    buf[(static_cast<std::size_t>(start + i)) % size] += static_cast<float>(level * air.Run(noise.Next()));
+    level *= levelStep;
+  }
+}
+
+std::vector<float> MusicRace() {
+  constexpr double kStep = 0.2;  // an eighth note at 150 bpm
+  constexpr int kSteps = 64;     // 8 bars of 8 eighths
+  const int stepFrames = Frames(kStep);
+  std::vector<float> s(static_cast<std::size_t>(stepFrames * kSteps));
+  // Melody over Am F C G Am F G E: MIDI notes, 0 holds the previous note, -1 rests.
+  constexpr std::array<int, kSteps> kLead = {
+      69, 72, 76, 72, 81, 0,  79, 76,   //
+      77, 0,  76, 72, 69, 0,  72, 0,    //
+      72, 76, 79, 76, 84, 0,  83, 79,   //
+      79, 0,  74, 0,  71, 74, 79, 0,    //
+      81, 0,  79, 76, 72, 76, 79, 81,   //
+      84, 0,  81, 77, 72, 0,  77, 81,   //
+      79, 0,  83, 0,  86, 0,  83, 79,   //
+      76, 0,  80, 0,  83, 0,  -1, -1};
+  constexpr std::array<int, 8> kRoots = {45, 41, 48, 43, 45, 41, 43, 40};
+  for (int i = 0; i < kSteps; ++i) {
+    if (kLead[static_cast<std::size_t>(i)] <= 0) continue;
+    int len = 1;
+    while (i + len < kSteps && kLead[static_cast<std::size_t>(i + len)] == 0) ++len;
+    const double start = i * kStep, length = len * kStep * 0.9;
+    const double pitch = kLead[static_cast<std::size_t>(i)];
+    AddNote(s, {start, length, pitch, 0.2, Wave::Pulse25}, true);
+    // A quieter echo three eighths later, the chiptune way.
+    AddNote(s, {start + 3 * kStep, length, pitch, 0.06, Wave::Pulse25}, true);
+  }
+  for (int i = 0; i < kSteps; ++i) {
+    const double root = kRoots[static_cast<std::size_t>(i / 8)] + (i % 2 ? 12 : 0);
+    AddNote(s, {i * kStep, kStep * 0.8, root, 0.3, Wave::Triangle, 0.0, 0.0, 0.8, 0.08}, true);
+  }
+  Noise noise(0x6d75736963ull);
+  for (int i = 0; i < kSteps; ++i) {
+    const int beat = i % 8, bar = i / 8, at = i * stepFrames;
+    if (beat == 0 || beat == 4 || (bar % 4 == 3 && beat == 5)) AddKick(s, at);
+    if (beat == 2 || beat == 6 || (bar == 7 && beat == 7)) AddSnare(s, at, noise);
+    AddHat(s, at, i % 2 ? 0.12 : 0.06, noise);
+  }
+  Normalize(s, 0.85f);
+  return s;
+}
+
+std::vector<float> UiClick() {
+  const int n = Frames(0.05);
+  std::vector<float> s(static_cast<std::size_t>(n));
+  Noise noise(0x636c69636bull);
+  for (int i = 0; i < n; ++i) {
+    const double t = static_cast<double>(i) / kRate;
+    s[static_cast<std::size_t>(i)] =
+        static_cast<float>(std::exp(-t / 0.006) * std::sin(kTwoPi * 2000.0 * t) + 0.3 * std::exp(-t / 0.001) * noise.Next());
+  }
+  Normalize(s, 0.6f);
+  FadeEnds(s, 0.0002, 0.005);
+  return s;
+}
+
+struct Recipe {
+  const char* name;
+  std::vector<float> (*make)();
+};
+
+const std::array<Recipe, 9>& Recipes() {
+  static const std::array<Recipe, 9> recipes = {{
+      {"motor", &Motor},
+      {"skid", &Skid},
+      {"impact", &Impact},
+      {"countdown_beep", [] { return Beep(0.25, 880.0, false); }},
+      {"countdown_go", [] { return Beep(0.6, 1760.0, true); }},
+      {"win", &Win},
+      {"lose", &Lose},
+      {"music_race", &MusicRace},
+      {"ui_click", &UiClick},
+  }};
+  return recipes;
+}
+
+}  // namespace
+
+const std::vector<std::string>& Synth::Names() {
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> out;
+    for (const Recipe& r : Recipes()) out.emplace_back(r.name);
+    return out;
+  }();
+  return names;
+}
+
+AudioClipRef Synth::Build(std::string_view name) {
+  for (const Recipe& r : Recipes())
+    if (name == r.name) return MakeClip(name, r.make());
+  return nullptr;
+}
+
+AudioClipRef Synth::ClipByName(std::string_view name) {
+  if (auto it = clips_.find(name); it != clips_.end()) return it->second;
+  AudioClipRef clip = Build(name);
+  if (clip) clips_.emplace(std::string(name), clip);
+  return clip;
+}
+
+void Synth::BuildAll() {
+  for (const std::string& n : Names()) ClipByName(n);
+}
+
+}  // namespace platform

@@ -1,0 +1,52 @@
+#pragma once
+// Synth: the game's sounds, synthesised at load.
+//
+// Every sound the game plays is made here from oscillators, noise and envelopes, so the game ships
+// no audio files. Synthesis is deterministic: the noise comes from a seeded generator owned by each
+// clip's recipe, so the same build gives the same samples bit for bit.
+//
+// Clips (mono, 44.1 kHz; a clip's `length` is exactly its sample count / 44100):
+//   motor           1.0 s   loop   engine hum: a 100 Hz fundamental with harmonics and a rasp of
+//                                  noise on each firing; the car raises it by the source's pitch
+//   skid            1.0 s   loop   tyre squeal: band-passed noise over a wavering tone
+//   impact          0.3 s          thud and plastic clack of a collision
+//   countdown_beep  0.25 s         the count's beep (A5)
+//   countdown_go    0.6 s          the start signal, an octave higher, with a fifth
+//   win             2.0 s          a rising major jingle
+//   lose            2.0 s          a falling jingle that droops at the end
+//   music_race      12.8 s  loop   8 bars at 150 bpm: pulse-wave melody, triangle bass, drums
+//   ui_click        0.05 s         a short tick for buttons
+// Loops are seamless: tones run a whole number of cycles in the clip, looping noise is cross-faded
+// into its own start, and the music is rendered into a circular buffer so that notes ringing past
+// the end continue at the start.
+//
+// `Build(name)` makes a clip afresh; a `Synth` object is the game's clip library: `ClipByName`
+// builds each clip once, on first request (or all at once with `BuildAll`), and hands out the same
+// clip after that. An unknown name gives null.
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/audio/AudioSource.h"
+
+namespace platform {
+
+class Synth {
+ public:
+  static constexpr int kSampleRate = 44100;
+
+  // The names of every clip this synthesiser makes, in a fixed order.
+  static const std::vector<std::string>& Names();
+  // A fresh clip for `name`, or null for an unknown name.
+  static AudioClipRef Build(std::string_view name);
+
+  // The library: each clip built once and kept.
+  AudioClipRef ClipByName(std::string_view name);
+  void BuildAll();
+
+ private:
+  std::map<std::string, AudioClipRef, std::less<>> clips_;
+};
+
+}  // namespace platform
