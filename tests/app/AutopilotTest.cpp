@@ -2,6 +2,8 @@
 // recording through --input.
 #include <gtest/gtest.h>
 
+#include "tests/app/GameRun.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -15,36 +17,11 @@
 
 namespace {
 
-struct Result {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
+using testing_app::GameResult;
+using testing_app::ReadFile;
+using testing_app::RunGame;
 
-std::string Folder(const std::string& name) {
-  const char* base = std::getenv("TOYRACE_TEST_TMP");
-  std::filesystem::path p = std::filesystem::path(base ? base : "/tmp") / ("autopilot-" + name + "-" + std::to_string(::getpid()));
-  std::filesystem::remove_all(p);
-  std::filesystem::create_directories(p);
-  return p.string();
-}
-
-std::string Slurp(const std::string& path) {
-  std::ifstream in(path);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-// Runs the game with `args` (a shell-quoted string), capturing both streams in `dir`.
-Result RunGame(const std::string& args, const std::string& dir) {
-  const std::string out = dir + "/out.txt", err = dir + "/err.txt";
-  const std::string cmd = std::string(TOYRACE_BINARY_DIR) + "/app/toyrace " + args + " >" + out + " 2>" + err;
-  Result r;
-  const int raw = std::system(cmd.c_str());
-  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  r.out = Slurp(out);
-  r.err = Slurp(err);
-  return r;
-}
+std::string Folder(const std::string& name) { return testing_app::GameFolder("autopilot-" + name); }
 
 // What the race said about the player's car.
 struct PlayerRace {
@@ -84,7 +61,7 @@ void ExpectThreeLapsAndAFinish(const PlayerRace& r) {
 TEST(Autopilot, DrivesThreeLapsAndItsRecordingReplaysTheSameRace) {
   const std::string dir = Folder("record");
   const std::string keys = dir + "/keys.txt";
-  Result recorded = RunGame("--headless --scene RaceTrack1_1 --autopilot --record-input " + keys +
+  GameResult recorded = RunGame("--headless --scene RaceTrack1_1 --autopilot --record-input " + keys +
                                 " --json --seconds 50 --profile " + dir + "/profile",
                             dir);
   ASSERT_EQ(recorded.status, 0) << recorded.err;
@@ -92,7 +69,7 @@ TEST(Autopilot, DrivesThreeLapsAndItsRecordingReplaysTheSameRace) {
   ExpectThreeLapsAndAFinish(ReadPlayerRace(recorded.out));
 
   // The recording is a scripted-input file of key presses.
-  const std::string script = Slurp(keys);
+  const std::string script = ReadFile(keys);
   ASSERT_FALSE(script.empty());
   std::istringstream lines(script);
   std::string line;
@@ -111,7 +88,7 @@ TEST(Autopilot, DrivesThreeLapsAndItsRecordingReplaysTheSameRace) {
   EXPECT_GT(presses, 10);
 
   const std::string replayDir = Folder("replay");
-  Result replayed = RunGame("--headless --scene RaceTrack1_1 --input " + keys + " --json --seconds 50 --profile " +
+  GameResult replayed = RunGame("--headless --scene RaceTrack1_1 --input " + keys + " --json --seconds 50 --profile " +
                                 replayDir + "/profile",
                             replayDir);
   ASSERT_EQ(replayed.status, 0) << replayed.err;
@@ -124,7 +101,7 @@ TEST(Autopilot, RecordingToAnUnwritablePathIsRefused) {
   const std::string dir = Folder("unwritable");
   for (const std::string& path : {dir + "/no/such/folder/keys.txt", dir}) {
     SCOPED_TRACE(path);
-    Result r = RunGame("--headless --autopilot --record-input " + path + " --seconds 5 --profile " + dir + "/profile", dir);
+    GameResult r = RunGame("--headless --autopilot --record-input " + path + " --seconds 5 --profile " + dir + "/profile", dir);
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.err.find("cannot write '" + path + "'"), std::string::npos) << r.err;
     EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "one line: " << r.err;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "tests/app/GameRun.h"
+
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -12,55 +14,17 @@
 
 #include <nlohmann/json.hpp>
 
+using testing_app::GameResult;
+using testing_app::JsonLines;
+using testing_app::RunGame;
+
 namespace {
-
-struct Result {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-std::string TempDir(const std::string& name) {
-  const char* base = std::getenv("TOYRACE_TEST_TMP");
-  std::filesystem::path p = std::filesystem::path(base ? base : "/tmp") / ("cli-" + name + "-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(p);
-  return p.string();
-}
-
-// Runs the game with `args` (a shell-quoted string), capturing both streams.
-Result RunGame(const std::string& args) {
-  const std::string dir = TempDir("run");
-  const std::string out = dir + "/out.txt", err = dir + "/err.txt";
-  const std::string cmd = std::string(TOYRACE_BINARY_DIR) + "/app/toyrace " + args + " >" + out + " 2>" + err;
-  Result r;
-  const int raw = std::system(cmd.c_str());
-  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  auto slurp = [](const std::string& path) {
-    std::ifstream in(path);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  };
-  r.out = slurp(out);
-  r.err = slurp(err);
-  return r;
-}
-
-std::vector<nlohmann::json> JsonLines(const std::string& text) {
-  std::vector<nlohmann::json> out;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    if (end > start) out.push_back(nlohmann::json::parse(text.substr(start, end - start)));
-    start = end + 1;
-  }
-  return out;
-}
-
+std::string TempDir(const std::string& name) { return testing_app::GameFolder("cli-" + name); }
 }  // namespace
 
 TEST(CommandLine, HeadlessRaceSceneShowsCountdownAndStartInTime) {
   const std::string profile = TempDir("profile");
-  Result r = RunGame("--headless --scene RaceTrack1_1 --seconds 10 --json --profile " + profile);
+  GameResult r = RunGame("--headless --scene RaceTrack1_1 --seconds 10 --json --profile " + profile);
   ASSERT_EQ(r.status, 0) << r.err;
   auto lines = JsonLines(r.out);
   std::vector<double> steps;
@@ -105,7 +69,7 @@ TEST(CommandLine, BadUsageIsRefusedWithOneClearMessage) {
       {"frobnicate", "unknown command 'frobnicate'"},
   };
   for (const Case& c : cases) {
-    Result r = RunGame(c.args);
+    GameResult r = RunGame(c.args);
     EXPECT_EQ(r.status, 2) << c.args;
     EXPECT_NE(r.err.find(c.says), std::string::npos) << c.args << ": " << r.err;
     EXPECT_TRUE(r.out.empty()) << c.args;
@@ -113,7 +77,7 @@ TEST(CommandLine, BadUsageIsRefusedWithOneClearMessage) {
 }
 
 TEST(CommandLine, UnknownSceneListsTheScenes) {
-  Result r = RunGame("--scene Nowhere --profile " + TempDir("scene"));
+  GameResult r = RunGame("--scene Nowhere --profile " + TempDir("scene"));
   EXPECT_EQ(r.status, 2);
   EXPECT_NE(r.err.find("no scene 'Nowhere'"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("RaceTrack1_1"), std::string::npos) << r.err;
@@ -125,18 +89,18 @@ TEST(CommandLine, BadInputFileNamesTheLine) {
     std::ofstream f(dir + "/keys.txt");
     f << "# test\n0.5 down UpArrow\n1.0 down Upp\n";
   }
-  Result r = RunGame("--input " + dir + "/keys.txt --profile " + dir);
+  GameResult r = RunGame("--input " + dir + "/keys.txt --profile " + dir);
   EXPECT_EQ(r.status, 2);
   EXPECT_NE(r.err.find("line 3"), std::string::npos) << r.err;
-  Result missing = RunGame("--input " + dir + "/none.txt --profile " + dir);
+  GameResult missing = RunGame("--input " + dir + "/none.txt --profile " + dir);
   EXPECT_EQ(missing.status, 2);
 }
 
 TEST(CommandLine, HelpAndVersion) {
-  Result help = RunGame("--help");
+  GameResult help = RunGame("--help");
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("--scene NAME"), std::string::npos);
-  Result version = RunGame("--version");
+  GameResult version = RunGame("--version");
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.out.rfind("toyrace ", 0), 0u);
 }
