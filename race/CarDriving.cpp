@@ -159,7 +159,9 @@ void CarController::Zev_carV1() {
 
     // 5. Suspension.
     NumberOfWheelThatTouchGround = 0;
-    const Quaternion rotation = body->rotation();
+    Vector3 bodyPosition;
+    Quaternion rotation;
+    body->GetPose(bodyPosition, rotation);
     const Quaternion inverse = glm::inverse(rotation);
     const Vector3 localVelocity = inverse * velocity;
     const float vy = localVelocity.y;
@@ -173,7 +175,7 @@ void CarController::Zev_carV1() {
       if (slopeKnown) return slope;
       slopeKnown = true;
       RaycastHit hit;
-      if (physics.Raycast(body->position(), bodyDown, hit, 10.0f, myLayerMask)) {
+      if (physics.Raycast(bodyPosition, bodyDown, hit, 10.0f, myLayerMask)) {
         const Vector3 n = hit.normal;
         Vector3 p = math::Up - n * glm::dot(n, math::Up);
         const float len = math::Magnitude(p);
@@ -182,9 +184,10 @@ void CarController::Zev_carV1() {
       return slope;
     };
     if (!rayFrameKnown_) CacheRayFrames();
-    const Vector3 bodyPosition = body->position();
     tickPosition_ = bodyPosition;
     tickRotation_ = rotation;
+    const Vector3 centreOfMass = body->worldCenterOfMass();
+    Vector3 suspensionForce(0.0f), suspensionTorque(0.0f);
     const std::size_t wheels = std::min<std::size_t>(RayCastWheels.size(), 4);
     for (std::size_t i = 0; i < wheels; ++i) {
       GameObject* wheel = RayCastWheels[i].get();
@@ -220,7 +223,10 @@ void CarController::Zev_carV1() {
         Slide_01 = MoveTowards(Slide_01, 1.0f, rate);
         Slide_02 = MoveTowards(Slide_02, 0.0f, rate);
       }
-      body->AddForceAtPosition((wheelUp * Slide_01 + math::Up * Slide_02) * (springforce2[i] + damperForce2[i]), origin);
+      // The spring's push at the wheel: summed over the wheels as one force and one turn.
+      const Vector3 push = (wheelUp * Slide_01 + math::Up * Slide_02) * (springforce2[i] + damperForce2[i]);
+      suspensionForce += push;
+      suspensionTorque += glm::cross(origin - centreOfMass, push);
 
       // A wheel on a wall: no drive this tick, and the other wheels are not read.
       if (hit.gameObject && hit.gameObject->tag() == "Wall") {
@@ -231,10 +237,15 @@ void CarController::Zev_carV1() {
       ++NumberOfWheelThatTouchGround;
     }
 
+    if (suspensionForce != Vector3(0.0f)) {
+      body->AddForce(suspensionForce);
+      body->AddTorque(suspensionTorque);
+    }
+
     // 6. Landing: a car coming down on its wheels may roll new random values.
     if (vy < -0.2f && NumberOfWheelThatTouchGround > 2 && b_allowRandomCarValue) {
       RaycastHit hit;
-      if (physics.Raycast(body->position(), -math::Up, hit, 0.3f, myLayerMask))
+      if (physics.Raycast(bodyPosition, -math::Up, hit, 0.3f, myLayerMask))
         StartSequence("I_AllowRandomCarValue", I_AllowRandomCarValue());
     }
 

@@ -63,11 +63,13 @@ void CarController::WheelOnGround(std::size_t i, const RaycastHit& hit) {
   // where it hangs, then back onto its pivot's vertical (local x and z zero); never above the
   // pivot, and from below its rest height it comes back up at 1 per second.
   const float offset = i < 2 ? offsetWheelFront : offsetWheelRear;
+  // In the pivot's frame: the holder's offset from the pivot, with its world height changed to the
+  // ground point's, read back along the pivot's up.
   const Vector3 pivot = tickPosition_ + tickRotation_ * pivotOrigin_[i];
   const Quaternion pivotRotation = tickRotation_ * pivotRotation_[i];
-  Vector3 p = pivot + pivotRotation * t.localPosition();
-  p.y = hit.point.y - 0.03f + offset;
-  float y = (glm::inverse(pivotRotation) * (p - pivot)).y;
+  Vector3 d = pivotRotation * t.localPosition();
+  d.y = hit.point.y - 0.03f + offset - pivot.y;
+  float y = glm::dot(pivotRotation * math::Up, d);
   if (y > 0.0f) y = 0.0f;
   const float rest = i < Wheel_X_RefLocalPosition.size() ? Wheel_X_RefLocalPosition[i] : 0.0f;
   if (y <= rest) y = MoveTowards(y, rest, time().fixedDeltaTime());
@@ -118,11 +120,12 @@ void CarController::FrontWheelSteer() {
 
 void CarController::SpinWheels(float forwardSpeed) {
   const float degrees = time().fixedDeltaTime() * 1000.0f * forwardSpeed;
+  const Quaternion spin = math::AngleAxis(degrees, math::Right);
+  const Quaternion back = glm::conjugate(spin);  // the mirrored side turns the other way
   for (std::size_t i = 0; i < Wheel_Z_Rotate.size(); ++i)
     if (GameObject* w = Wheel_Z_Rotate[i].get()) {
       Transform& t = w->transform();
-      const float sign = (i % 2 == 0) ? 1.0f : -1.0f;
-      t.SetLocalRotation(t.localRotation() * math::AngleAxis(sign * degrees, math::Right));
+      t.SetLocalRotation(t.localRotation() * (i % 2 == 0 ? spin : back));
     }
 }
 

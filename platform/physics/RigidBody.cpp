@@ -193,6 +193,17 @@ Quaternion RigidBody::rotation() const {
   return q;
 }
 
+void RigidBody::GetPose(Vector3& p, Quaternion& q) const {
+  impl_->Ready();
+  impl_->Pull();
+  if (!impl_->placed) {
+    p = transform().position();
+    q = transform().rotation();
+    return;
+  }
+  impl_->RootPose(p, q);
+}
+
 Vector3 RigidBody::previousPosition() const { return impl_->placed ? impl_->prevPos : position(); }
 Quaternion RigidBody::previousRotation() const { return impl_->placed ? impl_->prevRot : rotation(); }
 

@@ -68,6 +68,8 @@ class RigidBody : public Component {
   // The pose of the body's object, as the physics world has it.
   Vector3 position() const;
   Quaternion rotation() const;
+  // Both at once (one read of the body's transform).
+  void GetPose(Vector3& position, Quaternion& rotation) const;
   // The pose before the last step (for interpolating the display between steps).
   Vector3 previousPosition() const;
   Quaternion previousRotation() const;
