@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/platform/storage/TempDir.h"
 #include "platform/text/FontSet.h"
 #include "platform/text/ShapeText.h"
 #include "platform/text/Utf8.h"
@@ -40,26 +41,7 @@ inline std::filesystem::path InstalledFontFile(platform::FontScript script) {
   return {};
 }
 
-class TempDir {
- public:
-  TempDir() {
-    const char* base = std::getenv("TOYRACE_TEST_TMP");
-    std::filesystem::path root = base && *base ? base : "/tmp";
-    std::filesystem::create_directories(root);
-    std::string pattern = (root / "text-XXXXXX").string();
-    if (mkdtemp(pattern.data())) path_ = pattern;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
+using TempDir = testing_storage::TempDir;
 
 // Tests that shape with the fonts installed on the machine.
 class SystemFonts : public ::testing::Test {
