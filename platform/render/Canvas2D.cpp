@@ -1,0 +1,278 @@
+#include "platform/render/Canvas2D.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include "platform/render/GlContext.h"
+#include "platform/text/FontSet.h"
+#include "platform/text/GlyphAtlas.h"
+
+namespace platform {
+namespace {
+
+constexpr const char* kVertex = R"(#version 330 core
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec2 aLocal;
+layout(location = 4) in vec4 aShape;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+out vec2 vLocal;
+out vec4 vShape;
+void main() {
+  vUv = aUv;
+  vColor = vec4(aColor.rgb * aColor.a, aColor.a);
+  vLocal = aLocal;
+  vShape = aShape;
+  gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+constexpr const char* kFragment = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+in vec2 vLocal;
+in vec4 vShape;   // half width, half height, corner radius, mode
+out vec4 fragColor;
+uniform sampler2D uPicture;
+uniform sampler2D uAtlas;
+uniform vec2 uAtlasSize;
+void main() {
+  vec4 c = vColor;
+  if (vShape.w > 1.5) {
+    c *= texture(uAtlas, vUv / uAtlasSize).r;
+  } else if (vShape.w > 0.5) {
+    c *= texture(uPicture, vUv);
+  }
+  float r = vShape.z;
+  if (r > 0.0) {
+    vec2 q = abs(vLocal) - (vShape.xy - vec2(r));
+    float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+    c *= clamp(0.5 - d, 0.0, 1.0);
+  }
+  fragColor = c;
+}
+)";
+
+std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+}  // namespace
+
+Created<Canvas2D> Canvas2D::Create() {
+  if (std::string why = gl::CheckContext(); !why.empty()) return Created<Canvas2D>::Fail("UI pass: " + why);
+  Created<ShaderProgram> program = ShaderProgram::Build("ui", kVertex, kFragment);
+  if (!program) return Created<Canvas2D>::Fail(program.error);
+  Created<Canvas2D> result;
+  result.object.reset(new Canvas2D());
+  Canvas2D& c = *result.object;
+  c.program_ = std::move(program.object);
+  glUseProgram(c.program_->id());
+  glUniform1i(c.program_->Uniform("uPicture"), 0);
+  glUniform1i(c.program_->Uniform("uAtlas"), 1);
+  glUseProgram(0);
+
+  glGenVertexArrays(1, &c.vao_);
+  glGenBuffers(1, &c.vbo_);
+  glGenBuffers(1, &c.ibo_);
+  glBindVertexArray(c.vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, c.vbo_);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, c.ibo_);
+  const auto stride = static_cast<GLsizei>(sizeof(QuadVertex));
+  auto attribute = [stride](GLuint location, GLint size, GLenum type, GLboolean normalised, std::size_t offset) {
+    glEnableVertexAttribArray(location);
+    glVertexAttribPointer(location, size, type, normalised, stride, reinterpret_cast<const void*>(offset));
+  };
+  attribute(0, 2, GL_FLOAT, GL_FALSE, offsetof(QuadVertex, x));
+  attribute(1, 2, GL_FLOAT, GL_FALSE, offsetof(QuadVertex, u));
+  attribute(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, offsetof(QuadVertex, color));
+  attribute(3, 2, GL_FLOAT, GL_FALSE, offsetof(QuadVertex, localX));
+  attribute(4, 4, GL_FLOAT, GL_FALSE, offsetof(QuadVertex, halfW));
+  glBindVertexArray(0);
+
+  glGenTextures(1, &c.atlasTexture_);
+  glBindTexture(GL_TEXTURE_2D, c.atlasTexture_);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  const std::uint8_t empty = 0;
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, 1, 1, 0, GL_RED, GL_UNSIGNED_BYTE, &empty);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  c.atlasWidth_ = c.atlasHeight_ = 1;
+  if (std::string errors = gl::TakeErrors(); !errors.empty())
+    return Created<Canvas2D>::Fail("UI pass: GL errors while starting: " + errors);
+  return result;
+}
+
+Canvas2D::~Canvas2D() {
+  if (vao_ != 0) glDeleteVertexArrays(1, &vao_);
+  if (vbo_ != 0) glDeleteBuffers(1, &vbo_);
+  if (ibo_ != 0) glDeleteBuffers(1, &ibo_);
+  if (atlasTexture_ != 0) glDeleteTextures(1, &atlasTexture_);
+}
+
+void Canvas2D::Begin(int drawableWidth, int drawableHeight) {
+  width_ = std::max(drawableWidth, 1);
+  height_ = std::max(drawableHeight, 1);
+  drawCalls_ = 0;
+  vertices_.clear();
+  atlas_ = nullptr;
+  picture_ = 0;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, width_, height_);
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+void Canvas2D::AddQuad(const Vector2& min, const Vector2& size, const Vector4& uv, const Vector4& color, float radius,
+                       Mode mode) {
+  if (!(size.x > 0.0f) || !(size.y > 0.0f)) return;
+  const Vector2 half = 0.5f * size;
+  const float r = std::clamp(radius, 0.0f, std::min(half.x, half.y));
+  QuadVertex v{};
+  for (int k = 0; k < 4; ++k) v.color[k] = ToByte(color[k]);
+  v.halfW = half.x;
+  v.halfH = half.y;
+  v.radius = r;
+  v.mode = static_cast<float>(static_cast<int>(mode));
+  // Corners: lower-left, lower-right, upper-right, upper-left; uv = (left, top, right, bottom).
+  const float xs[4] = {0.0f, 1.0f, 1.0f, 0.0f};
+  const float ys[4] = {0.0f, 0.0f, 1.0f, 1.0f};
+  for (int k = 0; k < 4; ++k) {
+    v.x = min.x + xs[k] * size.x;
+    v.y = min.y + ys[k] * size.y;
+    v.u = xs[k] == 0.0f ? uv.x : uv.z;
+    v.v = ys[k] == 0.0f ? uv.w : uv.y;
+    v.localX = (xs[k] - 0.5f) * size.x;
+    v.localY = (ys[k] - 0.5f) * size.y;
+    vertices_.push_back(v);
+  }
+}
+
+void Canvas2D::FillRect(const Vector2& min, const Vector2& size, const Vector4& color, float cornerRadius) {
+  AddQuad(min, size, Vector4(0.0f), color, cornerRadius, Mode::Solid);
+}
+
+void Canvas2D::UsePicture(unsigned texture) {
+  if (picture_ != 0 && picture_ != texture) Flush();
+  picture_ = texture;
+}
+
+void Canvas2D::UseAtlas(GlyphAtlas& atlas) {
+  if (atlas_ != nullptr && atlas_ != &atlas) Flush();
+  atlas_ = &atlas;
+}
+
+void Canvas2D::DrawTexture(const Texture2D& texture, const Vector2& min, const Vector2& size, const Vector4& tint,
+                           const Vector4& source, float cornerRadius) {
+  if (texture.id() == 0) return;
+  UsePicture(texture.id());
+  AddQuad(min, size, source, tint, cornerRadius, Mode::Picture);
+}
+
+float Canvas2D::DrawText(FontSet& fonts, GlyphAtlas& atlas, const ShapedLine& line, const Vector2& baseline,
+                         const Vector4& color) {
+  UseAtlas(atlas);
+  const float penY = std::round(baseline.y);
+  float penX = baseline.x;
+  for (const ShapedGlyph& g : line.glyphs) {
+    AtlasResult placed = atlas.Get(fonts, g.face, g.glyph, line.pixelSize);
+    if (placed.status == AtlasStatus::Full) {
+      // Draw what already points into the atlas, then start it again.
+      Flush();
+      atlas.Clear();
+      placed = atlas.Get(fonts, g.face, g.glyph, line.pixelSize);
+    }
+    if (placed.ok() && placed.glyph.width > 0 && placed.glyph.height > 0) {
+      const AtlasGlyph& a = placed.glyph;
+      const float left = std::round(penX + g.xOffset) + static_cast<float>(a.bearingX);
+      const float top = penY + std::round(g.yOffset) + static_cast<float>(a.bearingY);
+      const Vector2 size(static_cast<float>(a.width), static_cast<float>(a.height));
+      const Vector4 uv(static_cast<float>(a.x), static_cast<float>(a.y), static_cast<float>(a.x + a.width),
+                       static_cast<float>(a.y + a.height));
+      AddQuad(Vector2(left, top - size.y), size, uv, color, 0.0f, Mode::Glyph);
+    }
+    penX += g.xAdvance;
+  }
+  return line.advance;
+}
+
+float Canvas2D::DrawText(FontSet& fonts, GlyphAtlas& atlas, std::string_view utf8, float pixelSize,
+                         const Vector2& baseline, const Vector4& color) {
+  const ShapedLine line = ShapeText(fonts, utf8, pixelSize);
+  return DrawText(fonts, atlas, line, baseline, color);
+}
+
+void Canvas2D::Flush() {
+  if (vertices_.empty()) return;
+  const int quads = static_cast<int>(vertices_.size() / 4);
+  glBindVertexArray(vao_);
+  if (quads > indexQuads_) {
+    int target = std::max(indexQuads_ * 2, 256);
+    while (target < quads) target *= 2;
+    std::vector<std::uint32_t> indices(static_cast<std::size_t>(target) * 6);
+    for (int q = 0; q < target; ++q) {
+      const auto b = static_cast<std::uint32_t>(4 * q);
+      const std::uint32_t pattern[6] = {b, b + 1, b + 2, b, b + 2, b + 3};
+      std::copy(pattern, pattern + 6, indices.begin() + static_cast<std::ptrdiff_t>(q) * 6);
+    }
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
+                 indices.data(), GL_STATIC_DRAW);
+    indexQuads_ = target;
+  }
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(QuadVertex)), vertices_.data(),
+               GL_STREAM_DRAW);
+
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, atlasTexture_);
+  if (atlas_ && (atlas_ != uploadedAtlas_ || atlas_->dirty() || atlasWidth_ != atlas_->width() ||
+                 atlasHeight_ != atlas_->height())) {
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    if (atlasWidth_ != atlas_->width() || atlasHeight_ != atlas_->height()) {
+      atlasWidth_ = atlas_->width();
+      atlasHeight_ = atlas_->height();
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlasWidth_, atlasHeight_, 0, GL_RED, GL_UNSIGNED_BYTE,
+                   atlas_->pixels().data());
+    } else {
+      glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, atlasWidth_, atlasHeight_, GL_RED, GL_UNSIGNED_BYTE,
+                      atlas_->pixels().data());
+    }
+    atlas_->MarkClean();
+    uploadedAtlas_ = atlas_;
+  }
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, picture_);
+
+  glUseProgram(program_->id());
+  glUniform2f(program_->Uniform("uScreen"), static_cast<float>(width_), static_cast<float>(height_));
+  glUniform2f(program_->Uniform("uAtlasSize"), static_cast<float>(std::max(atlasWidth_, 1)),
+              static_cast<float>(std::max(atlasHeight_, 1)));
+  glDrawElements(GL_TRIANGLES, quads * 6, GL_UNSIGNED_INT, nullptr);
+  ++drawCalls_;
+  glBindVertexArray(0);
+  vertices_.clear();
+}
+
+void Canvas2D::End() {
+  Flush();
+  glUseProgram(0);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+  glEnable(GL_DEPTH_TEST);
+}
+
+}  // namespace platform
