@@ -18,6 +18,7 @@
 #include <memory>
 #include <string>
 
+#include "tests/platform/storage/TempDir.h"
 #include "platform/render/Canvas2D.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Screenshot.h"
@@ -136,25 +137,6 @@ class GlTest : public ::testing::Test {
   inline static std::string canvasError_;
 };
 
-class TempDir {
- public:
-  TempDir() {
-    const char* base = std::getenv("TOYRACE_TEST_TMP");
-    std::filesystem::path root = base && *base ? base : "/tmp";
-    std::filesystem::create_directories(root);
-    std::string pattern = (root / "render-XXXXXX").string();
-    if (mkdtemp(pattern.data())) path_ = pattern;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
+using TempDir = testing_storage::TempDir;
 
 }  // namespace testing_render
