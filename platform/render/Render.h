@@ -12,13 +12,19 @@
 //   Texture2D     an RGBA picture for the UI pass
 //   Screenshot    back buffer to pixels and PNG
 //   ShaderProgram GLSL programs with readable compile errors
+//   ParticleSystem  a component that emits and moves particles (no GL needed); ParticlePresets
+//                 the respawn cloud, impact sparks, wheel dust and confetti
+//   ParticleRenderer  camera-facing particle quads, one batched draw after the scene pass
+//   UiPainter     draws the ui module's widget tree (laid out by UiLayout) through Canvas2D;
+//                 SpriteAtlas holds its pictures by name
 //
 // A windowed frame, after the game's Update and LateUpdate:
 //   window.PollEvents(...);                 // input for the next frame
 //   renderer.BeginFrame(window.drawableWidth(), window.drawableHeight());
 //   renderer.Submit(...) for each visible object;
 //   renderer.DrawScene(camera, environment);
-//   canvas.Begin(w, h); ...widgets...; canvas.End();
+//   particles.Draw(scene, camera, w, h);
+//   canvas.Begin(w, h); painter.Paint(canvas, layout, &router); canvas.End();
 //   (Screenshot::Save here when one is wanted: before the swap)
 //   window.Swap();
 //

@@ -10,10 +10,16 @@
 
 namespace platform {
 
+// Which way the value grows across the slider's rectangle (for the pointer and the pad).
+enum class SliderDirection { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
+
 class Slider : public Component {
  public:
   bool interactable = true;
+  SliderDirection direction = SliderDirection::LeftToRight;
   UiEvent<float> onValueChanged;
+
+  bool IsInteractable() const { return interactable && isActiveAndEnabled(); }
 
   float value() const { return value_; }
   void SetValue(float v) { Set(v, true); }

@@ -1,0 +1,100 @@
+#pragma once
+// UiPainter: draws the ui module's widgets through the UI pass (Canvas2D), in layout order.
+//
+// Paint draws inside an open pass (between Canvas2D::Begin and End, after the 3D scene), every
+// element of a UiLayout computed this frame, each after its parent:
+// - Image: its rectangle in its colour, or its sprite (from the painter's SpriteAtlas) tinted
+//   by the colour; an unknown sprite name draws the plain rectangle. Sliced and Tiled images
+//   are drawn stretched. A Filled image shows fillAmount of itself: Horizontal from the left
+//   (fillOrigin 0) or the right (1), Vertical from the bottom (0) or the top (1). Canvas2D draws
+//   rectangles only, so the radial methods are drawn as a Vertical fill from the bottom.
+// - The image of a Button, Toggle or Slider is tinted by the widget's state, read from the
+//   router when one is given: highlighted lightens it toward white, pressed darkens it,
+//   disabled halves its alpha (UiTintOptions).
+// - Slider: a track (when the slider has no image of its own), the filled part up to the value
+//   along the slider's direction, and a square handle at the value. Toggle: a square box at the
+//   left of its rectangle with a check square inside it when on.
+// - Text: shaped with the text module at fontSize times the canvas scale, split at '\n', each
+//   line placed in the element's rectangle by the alignment (left, centre, right are positions
+//   on the screen, for right-to-left lines too: a right-aligned Arabic label ends at the
+//   rectangle's right edge). Lines are shaped through a ShapeCache, so a label that does not
+//   change is shaped once. With richText, <color=#rrggbb[aa]>...</color> colours parts of a
+//   line, and <b>, <i>, <size=n> tags are removed (the text is drawn in the regular face);
+//   unknown tags are drawn as written. A line with several colours is shaped part by part, left
+//   to right. Without a usable FontSet, text is not drawn.
+// Nothing is clipped: the content of a scroll view is drawn wherever the layout puts it.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/math/Math.h"
+#include "platform/render/SpriteAtlas.h"
+#include "platform/text/GlyphAtlas.h"
+#include "platform/text/ShapeCache.h"
+#include "platform/ui/UiInputRouter.h"
+
+namespace platform {
+
+class Canvas2D;
+class FontSet;
+class GameObject;
+class Image;
+class Slider;
+class Text;
+class Toggle;
+class UiLayout;
+struct Rect;
+
+struct UiTintOptions {
+  float highlightLighten = 0.25f;  // fraction of the way to white
+  float pressedDarken = 0.75f;     // colour multiplier
+  float disabledAlpha = 0.5f;      // alpha multiplier
+};
+
+struct UiPainterOptions {
+  UiTintOptions tint;
+  Vector4 sliderTrack{0.2f, 0.2f, 0.2f, 0.8f};
+  Vector4 sliderFill{0.3f, 0.7f, 1.0f, 1.0f};
+  Vector4 sliderHandle{1.0f, 1.0f, 1.0f, 1.0f};
+  Vector4 toggleBox{1.0f, 1.0f, 1.0f, 1.0f};
+  Vector4 toggleCheck{0.1f, 0.6f, 0.2f, 1.0f};
+};
+
+class UiPainter {
+ public:
+  // `fonts` may be null (no text is drawn); it must outlive the painter.
+  explicit UiPainter(FontSet* fonts, UiPainterOptions options = {});
+
+  SpriteAtlas& sprites() { return sprites_; }
+  GlyphAtlas& glyphs() { return glyphs_; }
+  const ShapeCache* shapeCache() const { return shapes_.get(); }
+  UiPainterOptions& options() { return options_; }
+
+  void Paint(Canvas2D& canvas, const UiLayout& layout, const UiInputRouter* router = nullptr);
+
+  // A colour as a widget in `state` is drawn.
+  static Vector4 Tinted(const Vector4& color, UiVisualState state, const UiTintOptions& tint);
+
+ private:
+  struct Run {
+    std::string text;
+    Vector4 color;
+  };
+  void PaintImage(Canvas2D& canvas, const Image& image, const Rect& rect, const Vector4& color);
+  void PaintSlider(Canvas2D& canvas, const Slider& slider, const Rect& rect, bool hasImage, UiVisualState state);
+  void PaintToggle(Canvas2D& canvas, const Toggle& toggle, const Rect& rect, UiVisualState state);
+  void PaintText(Canvas2D& canvas, const Text& text, const Rect& rect, float scale);
+  // Splits a label into lines of coloured runs.
+  void SplitRuns(const Text& text);
+
+  FontSet* fonts_;
+  UiPainterOptions options_;
+  SpriteAtlas sprites_;
+  GlyphAtlas glyphs_;
+  std::unique_ptr<ShapeCache> shapes_;
+  std::vector<std::vector<Run>> lines_;  // scratch for PaintText
+  std::vector<ShapedLine> parts_;        // scratch for lines of several colours
+};
+
+}  // namespace platform

@@ -1,0 +1,269 @@
+#include "platform/ui/UiInputRouter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/input/Input.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ScrollRect.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/StandaloneInputModule.h"
+#include "platform/ui/Toggle.h"
+#include "platform/ui/UiLayout.h"
+
+namespace platform {
+
+namespace {
+
+bool IsWidget(const GameObject& o) {
+  return o.GetComponent<Button>() || o.GetComponent<Toggle>() || o.GetComponent<Slider>() ||
+         o.GetComponent<ScrollRect>();
+}
+
+bool TakesPresses(const GameObject& o) {
+  if (const Image* img = o.GetComponent<Image>(); img && img->enabled() && img->raycastTarget) return true;
+  return IsWidget(o);
+}
+
+// Whether the object carries a widget the pad can select now.
+bool Selectable(const GameObject& o) {
+  if (const Button* b = o.GetComponent<Button>()) return b->IsInteractable();
+  if (const Toggle* t = o.GetComponent<Toggle>()) return t->IsInteractable();
+  if (const Slider* s = o.GetComponent<Slider>()) return s->IsInteractable();
+  return false;
+}
+
+// 0..1 along the slider's direction for a point in its rectangle.
+float SliderFraction(const Slider& s, const Rect& r, Vector2 p) {
+  const auto frac = [](float v, float lo, float size) { return size > 0.0f ? math::Clamp01((v - lo) / size) : 0.0f; };
+  switch (s.direction) {
+    case SliderDirection::LeftToRight: return frac(p.x, r.min.x, r.size.x);
+    case SliderDirection::RightToLeft: return 1.0f - frac(p.x, r.min.x, r.size.x);
+    case SliderDirection::BottomToTop: return frac(p.y, r.min.y, r.size.y);
+    case SliderDirection::TopToBottom: return 1.0f - frac(p.y, r.min.y, r.size.y);
+  }
+  return 0.0f;
+}
+
+}  // namespace
+
+UiInputRouter::Hit UiInputRouter::HitTest(const UiLayout& layout, Vector2 point) {
+  const std::vector<UiElement>& els = layout.elements();
+  for (std::size_t i = els.size(); i-- > 0;) {
+    const UiElement& e = els[i];
+    GameObject* o = e.ref.get();
+    if (!o || !o->activeInHierarchy() || !e.rect.Contains(point) || !TakesPresses(*o)) continue;
+    Hit hit;
+    hit.target = o;
+    for (int k = static_cast<int>(i); k >= 0; k = els[static_cast<std::size_t>(k)].parent) {
+      GameObject* up = els[static_cast<std::size_t>(k)].ref.get();
+      if (up && IsWidget(*up)) {
+        hit.widget = up;
+        break;
+      }
+    }
+    return hit;
+  }
+  return {};
+}
+
+void UiInputRouter::Reset() {
+  pressed_.reset();
+  pressKind_ = PressKind::None;
+  hovered_.reset();
+  selected_.reset();
+  eventSystem_.reset();
+  navDirection_ = Vector2(0.0f);
+}
+
+void UiInputRouter::Route(Scene& scene, const Input& input, const UiLayout& layout, double unscaledTime) {
+  // Everything taken from the scene is taken before any handler runs: a handler may unload it.
+  Ref<EventSystem> events = EventSystem::Current(scene);
+  Ref<StandaloneInputModule> module = scene.FindObjectOfType<StandaloneInputModule>();
+  eventSystem_ = events ? Ref<GameObject>(&events->gameObject()) : Ref<GameObject>();
+
+  const Vector2 point = input.pointerPosition();
+  const bool down = input.pointerDown(), up = input.pointerUp();
+  if (down && up && input.pointerHeld()) {  // released, then pressed again
+    PointerUp(layout, point);
+    PointerDown(layout, point);
+  } else {
+    if (down) PointerDown(layout, point);
+    if (pressed_ && input.pointerHeld()) Drag(layout, point, input.pointerDragDelta());
+    if (up) PointerUp(layout, point);
+  }
+
+  if (module && events) {
+    if (input.GetButtonDown(module->submitButton)) {
+      if (GameObject* sel = events->currentSelectedGameObject().get()) {
+        if (Button* b = sel->GetComponent<Button>())
+          b->Press();
+        else if (Toggle* t = sel->GetComponent<Toggle>())
+          t->Press();
+      }
+    }
+    if (module && events) {  // the submit's handler may have destroyed them
+      const float h = input.GetAxisRaw(module->horizontalAxis);
+      const float v = input.GetAxisRaw(module->verticalAxis);
+      Vector2 dir(0.0f);
+      if (std::max(std::abs(h), std::abs(v)) >= options_.navigationThreshold)
+        dir = std::abs(h) >= std::abs(v) ? Vector2(h > 0 ? 1.0f : -1.0f, 0.0f) : Vector2(0.0f, v > 0 ? 1.0f : -1.0f);
+      if (dir == Vector2(0.0f)) {
+        navDirection_ = dir;
+      } else if (dir != navDirection_) {
+        navDirection_ = dir;
+        nextRepeat_ = unscaledTime + options_.repeatDelay;
+        Navigate(layout, dir);
+      } else if (unscaledTime >= nextRepeat_) {
+        nextRepeat_ = unscaledTime + options_.repeatInterval;
+        Navigate(layout, dir);
+      }
+    }
+  }
+
+  hovered_ = HitTest(layout, point).widget;
+  EventSystem* es = eventSystem_ ? eventSystem_->GetComponent<EventSystem>() : nullptr;
+  selected_ = es ? es->currentSelectedGameObject() : Ref<GameObject>();
+}
+
+void UiInputRouter::PointerDown(const UiLayout& layout, Vector2 point) {
+  pressed_.reset();
+  pressKind_ = PressKind::None;
+  GameObject* w = HitTest(layout, point).widget;
+  if (!w) return;
+  if (Button* b = w->GetComponent<Button>()) {
+    if (!b->IsInteractable()) return;
+    pressed_ = w;
+    pressKind_ = PressKind::Button;
+    b->PointerDown();
+  } else if (Toggle* t = w->GetComponent<Toggle>()) {
+    if (!t->IsInteractable()) return;
+    pressed_ = w;
+    pressKind_ = PressKind::Toggle;
+  } else if (Slider* s = w->GetComponent<Slider>()) {
+    if (!s->IsInteractable()) return;
+    pressed_ = w;
+    pressKind_ = PressKind::Slider;
+    if (const std::optional<Rect> r = layout.RectOf(*w)) s->SetNormalizedValue(SliderFraction(*s, *r, point));
+  } else if (ScrollRect* sr = w->GetComponent<ScrollRect>()) {
+    if (!sr->isActiveAndEnabled()) return;
+    pressed_ = w;
+    pressKind_ = PressKind::Scroll;
+  }
+}
+
+void UiInputRouter::Drag(const UiLayout& layout, Vector2 point, Vector2 delta) {
+  GameObject* w = pressed_.get();
+  if (!w || !w->activeInHierarchy()) return;
+  if (pressKind_ == PressKind::Slider) {
+    Slider* s = w->GetComponent<Slider>();
+    const std::optional<Rect> r = layout.RectOf(*w);
+    if (s && s->IsInteractable() && r) s->SetNormalizedValue(SliderFraction(*s, *r, point));
+  } else if (pressKind_ == PressKind::Scroll) {
+    ScrollRect* sr = w->GetComponent<ScrollRect>();
+    if (!sr || !sr->isActiveAndEnabled() || !sr->content) return;
+    const std::optional<Rect> view = layout.RectOf(*w);
+    const std::optional<Rect> content = layout.RectOf(*sr->content.get());
+    if (!view || !content) return;
+    // The content follows the pointer: dragging it left shows more of its right side.
+    const Vector2 overflow = content->size - view->size;
+    Vector2 pos = sr->normalizedPosition();
+    if (sr->horizontal && overflow.x > 0.0f) pos.x -= delta.x / overflow.x;
+    if (sr->vertical && overflow.y > 0.0f) pos.y -= delta.y / overflow.y;
+    sr->SetNormalizedPosition(pos);
+  }
+}
+
+void UiInputRouter::PointerUp(const UiLayout& layout, Vector2 point) {
+  const Ref<GameObject> was = pressed_;
+  const PressKind kind = pressKind_;
+  pressed_.reset();
+  pressKind_ = PressKind::None;
+  GameObject* w = was.get();
+  if (!w) return;
+  if (kind == PressKind::Button) {
+    if (Button* b = w->GetComponent<Button>()) {
+      b->PointerUp();
+      // The handler may have destroyed or hidden it: look again.
+      w = was.get();
+      if (w && HitTest(layout, point).widget == w)
+        if (Button* still = w->GetComponent<Button>()) still->Press();
+    }
+  } else if (kind == PressKind::Toggle) {
+    if (HitTest(layout, point).widget == w)
+      if (Toggle* t = w->GetComponent<Toggle>()) t->Press();
+  } else if (kind == PressKind::Slider) {
+    Slider* s = w->GetComponent<Slider>();
+    const std::optional<Rect> r = layout.RectOf(*w);
+    if (s && s->IsInteractable() && r) s->SetNormalizedValue(SliderFraction(*s, *r, point));
+  }
+}
+
+void UiInputRouter::Navigate(const UiLayout& layout, Vector2 dir) {
+  GameObject* esObject = eventSystem_.get();
+  EventSystem* es = esObject ? esObject->GetComponent<EventSystem>() : nullptr;
+  if (!es) return;
+  GameObject* sel = es->currentSelectedGameObject().get();
+  const UiElement* from = sel && sel->activeInHierarchy() ? layout.Find(sel) : nullptr;
+
+  if (from) {
+    if (Slider* s = sel->GetComponent<Slider>(); s && s->IsInteractable()) {
+      const bool horizontalSlider =
+          s->direction == SliderDirection::LeftToRight || s->direction == SliderDirection::RightToLeft;
+      const float along = horizontalSlider ? dir.x : dir.y;
+      if (along != 0.0f) {
+        const bool reversed =
+            s->direction == SliderDirection::RightToLeft || s->direction == SliderDirection::TopToBottom;
+        const float step = s->wholeNumbers() ? 1.0f : options_.sliderStep * std::abs(s->maxValue() - s->minValue());
+        const float sign = (along > 0.0f) != reversed ? 1.0f : -1.0f;
+        const float up = s->maxValue() >= s->minValue() ? 1.0f : -1.0f;
+        s->SetValue(s->value() + sign * up * step);
+        return;
+      }
+    }
+  }
+
+  GameObject* best = nullptr;
+  float bestScore = std::numeric_limits<float>::max();
+  for (const UiElement& e : layout.elements()) {
+    GameObject* o = e.ref.get();
+    if (!o || o == sel || !o->activeInHierarchy() || !Selectable(*o)) continue;
+    if (!from) {  // nothing selected: the first widget there is
+      best = o;
+      break;
+    }
+    const Vector2 d = e.rect.center() - from->rect.center();
+    const float along = d.x * dir.x + d.y * dir.y;
+    if (along <= 0.0f) continue;
+    const float across = std::abs(d.x * dir.y - d.y * dir.x);
+    // Straight ahead wins over a closer widget far off to the side.
+    const float score = along + 2.0f * across;
+    if (score < bestScore) {
+      bestScore = score;
+      best = o;
+    }
+  }
+  if (best) es->SetSelectedGameObject(best);
+}
+
+UiVisualState UiInputRouter::StateOf(const GameObject& object) const {
+  bool interactable = true;
+  if (const Button* b = object.GetComponent<Button>())
+    interactable = b->IsInteractable();
+  else if (const Toggle* t = object.GetComponent<Toggle>())
+    interactable = t->IsInteractable();
+  else if (const Slider* s = object.GetComponent<Slider>())
+    interactable = s->IsInteractable();
+  if (!interactable) return UiVisualState::Disabled;
+  const bool hover = hovered_.get() == &object;
+  if (hover && pressed_.get() == &object) return UiVisualState::Pressed;
+  if (hover || selected_.get() == &object) return UiVisualState::Highlighted;
+  return UiVisualState::Normal;
+}
+
+}  // namespace platform

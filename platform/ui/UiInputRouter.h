@@ -1,0 +1,95 @@
+#pragma once
+// UiInputRouter: hands the pointer, the pad and the keyboard to the widgets, once a frame.
+//
+// Call Route once per frame after Input::NewFrame (so in Update, before game code reads the
+// widgets' state), with a UiLayout computed this frame.
+//
+// Pointer
+// - Hit testing goes from the topmost element down (the reverse of the layout's draw order).
+//   An element is hit when it is active, the pointer is inside its rectangle and it takes
+//   pointer presses: an enabled Image with raycastTarget, or a Button, Toggle, Slider or
+//   ScrollRect. The first one hit takes the press and blocks everything below it, even when
+//   it does nothing with it (a disabled button over another one swallows the press, as a
+//   panel's background image does).
+// - The press goes to the nearest widget at or above the hit element (a button's child image
+//   presses the button). A widget that is not interactable takes nothing.
+// - Button: PointerDown when the pointer goes down on it; when it goes up, PointerUp on the
+//   button that was pressed, wherever the pointer is, then Press (onClick) if the pointer is
+//   still over that button. Toggle: flips when released over it. Slider: follows the pointer
+//   from the press until the release. ScrollRect: scrolls with the drag, the content following
+//   the pointer (see UiLayout for how the content is placed).
+// - A press and a release in one frame are handled in the order they happened.
+// - hovered() is the widget under the pointer, for drawing.
+//
+// Pad and keyboard, through the scene's StandaloneInputModule and EventSystem (nothing
+// without both): the submit button presses the selected Button (or flips the selected Toggle);
+// the horizontal and vertical axes, past a threshold, move the selection to the nearest
+// interactable widget in that direction: once when the direction is pushed, again after a
+// repeat delay while it is held, and then at the repeat interval. On a selected slider, a
+// push along the slider's own axis changes its value by a step instead. With nothing selected,
+// a push selects the first interactable widget in draw order.
+//
+// Handlers may deactivate or destroy objects, or unload the scene: the router keeps Refs and
+// checks them after every handler; the rest of a frame's events see the objects as they are then.
+#include "platform/core/Ref.h"
+#include "platform/math/Math.h"
+
+namespace platform {
+
+class GameObject;
+class Input;
+class Scene;
+class UiLayout;
+struct UiElement;
+
+enum class UiVisualState { Normal, Highlighted, Pressed, Disabled };
+
+struct UiRouterOptions {
+  float navigationThreshold = 0.5f;  // axis value that counts as a push
+  double repeatDelay = 0.5;          // seconds held before the first repeat
+  double repeatInterval = 0.15;      // seconds between repeats after that
+  float sliderStep = 0.1f;           // of the slider's range, per pad step (1 for whole numbers)
+};
+
+class UiInputRouter {
+ public:
+  explicit UiInputRouter(UiRouterOptions options = {}) : options_(options) {}
+
+  // One frame; `unscaledTime` is the frame's unscaled time in seconds (for the pad's repeats).
+  void Route(Scene& scene, const Input& input, const UiLayout& layout, double unscaledTime);
+
+  // The topmost element under `point` that takes presses (null over nothing), and the widget
+  // that would take its press (null when it has none).
+  struct Hit {
+    GameObject* target = nullptr;
+    GameObject* widget = nullptr;
+  };
+  static Hit HitTest(const UiLayout& layout, Vector2 point);
+
+  GameObject* hovered() const { return hovered_.get(); }
+  GameObject* pressed() const { return pressed_.get(); }
+  // How a widget should be drawn: Disabled when not interactable, Pressed while it is held
+  // with the pointer over it, Highlighted under the pointer or when selected, else Normal.
+  UiVisualState StateOf(const GameObject& object) const;
+
+  // Forgets the press, the hover and the pad's repeat (a scene change).
+  void Reset();
+
+ private:
+  enum class PressKind { None, Button, Toggle, Slider, Scroll };
+  void PointerDown(const UiLayout& layout, Vector2 point);
+  void PointerUp(const UiLayout& layout, Vector2 point);
+  void Drag(const UiLayout& layout, Vector2 point, Vector2 delta);
+  void Navigate(const UiLayout& layout, Vector2 direction);
+
+  UiRouterOptions options_;
+  Ref<GameObject> pressed_;
+  PressKind pressKind_ = PressKind::None;
+  Ref<GameObject> hovered_;
+  Ref<GameObject> selected_;  // the event system's selection at the end of the last Route
+  Ref<GameObject> eventSystem_;
+  Vector2 navDirection_{0.0f};
+  double nextRepeat_ = 0.0;
+};
+
+}  // namespace platform
