@@ -8,6 +8,8 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/render/ParticlePresets.h"
+#include "platform/render/ParticleSystem.h"
 #include "race/CarController.h"
 #include "race/CheckCarOnHisBack.h"
 
@@ -71,6 +73,7 @@ TemplateRef RespawnCloudTemplate() {
   static const TemplateRef cloud = MakeTemplate("RespawnCloud", [](Scene& s) {
     GameObject* o = s.CreateObject("RespawnCloud");
     o->SetTag("ParticleSystem");
+    o->AddComponent<ParticleSystem>(ParticlePresets::RespawnCloud());
     return o;
   });
   return cloud;

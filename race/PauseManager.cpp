@@ -2,6 +2,7 @@
 
 #include "opponents/CarAI.h"
 #include "platform/core/Scene.h"
+#include "platform/render/ParticleSystem.h"
 #include "race/Cam_Follow.h"
 #include "race/CarController.h"
 #include "race/Countdown.h"
@@ -24,7 +25,8 @@ void PauseManager::PauseGame() {
   }
   for (GameObject* cam : s.FindGameObjectsWithTag("CarCamera"))
     if (Cam_Follow* f = cam->GetComponent<Cam_Follow>()) f->Pause();
-  // Particle systems arrive with the windowed game; objects tagged "ParticleSystem" are toggled there.
+  for (GameObject* obj : s.FindGameObjectsWithTag("ParticleSystem"))
+    for (ParticleSystem* ps : obj->GetComponents<ParticleSystem>()) ps->isPaused() ? ps->UnPause() : ps->Pause();
   if (GameObject* line = s.Find("StartLine_lapCounter"))
     if (LapCounter* lc = line->GetComponent<LapCounter>()) lc->b_Pause = !lc->b_Pause;
 }

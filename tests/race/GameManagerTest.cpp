@@ -5,6 +5,7 @@
 #include "content/CarTemplates.h"
 #include "opponents/CarAI.h"
 #include "platform/core/Scene.h"
+#include "platform/render/ParticleSystem.h"
 #include "progression/Keys.h"
 #include "progression/PrefsStore.h"
 #include "race/CarController.h"
@@ -176,7 +177,12 @@ TEST(GameManager, PauseBroadcastTogglesEveryRaceComponent) {
   w.Load();
   w.RunUntil(1.0);
   auto* pm = w.scene().Find("PauseManager")->GetComponent<game::PauseManager>();
+  GameObject* smoke = w.scene().CreateObject("Smoke");
+  smoke->SetTag("ParticleSystem");
+  auto* puffs = smoke->AddComponent<ParticleSystem>();
+  puffs->Play();
   pm->PauseGame();
+  EXPECT_TRUE(puffs->isPaused());
   EXPECT_TRUE(w.manager()->b_Pause);
   EXPECT_TRUE(w.manager()->GetComponent<game::Countdown>()->b_Pause);
   EXPECT_TRUE(w.lapCounter()->b_Pause);
@@ -188,6 +194,7 @@ TEST(GameManager, PauseBroadcastTogglesEveryRaceComponent) {
   w.RunUntil(6.0);
   EXPECT_TRUE(w.EventsNamed("race_start").empty());  // the countdown stood still
   pm->PauseGame();
+  EXPECT_FALSE(puffs->isPaused());
   EXPECT_FALSE(w.manager()->b_Pause);
   for (auto* cc : Cars(w)) EXPECT_FALSE(cc->b_Pause);
   w.RunUntil(10.0);
