@@ -176,7 +176,6 @@ void AudioMixer::Update(std::span<AudioSource* const> sources, const AudioListen
   snap.refDistance = refDistance_;
   snap.maxDistance = maxDistance_;
 
-  auto hasSamples = [](const AudioClipRef& c) { return c && c->samples && !c->samples->empty(); };
   auto command = [](std::uint64_t id, const AudioClipRef& clip, double start, const VoiceParams& p) {
     VoiceCommand c;
     c.id = id;
@@ -203,18 +202,19 @@ void AudioMixer::Update(std::span<AudioSource* const> sources, const AudioListen
     // The main voice.
     const int oneShots = s->oneShotCount();
     const int plays = s->playCount() - oneShots;
-    const bool active = hasSamples(s->clip) && (s->isPlaying() || s->isPaused());
+    const AudioClipRef clip = Playable(s->clip);
+    const bool active = clip && (s->isPlaying() || s->isPaused());
     if (plays != t.playsSeen) {
       t.playsSeen = plays;
       t.voiceId = 0;
       t.clip.reset();
       if (active) {
-        const double n = static_cast<double>(s->clip->samples->size());
+        const double n = static_cast<double>(clip->samples->size());
         double start = static_cast<double>(s->playbackTime()) * kSampleRate;
         if (s->loop) start = std::fmod(start, n);
         if (start < n) {
           t.voiceId = nextVoiceId_++;
-          t.clip = s->clip;
+          t.clip = clip;
           t.startPosition = std::max(0.0, start);
           t.finished = false;
         }
@@ -229,10 +229,11 @@ void AudioMixer::Update(std::span<AudioSource* const> sources, const AudioListen
 
     // One-shots.
     if (oneShots != t.oneShotsSeen) {
-      if (oneShots > t.oneShotsSeen && hasSamples(s->lastOneShot())) {
-        if (oneShots_.size() >= kMaxOneShots) oneShots_.erase(oneShots_.begin());
-        oneShots_.push_back({nextVoiceId_++, s, s->lastOneShot(), s->lastOneShotVolume(), params});
-      }
+      if (oneShots > t.oneShotsSeen)
+        if (AudioClipRef shot = Playable(s->lastOneShot())) {
+          if (oneShots_.size() >= kMaxOneShots) oneShots_.erase(oneShots_.begin());
+          oneShots_.push_back({nextVoiceId_++, s, std::move(shot), s->lastOneShotVolume(), params});
+        }
       t.oneShotsSeen = oneShots;
     }
   }
@@ -261,6 +262,15 @@ void AudioMixer::Update(std::span<AudioSource* const> sources, const AudioListen
   std::lock_guard lock(mutex_);
   std::swap(back_, pending_);
   pendingFresh_ = true;
+}
+
+AudioClipRef AudioMixer::Playable(const AudioClipRef& clip) const {
+  auto hasSamples = [](const AudioClipRef& c) { return c && c->samples && !c->samples->empty(); };
+  if (!clip) return nullptr;
+  if (hasSamples(clip)) return clip;
+  if (!clipResolver_) return nullptr;
+  AudioClipRef named = clipResolver_(clip->name);
+  return hasSamples(named) ? named : nullptr;
 }
 
 // ---------------------------------------------------------------------------------------------

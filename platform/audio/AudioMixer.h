@@ -33,6 +33,11 @@
 // never click; a voice starts at its gains at once. The mixed sum is soft-clipped: linear up to
 // 0.75, then a tanh knee that approaches 1, so loud moments saturate instead of wrapping.
 //
+// Clips by name. Game content names its sounds without samples ("motor", "skid"), so headless
+// runs never synthesise anything. With a clip resolver set (the game's Synth library, which
+// builds each clip on first request), a source whose clip has no samples plays the resolver's
+// clip of the same name; a name the resolver does not know stays silent.
+//
 // Groups: "Music" and "SFX" (a source's mixerGroup; any other name counts as SFX), both under
 // "Master". Their volumes are decibel parameters, -80..+20 dB, -80 dB being silence.
 //
@@ -45,6 +50,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <span>
 #include <string>
@@ -95,6 +101,9 @@ class AudioMixer {
   // Game thread, once a frame: the active, enabled sources of `scene`, or the given sources.
   void Update(const Scene& scene, const AudioListenerPose& listener);
   void Update(std::span<AudioSource* const> sources, const AudioListenerPose& listener);
+  // Where clips without samples get theirs, looked up by name on the game thread (in Update).
+  using ClipResolver = std::function<AudioClipRef(std::string_view name)>;
+  void SetClipResolver(ClipResolver resolver) { clipResolver_ = std::move(resolver); }
   // Voices in the last snapshot.
   int voiceCount() const { return voiceCount_; }
 
@@ -170,11 +179,14 @@ class AudioMixer {
   void TakeFinished();
   void Rematch(const Snapshot& snap);
   void TargetGains(const VoiceCommand& c, const Snapshot& snap, float& left, float& right) const;
+  // The clip to play for `clip`: itself when it has samples, else the resolver's, else null.
+  AudioClipRef Playable(const AudioClipRef& clip) const;
   static VoiceParams ParamsOf(const AudioSource& s);
   static Group GroupOf(const std::string& name);
   static int GroupIndex(std::string_view name);
 
   Log* log_;
+  ClipResolver clipResolver_;
   std::uint32_t device_ = 0;
   std::atomic<bool> disabled_{false};
   std::string lastError_;

@@ -26,6 +26,13 @@ int Time::TakeFixedTicks() {
   return n;
 }
 
+float Time::fixedStepFraction() const {
+  // A step shortened after the ticks were taken (the power wheel's slow motion) must not push
+  // the display past the newest tick.
+  const double f = accumulator_ / fixedDeltaTime_;
+  return static_cast<float>(std::clamp(f, 0.0, 1.0));
+}
+
 void Time::EndFixedStep() {
   inFixedStep_ = false;
   fixedTime_ += fixedDeltaTime_;

@@ -11,6 +11,9 @@
 // ticks and at 0.2 with a 0.004 s step there are still 50 a real second. Inside a physics tick
 // deltaTime() reads as fixedDeltaTime, so code shared by both ticks uses the right step.
 // Sums are kept in double so that long runs do not drift.
+// fixedStepFraction is how far game time has run past the last physics tick, in steps (0..1):
+// the display draws moving bodies that far between their last two ticks, so motion looks smooth
+// at any display rate while the simulation keeps its fixed step.
 #include <cstdint>
 
 namespace platform {
@@ -35,6 +38,7 @@ class Time {
   std::uint64_t frameCount() const { return frameCount_; }
   std::uint64_t fixedTickCount() const { return fixedTickCount_; }
   bool inFixedStep() const { return inFixedStep_; }
+  float fixedStepFraction() const;
 
   // Frame loop side.
   void BeginFrame(double realDelta);

@@ -286,3 +286,35 @@ TEST(AudioMixer, SynthesisedClipsPlayThroughTheMixer) {
     EXPECT_GT(Peak(out), 0.05f);
   }
 }
+
+TEST(AudioMixer, NamedClipsWithoutSamplesPlayTheResolversClip) {
+  AudioRig rig;
+  auto named = [](const char* name) { return std::make_shared<const AudioClip>(AudioClip{name, 1.0f, nullptr}); };
+  AudioSource* tone = rig.Add(named("tone"));
+  AudioSource* unknown = rig.Add(named("no_such_sound"));
+  // Without a resolver a clip without samples is silent.
+  EXPECT_EQ(Peak(rig.Mix(1024)), 0.0f);
+  EXPECT_EQ(rig.mixer.voiceCount(), 0);
+
+  const AudioClipRef sine = Sine(441.0, 1.0, 0.5f, "tone");
+  int lookups = 0;
+  rig.mixer.SetClipResolver([&](std::string_view name) -> AudioClipRef {
+    ++lookups;
+    return name == "tone" ? sine : nullptr;
+  });
+  tone->Stop();
+  tone->Play();
+  std::vector<float> out = rig.Mix(4410);
+  EXPECT_EQ(rig.mixer.voiceCount(), 1) << "the unknown name stays silent";
+  EXPECT_NEAR(Peak(Channel(out, 0)), 0.5f, 0.01f);
+  EXPECT_NEAR(RisingZeroCrossings(Channel(out, 0)), 44, 1) << "the resolver's samples, at the source's pitch";
+  EXPECT_GT(lookups, 0);
+  // One-shots of named clips resolve the same way.
+  unknown->Stop();
+  tone->Stop();
+  rig.Mix(256);
+  unknown->PlayOneShot(named("tone"));
+  out = rig.Mix(2048);
+  EXPECT_EQ(rig.mixer.voiceCount(), 1);
+  EXPECT_GT(Peak(out, 1024), 0.4f);
+}
