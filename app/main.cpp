@@ -21,6 +21,7 @@
 #include "platform/events/EventStream.h"
 #include "platform/input/Input.h"
 #include "platform/input/ScriptedInput.h"
+#include "platform/storage/UserFolders.h"
 #include "race/Autopilot.h"
 #include "progression/PrefsStore.h"
 #include "race/Game_Manager.h"
@@ -133,19 +134,13 @@ Options Parse(int argc, char** argv) {
   return o;
 }
 
-std::string DefaultProfile() {
-  if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::string(x) + "/toyrace";
-  if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/.local/share/toyrace";
-  return "toyrace-profile";
-}
-
 int Run(const Options& o) {
   platform::EngineConfig config;
   config.seed = o.seed;
   config.headless = o.headless;
   platform::Engine engine(config);
 
-  game::OpenProfile(engine, o.profile.empty() ? DefaultProfile() : o.profile,
+  game::OpenProfile(engine, o.profile.empty() ? platform::UserFolders::DataFolder() : o.profile,
                     o.fullSync ? platform::Synchronous::Full : platform::Synchronous::Normal);
 
   content::RegisterScenes(engine);
