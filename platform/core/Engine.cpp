@@ -61,6 +61,7 @@ void Engine::RunFrame(double realDelta) {
     const int ticks = time_.TakeFixedTicks();
     for (int i = 0; i < ticks && scene_; ++i) scene_->FixedTick();
     input_.NewFrame(time_.unscaledTime());
+    if (inputHook) inputHook();
     scene_->Update();
     scene_->LateUpdate();
     if (renderHook) renderHook();

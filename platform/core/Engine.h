@@ -7,7 +7,8 @@
 //
 // One frame, in order: the physics ticks owed by the fixed-step accumulator (each: Start of new
 // components, FixedUpdate of every active component, sequences waiting for a tick, one physics
-// step with its trigger and contact callbacks), the input poll, Update, sequences waiting for a
+// step with its trigger and contact callbacks), the input poll, the input hook (where the windowed
+// game routes the pointer to the UI), Update, sequences waiting for a
 // frame or a time and due delayed calls, LateUpdate, sequences waiting for the end of the frame,
 // the render hook, deferred destroys, and a pending scene load.
 #include <cstdint>
@@ -64,6 +65,7 @@ class Engine {
   void RunFrames(int frames, double frameTime = 1.0 / 60.0);
   // Runs frames until `seconds` of game time have passed since the scene's load, or `stop` says so.
   void RunUntil(double seconds, double frameTime = 1.0 / 60.0, const std::function<bool()>& stop = {});
+  std::function<void()> inputHook;  // after the input poll, before Update
   std::function<void()> renderHook;
   bool inFrame() const { return inFrame_; }
 

@@ -1,0 +1,263 @@
+#include "platform/render/WindowedRunner.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/render/Screenshot.h"
+#include "platform/render/SceneCamera.h"
+#include "platform/render/SceneEnvironment.h"
+#include "platform/storage/UserFolders.h"
+
+namespace platform {
+
+namespace {
+
+double Seconds() {
+  using namespace std::chrono;
+  return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+// Seen from above and behind the origin when a scene has no camera of its own.
+Camera DefaultCamera() { return Camera::LookAt({0.0f, 8.0f, -10.0f}, {0.0f, 0.0f, 0.0f}); }
+
+}  // namespace
+
+WindowedRunner::WindowedRunner(Engine& engine, const WindowedOptions& options)
+    : engine_(engine), options_(options), createdAt_(Seconds()) {}
+
+Created<WindowedRunner> WindowedRunner::Create(Engine& engine, const WindowedOptions& options) {
+  std::unique_ptr<WindowedRunner> r(new WindowedRunner(engine, options));
+  Log& log = engine.log();
+
+  Created<Window> window = Window::Create(options.window);
+  if (!window) return Created<WindowedRunner>::Fail(window.error);
+  r->window_ = std::move(window.object);
+  Created<Renderer> renderer = Renderer::Create(options.renderer);
+  if (!renderer) return Created<WindowedRunner>::Fail(renderer.error);
+  r->renderer_ = std::move(renderer.object);
+  if (!r->renderer_->shadowWarning().empty()) log.Warn(r->renderer_->shadowWarning());
+  Created<Canvas2D> canvas = Canvas2D::Create();
+  if (!canvas) return Created<WindowedRunner>::Fail(canvas.error);
+  r->canvas_ = std::move(canvas.object);
+  Created<ParticleRenderer> particles = ParticleRenderer::Create();
+  if (!particles) return Created<WindowedRunner>::Fail(particles.error);
+  r->particles_ = std::move(particles.object);
+
+  r->fonts_ = std::make_unique<FontSet>(options.fonts);
+  if (!r->fonts_->ok()) log.Error(r->fonts_->error());
+  for (const std::string& w : r->fonts_->warnings()) log.Warn(w);
+  r->painter_ = std::make_unique<UiPainter>(r->fonts_->ok() ? r->fonts_.get() : nullptr);
+
+  // Pads: SDL's game controller system, started beside the window's video.
+  if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) == 0 && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+    log.Warn(std::string("game pads are not available: ") + SDL_GetError());
+  r->input_ = std::make_unique<SdlInput>(engine.input());
+  if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) != 0) r->input_->OpenConnectedPads();
+
+  if (options.sound) {
+    r->mixer_ = std::make_unique<AudioMixer>(&log);
+    WindowedRunner* self = r.get();
+    r->mixer_->SetClipResolver([self](std::string_view name) { return self->synth_.ClipByName(name); });
+    r->mixer_->Open();  // a failure is logged by the mixer; the game plays on silently
+  }
+
+  WindowedRunner* self = r.get();
+  engine.inputHook = [self] { self->RouteUi(); };
+  engine.renderHook = [self] { self->Draw(); };
+  return {std::move(r), {}};
+}
+
+WindowedRunner::~WindowedRunner() {
+  engine_.inputHook = nullptr;
+  engine_.renderHook = nullptr;
+  if (mixer_) mixer_->Close();
+  mixer_.reset();
+  input_.reset();  // closes the pads
+  if (window_) window_->MakeCurrent();
+  drawer_.Clear();
+  painter_.reset();
+  particles_.reset();
+  canvas_.reset();
+  renderer_.reset();
+  if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) != 0) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+  window_.reset();
+}
+
+std::optional<Rect> WindowedRunner::SafeArea() const {
+  if (options_.safeLeft <= 0.0f && options_.safeRight <= 0.0f && options_.safeBottom <= 0.0f && options_.safeTop <= 0.0f)
+    return std::nullopt;
+  const float w = static_cast<float>(window_->drawableWidth());
+  const float h = static_cast<float>(window_->drawableHeight());
+  Rect r;
+  r.min = Vector2(w * options_.safeLeft, h * options_.safeBottom);
+  r.size = Vector2(std::max(1.0f, w * (1.0f - options_.safeLeft - options_.safeRight)),
+                   std::max(1.0f, h * (1.0f - options_.safeBottom - options_.safeTop)));
+  return r;
+}
+
+void WindowedRunner::RouteUi() {
+  const double t0 = Seconds();
+  Scene* scene = engine_.activeScene();
+  if (scene) {
+    if (engine_.sceneLoadCount() != routedLoad_) {  // a new scene: forget the old one's presses
+      router_.Reset();
+      routedLoad_ = engine_.sceneLoadCount();
+    }
+    const Vector2 size(static_cast<float>(window_->drawableWidth()), static_cast<float>(window_->drawableHeight()));
+    layout_.Compute(*scene, size, SafeArea());
+    router_.Route(*scene, engine_.input(), layout_, engine_.time().unscaledTime());
+  }
+  const double spent = Seconds() - t0;
+  stats_.uiSeconds += spent;
+  hookSeconds_ += spent;
+}
+
+void WindowedRunner::Draw() {
+  Scene* scene = engine_.activeScene();
+  if (!scene) return;
+  const double t0 = Seconds();
+  const int w = window_->drawableWidth(), h = window_->drawableHeight();
+  const float fraction = engine_.time().fixedStepFraction();
+
+  camera_ = DefaultCamera();
+  if (SceneCamera* c = scene->FindObjectOfType<SceneCamera>(); c && c->isActiveAndEnabled()) camera_ = c->ToCamera();
+  Environment env;
+  if (SceneEnvironment* e = scene->FindObjectOfType<SceneEnvironment>(); e && e->isActiveAndEnabled())
+    env = e->environment;
+
+  renderer_->BeginFrame(w, h);
+  drawer_.Submit(*scene, *renderer_, fraction);
+  if (onSubmit) onSubmit(*renderer_, fraction);
+  renderer_->DrawScene(camera_, env);
+  particles_->Draw(*scene, camera_, w, h);
+  if (options_.measureGpu) renderer_->Finish();
+  const double t1 = Seconds();
+
+  layout_.Compute(*scene, Vector2(static_cast<float>(w), static_cast<float>(h)), SafeArea());
+  canvas_->Begin(w, h);
+  painter_->Paint(*canvas_, layout_, &router_);
+  canvas_->End();
+  if (options_.measureGpu) renderer_->Finish();
+  const double t2 = Seconds();
+
+  stats_.sceneSeconds += t1 - t0;
+  stats_.uiSeconds += t2 - t1;
+  hookSeconds_ += t2 - t0;
+}
+
+void WindowedRunner::HandleEvent(const SDL_Event& e) {
+  if (e.type == SDL_KEYDOWN && e.key.repeat == 0) {
+    const SDL_Scancode k = e.key.keysym.scancode;
+    if (k == SDL_SCANCODE_F12) shotRequested_ = true;
+    if (k == SDL_SCANCODE_F11 || (k == SDL_SCANCODE_RETURN && (e.key.keysym.mod & KMOD_ALT) != 0))
+      fullscreenRequested_ = true;
+  }
+  // The mouse reports window units; the UI lays out in drawable pixels (twice as many on a
+  // high-DPI screen), so pointer positions are scaled to the drawable.
+  if ((e.type == SDL_MOUSEMOTION || e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP) &&
+      window_->width() > 0 && window_->height() > 0 &&
+      (window_->drawableWidth() != window_->width() || window_->drawableHeight() != window_->height())) {
+    const double sx = static_cast<double>(window_->drawableWidth()) / window_->width();
+    const double sy = static_cast<double>(window_->drawableHeight()) / window_->height();
+    SDL_Event scaled = e;
+    if (e.type == SDL_MOUSEMOTION) {
+      scaled.motion.x = static_cast<Sint32>(e.motion.x * sx);
+      scaled.motion.y = static_cast<Sint32>(e.motion.y * sy);
+    } else {
+      scaled.button.x = static_cast<Sint32>(e.button.x * sx);
+      scaled.button.y = static_cast<Sint32>(e.button.y * sy);
+    }
+    input_->Handle(scaled, window_->drawableHeight());
+    return;
+  }
+  input_->Handle(e, window_->drawableHeight());
+}
+
+bool WindowedRunner::SaveShot(const std::string& path) {
+  screenshotError_ = Screenshot::Save(path, window_->drawableWidth(), window_->drawableHeight());
+  if (!screenshotError_.empty()) {
+    engine_.log().Error("screenshot not saved: " + screenshotError_);
+    return false;
+  }
+  lastScreenshot_ = path;
+  engine_.log().Info("screenshot saved to " + path);
+  return true;
+}
+
+bool WindowedRunner::Frame() {
+  const double start = Seconds();
+  double present = 0.0;
+  window_->PollEvents([this](const SDL_Event& e) { HandleEvent(e); });
+  if (window_->quitRequested()) return false;
+  if (fullscreenRequested_) {
+    fullscreenRequested_ = false;
+    const std::string err = window_->SetFullscreen(!window_->fullscreen());
+    if (!err.empty()) engine_.log().Warn(err);
+  }
+  present += Seconds() - start;
+
+  double delta = options_.frameTime;
+  if (delta <= 0.0) delta = lastFrameAt_ < 0.0 ? 1.0 / 60.0 : start - lastFrameAt_;
+  lastFrameAt_ = start;
+
+  hookSeconds_ = 0.0;
+  const double simStart = Seconds();
+  engine_.RunFrame(delta);
+  stats_.simulationSeconds += (Seconds() - simStart) - hookSeconds_;
+
+  const double afterSim = Seconds();
+  if (mixer_) {
+    if (Scene* scene = engine_.activeScene()) {
+      AudioListenerPose ear;
+      ear.position = camera_.position;
+      ear.rotation = camera_.rotation;
+      mixer_->Update(*scene, ear);
+    }
+  }
+  ++stats_.frames;
+  bool keepGoing = true;
+  int result = 0;
+  if (!options_.screenshotPath.empty() && stats_.frames >= static_cast<std::uint64_t>(std::max(1, options_.screenshotFrames))) {
+    result = SaveShot(options_.screenshotPath) ? 0 : 1;
+    keepGoing = false;
+  }
+  if (shotRequested_) {
+    shotRequested_ = false;
+    const std::string folder =
+        options_.screenshotFolder.empty() ? UserFolders::PicturesFolder() : options_.screenshotFolder;
+    std::string error;
+    const std::string path = UserFolders::NewScreenshotPath(folder, clock_.Now(), error);
+    if (path.empty()) {
+      screenshotError_ = error;
+      engine_.log().Error("screenshot not saved: " + error);
+    } else {
+      SaveShot(path);
+    }
+  }
+  window_->Swap();
+  const double end = Seconds();
+  present += end - afterSim;
+  stats_.presentSeconds += present;
+  if (stats_.frames == 1) {
+    stats_.firstFrameSeconds = end - createdAt_;
+    firstFrameStart_ = start;
+  }
+  stats_.wallSeconds = end - firstFrameStart_;
+  if (options_.frameLimit > 0 && stats_.frames >= static_cast<std::uint64_t>(options_.frameLimit)) keepGoing = false;
+  runResult_ = result;
+  return keepGoing;
+}
+
+int WindowedRunner::Run() {
+  runResult_ = 0;
+  while (Frame()) {
+  }
+  return runResult_;
+}
+
+}  // namespace platform
