@@ -24,4 +24,5 @@
 #include "platform/ui/StandaloneInputModule.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
+#include "platform/ui/Tweens.h"
 #include "platform/ui/UiEvent.h"
