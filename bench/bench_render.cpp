@@ -1,7 +1,7 @@
 // What a frame of the 3D world costs at 1280x720 on the machine's GL (Mesa llvmpipe on our CI
 // and desktop boxes): frames per second for a track scene of about 10k and 50k triangles in 50
-// meshes, with the sun's shadow map on (the 3x3 soft filter the game uses, and the cheaper 2x2),
-// and without it, with 4x multisampling.
+// meshes, with the sun's shadow map on (the 3x3 soft filter and the cheaper 2x2 tap, in a 2048 or
+// a 1024 map) and without it, with and without 4x multisampling, lit per pixel or per vertex.
 //
 //   ninja -C build-render bench_render && ./build-render/bench/bench_render
 //   LP_NUM_THREADS=2 ./build-render/bench/bench_render     (a two-core CI machine: llvmpipe's
@@ -26,8 +26,10 @@
 
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -47,14 +49,30 @@ constexpr int kProps = 47;
 
 struct Target {
   std::unique_ptr<Window> window;
-  std::unique_ptr<Renderer> soft;  // 3x3 filter
-  std::unique_ptr<Renderer> hard;  // one 2x2 tap
+  // Renderers by shadow filter (3 or 2), lighting (0 per pixel, 1 per vertex) and map size,
+  // made on first use in this window's context.
+  std::map<std::tuple<int, int, int>, std::unique_ptr<Renderer>> renderers;
+  Renderer* Get(int filter, int perVertex, int mapSize) {
+    auto& r = renderers[{filter, perVertex, mapSize}];
+    if (!r) {
+      RendererOptions o;
+      o.shadowFilter = filter;
+      o.lighting = perVertex ? Lighting::PerVertex : Lighting::PerPixel;
+      o.shadowMapSize = mapSize;
+      Created<Renderer> made = Renderer::Create(o);
+      if (!made) {
+        std::fprintf(stderr, "bench_render: %s\n", made.error.c_str());
+        return nullptr;
+      }
+      r = std::move(made.object);
+    }
+    return r.get();
+  }
 };
 
-// Two windows (4x multisampling and none), each with its own context and renderers; made on
-// first use, never at static initialisation. Null when no window can be opened.
+// Two windows (4x multisampling and none), each with its own context; made on first use,
+// never at static initialisation. Null when no window can be opened.
 Target* Context(int msaa) {
-  static std::string error;
   static std::unique_ptr<Target> targets[2];
   static bool tried = false;
   if (!tried) {
@@ -74,19 +92,9 @@ Target* Context(int msaa) {
       auto t = std::make_unique<Target>();
       t->window = std::move(window.object);
       t->window->MakeCurrent();
-      RendererOptions hard;
-      hard.shadowFilter = 2;
-      Created<Renderer> a = Renderer::Create();
-      Created<Renderer> b = Renderer::Create(hard);
-      if (!a || !b) {
-        std::fprintf(stderr, "bench_render: %s\n", (a ? b.error : a.error).c_str());
-        return nullptr;
-      }
-      t->soft = std::move(a.object);
-      t->hard = std::move(b.object);
-      std::fprintf(stderr, "bench_render: %s, %s, %d samples, drawable %dx%d, shadow map %d\n",
-                   t->window->glRenderer().c_str(), t->window->glVersion().c_str(), t->window->msaaSamples(),
-                   t->window->drawableWidth(), t->window->drawableHeight(), t->soft->shadowMapSize());
+      std::fprintf(stderr, "bench_render: %s, %s, %d samples, drawable %dx%d\n", t->window->glRenderer().c_str(),
+                   t->window->glVersion().c_str(), t->window->msaaSamples(), t->window->drawableWidth(),
+                   t->window->drawableHeight());
       targets[k] = std::move(t);
     }
   }
@@ -167,7 +175,8 @@ struct Scene {
 };
 
 // range(0): triangles asked for; range(1): 0 soft shadows, 1 hard shadows, 2 no shadows;
-// range(2): multisampling samples (4 or 0).
+// range(2): multisampling samples (4 or 0); range(3): 0 lit per pixel, 1 per vertex;
+// range(4): shadow map texels a side.
 void BM_RenderFrame(benchmark::State& state) {
   Target* gl = Context(static_cast<int>(state.range(2)));
   if (!gl) {
@@ -175,7 +184,12 @@ void BM_RenderFrame(benchmark::State& state) {
     return;
   }
   const int mode = static_cast<int>(state.range(1));
-  Renderer& renderer = mode == 1 ? *gl->hard : *gl->soft;
+  Renderer* made = gl->Get(mode == 1 ? 2 : 3, static_cast<int>(state.range(3)), static_cast<int>(state.range(4)));
+  if (!made) {
+    state.SkipWithError("the renderer cannot start (see the message above)");
+    return;
+  }
+  Renderer& renderer = *made;
   const Scene scene(static_cast<int>(state.range(0)));
   Environment env;
   env.shadows.enabled = mode != 2;
@@ -201,8 +215,8 @@ void BM_RenderFrame(benchmark::State& state) {
   state.counters["meshes"] = static_cast<double>(scene.meshes.size());
 }
 BENCHMARK(BM_RenderFrame)
-    ->ArgNames({"tris", "shadows", "msaa"})
-    ->ArgsProduct({{10000, 50000}, {0, 1, 2}, {4, 0}})
+    ->ArgNames({"tris", "shadows", "msaa", "vertexlit", "map"})
+    ->ArgsProduct({{10000, 50000}, {0, 1, 2}, {4, 0}, {0, 1}, {2048, 1024}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

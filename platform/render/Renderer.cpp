@@ -29,22 +29,61 @@ layout(location = 3) in mat4 iModel;
 layout(location = 7) in mat3 iNormalMatrix;
 layout(location = 10) in vec4 iTint;
 uniform mat4 uViewProj;
+#if VERTEX_LIGHTING
+uniform vec3 uToSun;
+uniform vec3 uSunColor;
+uniform vec3 uSkyColor;
+uniform vec3 uGroundColor;
+uniform vec3 uCameraPos;
+uniform float uSpecular;
+uniform float uShininess;
+uniform vec3 uFogColor;
+uniform vec3 uFog;
+out vec4 vSunlit;   // the final colour (sRGB, fogged) with the sun on the surface; alpha
+out vec3 vShaded;   // the same in the sun's shadow
+#if SHADOW_TAPS > 0
+out vec3 vToEye;
+#endif
+#else
 out vec3 vWorld;
 out vec3 vNormal;
 out vec4 vColor;
+#endif
 #if SHADOW_TAPS > 0
 uniform mat4 uShadowMatrix;
 uniform float uShadowNormalOffset;
+#if !VERTEX_LIGHTING
 uniform vec3 uToSun;
+#endif
 out vec3 vShadow;
 #endif
 void main() {
   vec4 world = iModel * vec4(aPosition, 1.0);
   vec3 n = normalize(iNormalMatrix * aNormal);
+  vec4 c = clamp(aColor * iTint, 0.0, 1.0);
+  vec3 base = pow(c.rgb, vec3(2.2));
+#if VERTEX_LIGHTING
+  // The whole lighting sum once per vertex: the pixels only blend the lit and the shadowed
+  // colour by the shadow lookup (a software rasteriser's cost is per pixel).
+  vec3 toEye = uCameraPos - world.xyz;
+  float dist = length(toEye);
+  float ndl = max(dot(n, uToSun), 0.0);
+  vec3 ambient = mix(uGroundColor, uSkyColor, n.y * 0.5 + 0.5);
+  vec3 h = normalize(uToSun + toEye / max(dist, 1e-4));
+  float highlight = ndl > 0.0 ? uSpecular * pow(max(dot(n, h), 0.0), uShininess) : 0.0;
+  float fog = uFog.z * clamp((dist - uFog.x) / max(uFog.y - uFog.x, 1e-3), 0.0, 1.0);
+  vec3 lit = mix(clamp(base * (ambient + uSunColor * ndl) + uSunColor * highlight, 0.0, 1.0), uFogColor, fog);
+  vec3 shaded = mix(clamp(base * ambient, 0.0, 1.0), uFogColor, fog);
+  vSunlit = vec4(pow(lit, vec3(1.0 / 2.2)), c.a);
+  vShaded = pow(shaded, vec3(1.0 / 2.2));
+#if SHADOW_TAPS > 0
+  vToEye = toEye;  // the fade with distance is worked out per pixel: a floor face spans metres
+#endif
+#else
   vWorld = world.xyz;
   vNormal = n;
-  vec4 c = clamp(aColor * iTint, 0.0, 1.0);
-  vColor = vec4(pow(c.rgb, vec3(2.2)), c.a);
+  vColor = vec4(base, c.a);
+#endif
 #if SHADOW_TAPS > 0
   // Look the shadow up a little off the surface, more where the sun grazes it.
   float grazing = 1.0 - clamp(dot(n, uToSun), 0.0, 1.0);
@@ -55,27 +94,14 @@ void main() {
 )";
 
 constexpr const char* kLitFragment = R"(
-in vec3 vWorld;
-in vec3 vNormal;
-in vec4 vColor;
 out vec4 fragColor;
-uniform vec3 uToSun;
-uniform vec3 uSunColor;       // linear, times intensity
-uniform vec3 uSkyColor;       // linear, times ambient intensity
-uniform vec3 uGroundColor;
-uniform vec3 uCameraPos;
-uniform float uSpecular;
-uniform float uShininess;
-uniform vec3 uFogColor;       // linear
-uniform vec3 uFog;            // start, end, on (0 or 1)
-
 #if SHADOW_TAPS > 0
 in vec3 vShadow;
 uniform sampler2DShadow uShadowMap;
 uniform vec2 uShadowTexel;
-uniform vec2 uShadowFade;     // distance where shadows start fading, where they are gone
 
-float SunVisibility(float dist) {
+// How much sun reaches the pixel; `fade` (0..1) is how far shadows have faded with distance.
+float SunVisibility(float fade) {
   vec3 p = vShadow;
 #if SHADOW_TAPS == 1
   float lit = texture(uShadowMap, p);
@@ -90,8 +116,42 @@ float SunVisibility(float dist) {
 #endif
   // Outside the map, and toward the shadow distance, the sun is not blocked.
   float outside = (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) ? 1.0 : 0.0;
-  return mix(lit, 1.0, max(outside, smoothstep(uShadowFade.x, uShadowFade.y, dist)));
+  return mix(lit, 1.0, max(outside, fade));
 }
+#endif
+
+#if VERTEX_LIGHTING
+in vec4 vSunlit;
+in vec3 vShaded;
+#if SHADOW_TAPS > 0
+in vec3 vToEye;
+uniform vec2 uShadowFade;
+#endif
+void main() {
+#if SHADOW_TAPS > 0
+  // Squared distances spare a square root; the fade runs over the same band.
+  float d2 = dot(vToEye, vToEye);
+  float fade = smoothstep(uShadowFade.x * uShadowFade.x, uShadowFade.y * uShadowFade.y, d2);
+  fragColor = vec4(mix(vShaded, vSunlit.rgb, SunVisibility(fade)), vSunlit.a);
+#else
+  fragColor = vSunlit;
+#endif
+}
+#else
+in vec3 vWorld;
+in vec3 vNormal;
+in vec4 vColor;
+uniform vec3 uToSun;
+uniform vec3 uSunColor;       // linear, times intensity
+uniform vec3 uSkyColor;       // linear, times ambient intensity
+uniform vec3 uGroundColor;
+uniform vec3 uCameraPos;
+uniform float uSpecular;
+uniform float uShininess;
+uniform vec3 uFogColor;       // linear
+uniform vec3 uFog;            // start, end, on (0 or 1)
+#if SHADOW_TAPS > 0
+uniform vec2 uShadowFade;     // distance where shadows start fading, where they are gone
 #endif
 
 void main() {
@@ -100,7 +160,7 @@ void main() {
   float dist = length(toEye);
   float ndl = max(dot(n, uToSun), 0.0);
 #if SHADOW_TAPS > 0
-  float sun = SunVisibility(dist);
+  float sun = SunVisibility(smoothstep(uShadowFade.x, uShadowFade.y, dist));
 #else
   float sun = 1.0;
 #endif
@@ -112,10 +172,12 @@ void main() {
   color = mix(clamp(color, 0.0, 1.0), uFogColor, fog);
   fragColor = vec4(pow(color, vec3(1.0 / 2.2)), vColor.a);
 }
+#endif
 )";
 
-std::string LitSource(const char* body, int taps) {
-  return std::string("#version 330 core\n#define SHADOW_TAPS ") + std::to_string(taps) + "\n" + body;
+std::string LitSource(const char* body, int taps, bool vertexLighting) {
+  return std::string("#version 330 core\n#define SHADOW_TAPS ") + std::to_string(taps) + "\n#define VERTEX_LIGHTING " +
+         (vertexLighting ? "1" : "0") + "\n" + body;
 }
 
 constexpr const char* kDepthVertex = R"(#version 330 core
@@ -171,10 +233,12 @@ bool SweptSphereOutside(const Planes& planes, const Vector3& c, float r, const V
 Created<Renderer> Renderer::Create(const RendererOptions& options) {
   if (std::string why = gl::CheckContext(); !why.empty()) return Created<Renderer>::Fail("renderer: " + why);
   const int taps = options.shadowFilter == 2 ? 1 : 4;
-  Created<ShaderProgram> lit = ShaderProgram::Build("lit", LitSource(kLitVertex, 0), LitSource(kLitFragment, 0));
+  const bool perVertex = options.lighting == Lighting::PerVertex;
+  Created<ShaderProgram> lit =
+      ShaderProgram::Build("lit", LitSource(kLitVertex, 0, perVertex), LitSource(kLitFragment, 0, perVertex));
   if (!lit) return Created<Renderer>::Fail(lit.error);
   Created<ShaderProgram> shadowed =
-      ShaderProgram::Build("lit with shadows", LitSource(kLitVertex, taps), LitSource(kLitFragment, taps));
+      ShaderProgram::Build("lit with shadows", LitSource(kLitVertex, taps, perVertex), LitSource(kLitFragment, taps, perVertex));
   if (!shadowed) return Created<Renderer>::Fail(shadowed.error);
   Created<ShaderProgram> depth = ShaderProgram::Build("shadow depth", kDepthVertex, kDepthFragment);
   if (!depth) return Created<Renderer>::Fail(depth.error);

@@ -86,9 +86,17 @@ struct Environment {
 // Whether a submitted item is drawn into the sun's shadow map (it is lit and shadowed either way).
 enum class ShadowCasting { On, Off };
 
+// Where the lighting sum is worked out. PerPixel lights every pixel (smooth highlights on large
+// faces); PerVertex lights the vertices and lets the pixels blend the lit and the shadowed
+// colour by the shadow lookup, several times cheaper a pixel on a software rasteriser. The toy
+// world is low-poly and flat-shaded, so the two differ mostly in the sun's highlight on big
+// faces and in fog across them.
+enum class Lighting { PerPixel, PerVertex };
+
 struct RendererOptions {
   int shadowMapSize = 2048;  // texels; 0 turns shadows off
   int shadowFilter = 3;      // 3: 3x3 texels, four taps (soft edges); 2: 2x2 texels, one tap (cheaper)
+  Lighting lighting = Lighting::PerPixel;
 };
 
 struct RenderStats {

@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
+#include "platform/render/RenderQuality.h"
 #include "platform/render/Screenshot.h"
 #include "platform/render/SceneCamera.h"
 #include "platform/render/SceneEnvironment.h"
@@ -37,7 +39,23 @@ Created<WindowedRunner> WindowedRunner::Create(Engine& engine, const WindowedOpt
   Created<Window> window = Window::Create(options.window);
   if (!window) return Created<WindowedRunner>::Fail(window.error);
   r->window_ = std::move(window.object);
-  Created<Renderer> renderer = Renderer::Create(options.renderer);
+  RendererOptions rendererOptions = options.renderer;
+  if (options.autoQuality) {
+    const RenderQuality q = RenderQuality::For(r->window_->glRenderer(), RenderQuality::SoftwareThreads(std::getenv("LP_NUM_THREADS")),
+                                               options.renderer, options.window.msaa);
+    rendererOptions = q.renderer;
+    r->qualitySummary_ = q.summary;
+    log.Info(q.summary);
+    if (q.msaa < r->window_->msaaSamples()) {
+      WindowOptions again = options.window;
+      again.msaa = q.msaa;
+      r->window_.reset();
+      Created<Window> plain = Window::Create(again);
+      if (!plain) return Created<WindowedRunner>::Fail(plain.error);
+      r->window_ = std::move(plain.object);
+    }
+  }
+  Created<Renderer> renderer = Renderer::Create(rendererOptions);
   if (!renderer) return Created<WindowedRunner>::Fail(renderer.error);
   r->renderer_ = std::move(renderer.object);
   if (!r->renderer_->shadowWarning().empty()) log.Warn(r->renderer_->shadowWarning());

@@ -32,6 +32,10 @@
 // `measureGpu` the runner waits for it after the scene and after the UI, charging each pass
 // its drawing time (benchmarks only; it costs frame rate).
 //
+// Quality: with autoQuality, a window opened on a software rasteriser gets the cheaper
+// settings of RenderQuality (logged in one line); a window that got multisampling it should
+// not have is made again without it before anything is drawn.
+//
 // Create fails with the window's or the renderer's message; missing fonts or a missing sound
 // device are not failures (text is not drawn, the game is silent, and the log says so once).
 // Destroy the runner before the engine.
@@ -78,6 +82,9 @@ struct WindowedOptions {
   // The phone-style safe area as fractions of the drawable cut off each side (0: none).
   float safeLeft = 0.0f, safeRight = 0.0f, safeBottom = 0.0f, safeTop = 0.0f;
   bool measureGpu = false;
+  // Adapts the render settings to the machine (RenderQuality): on a software rasteriser the
+  // renderer options are made cheaper and the window may be made again without multisampling.
+  bool autoQuality = true;
 };
 
 struct WindowedStats {
@@ -118,6 +125,8 @@ class WindowedRunner {
   // The last screenshot written (F12 or the asked one), and the last failure to write one.
   const std::string& lastScreenshot() const { return lastScreenshot_; }
   const std::string& screenshotError() const { return screenshotError_; }
+  // What the render settings were chosen for (empty without autoQuality).
+  const std::string& qualitySummary() const { return qualitySummary_; }
   // The camera the last frame was drawn with.
   const Camera& camera() const { return camera_; }
   void RequestScreenshot() { shotRequested_ = true; }
@@ -159,6 +168,7 @@ class WindowedRunner {
   bool fullscreenRequested_ = false;
   std::string lastScreenshot_;
   std::string screenshotError_;
+  std::string qualitySummary_;
 };
 
 }  // namespace platform

@@ -314,3 +314,28 @@ TEST_F(SceneRenderTest, ABrokenShaderSaysWhichProgramStageAndLine) {
 }
 
 }  // namespace
+
+TEST_F(SceneRenderTest, LightingPerVertexLooksLikeLightingPerPixel) {
+  // The cheap path for software rasterisers: the same colours on flat faces, the same shadow.
+  TinyScene scene;
+  RendererOptions fast;
+  fast.lighting = Lighting::PerVertex;
+  fast.shadowFilter = 2;
+  Created<Renderer> vertexLit = Renderer::Create(fast);
+  ASSERT_TRUE(vertexLit) << vertexLit.error;
+  const PixelImage reference = Render(scene, scene.env);
+  vertexLit->BeginFrame(width(), height());
+  scene.Submit(*vertexLit);
+  vertexLit->DrawScene(scene.camera, scene.env);
+  const PixelImage cheap = Read();
+  const Vector3 travel = scene.env.sun.direction;
+  const Vector3 shaded = Vector3(0.0f, 0.75f, 0.0f) + travel * (0.75f / -travel.y);
+  const Vector3 open(-shaded.x, 0.0f, shaded.z);
+  for (const Vector3& p : {scene.boxCentre, scene.cylinderCentre, scene.roadPoint, open}) {
+    const Rgb a = PixelOf(reference, scene.camera, p), b = PixelOf(cheap, scene.camera, p);
+    EXPECT_LT(ColorDistance(a, b), 25.0) << "at " << p.x << "," << p.z << ": " << a.r << "," << a.g << "," << a.b
+                                         << " vs " << b.r << "," << b.g << "," << b.b;
+  }
+  EXPECT_LT(PixelOf(cheap, scene.camera, shaded).Luma() * 4, PixelOf(cheap, scene.camera, open).Luma() * 3)
+      << "the box's shadow is still on the floor";
+}

@@ -16,6 +16,7 @@
 #include "platform/core/Scene.h"
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderQuality.h"
 #include "platform/render/SceneCamera.h"
 #include "platform/render/SceneEnvironment.h"
 #include "platform/render/WindowedRunner.h"
@@ -236,4 +237,19 @@ TEST_F(WindowedRunnerTest, NamedSoundsPlayThroughTheMixerFromTheClipLibrary) {
   motor->Play();
   EXPECT_EQ(runner->Run(), 0);
   EXPECT_EQ(runner->mixer()->voiceCount(), 1) << "the library's motor clip plays for the named clip";
+}
+
+TEST_F(WindowedRunnerTest, ASoftwareRasteriserWithFewThreadsGetsTheCheapSettings) {
+  setenv("LP_NUM_THREADS", "2", 1);  // read by llvmpipe when its context starts
+  WindowedOptions o;
+  o.sound = false;
+  o.window.msaa = 4;
+  START_OR_SKIP(o);
+  if (!RenderQuality::IsSoftwareRenderer(runner->window().glRenderer()))
+    GTEST_SKIP() << "a graphics card keeps full quality: " << runner->window().glRenderer();
+  EXPECT_NE(runner->qualitySummary().find("software rendering"), std::string::npos) << runner->qualitySummary();
+  EXPECT_EQ(runner->window().msaaSamples(), 0) << "the window was made again without multisampling";
+  EXPECT_EQ(runner->renderer().options().lighting, Lighting::PerVertex);
+  EXPECT_EQ(runner->renderer().shadowMapSize(), 1024);
+  EXPECT_TRUE(runner->Frame());
 }

@@ -1,0 +1,48 @@
+#include "platform/render/RenderQuality.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <thread>
+
+namespace platform {
+
+bool RenderQuality::IsSoftwareRenderer(std::string_view glRenderer) {
+  std::string lower(glRenderer);
+  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  for (const char* name : {"llvmpipe", "softpipe", "swrast", "software rasterizer"})
+    if (lower.find(name) != std::string::npos) return true;
+  return false;
+}
+
+int RenderQuality::SoftwareThreads(const char* lpNumThreads) {
+  if (lpNumThreads && *lpNumThreads) {
+    char* end = nullptr;
+    const long n = std::strtol(lpNumThreads, &end, 10);
+    if (end && *end == '\0' && n >= 0) return static_cast<int>(std::clamp(n, 0L, 256L));
+  }
+  return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
+
+RenderQuality RenderQuality::For(std::string_view glRenderer, int threads, const RendererOptions& wanted, int wantedMsaa) {
+  RenderQuality q;
+  q.renderer = wanted;
+  q.msaa = wantedMsaa;
+  q.software = IsSoftwareRenderer(glRenderer);
+  if (!q.software) {
+    q.summary = "graphics card (" + std::string(glRenderer) + "): full quality";
+    return q;
+  }
+  q.threads = threads;
+  q.renderer.lighting = Lighting::PerVertex;
+  if (q.renderer.shadowMapSize > 1024) q.renderer.shadowMapSize = 1024;
+  q.renderer.shadowFilter = 2;
+  if (threads < kRichSoftwareThreads) q.msaa = 0;
+  q.summary = "software rendering (" + std::string(glRenderer) + ", " + std::to_string(threads) +
+              " threads): lighting per vertex, " + std::to_string(q.renderer.shadowMapSize) + " shadow map, " +
+              (q.renderer.shadowFilter == 2 ? "one-tap" : "soft") + " shadows, " +
+              (q.msaa > 1 ? std::to_string(q.msaa) + "x multisampling" : "no multisampling");
+  return q;
+}
+
+}  // namespace platform
