@@ -37,7 +37,7 @@ RenderQuality RenderQuality::For(std::string_view glRenderer, int threads, const
   q.renderer.lighting = Lighting::PerVertex;
   if (q.renderer.shadowMapSize > 1024) q.renderer.shadowMapSize = 1024;
   q.renderer.shadowFilter = 2;
-  if (threads < kRichSoftwareThreads) q.msaa = 0;
+  q.msaa = 0;
   q.summary = "software rendering (" + std::string(glRenderer) + ", " + std::to_string(threads) +
               " threads): lighting per vertex, " + std::to_string(q.renderer.shadowMapSize) + " shadow map, " +
               (q.renderer.shadowFilter == 2 ? "one-tap" : "soft") + " shadows, " +

@@ -36,7 +36,12 @@ Created<WindowedRunner> WindowedRunner::Create(Engine& engine, const WindowedOpt
   std::unique_ptr<WindowedRunner> r(new WindowedRunner(engine, options));
   Log& log = engine.log();
 
-  Created<Window> window = Window::Create(options.window);
+  // With autoQuality the first window has no multisampling: on a software rasteriser it stays
+  // so (a multisampled one would cost tens of megabytes even for a moment); a graphics card gets
+  // the window again with the samples asked for.
+  WindowOptions first = options.window;
+  if (options.autoQuality) first.msaa = 0;
+  Created<Window> window = Window::Create(first);
   if (!window) return Created<WindowedRunner>::Fail(window.error);
   r->window_ = std::move(window.object);
   RendererOptions rendererOptions = options.renderer;
@@ -46,13 +51,13 @@ Created<WindowedRunner> WindowedRunner::Create(Engine& engine, const WindowedOpt
     rendererOptions = q.renderer;
     r->qualitySummary_ = q.summary;
     log.Info(q.summary);
-    if (q.msaa < r->window_->msaaSamples()) {
+    if (q.msaa > 1) {
       WindowOptions again = options.window;
       again.msaa = q.msaa;
       r->window_.reset();
-      Created<Window> plain = Window::Create(again);
-      if (!plain) return Created<WindowedRunner>::Fail(plain.error);
-      r->window_ = std::move(plain.object);
+      Created<Window> sampled = Window::Create(again);
+      if (!sampled) return Created<WindowedRunner>::Fail(sampled.error);
+      r->window_ = std::move(sampled.object);
     }
   }
   Created<Renderer> renderer = Renderer::Create(rendererOptions);

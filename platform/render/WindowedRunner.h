@@ -33,8 +33,8 @@
 // its drawing time (benchmarks only; it costs frame rate).
 //
 // Quality: with autoQuality, a window opened on a software rasteriser gets the cheaper
-// settings of RenderQuality (logged in one line); a window that got multisampling it should
-// not have is made again without it before anything is drawn.
+// settings of RenderQuality (logged in one line). The window is opened without multisampling
+// first and made again with it only on a graphics card, before anything is drawn.
 //
 // Create fails with the window's or the renderer's message; missing fonts or a missing sound
 // device are not failures (text is not drawn, the game is silent, and the log says so once).
@@ -83,7 +83,7 @@ struct WindowedOptions {
   float safeLeft = 0.0f, safeRight = 0.0f, safeBottom = 0.0f, safeTop = 0.0f;
   bool measureGpu = false;
   // Adapts the render settings to the machine (RenderQuality): on a software rasteriser the
-  // renderer options are made cheaper and the window may be made again without multisampling.
+  // renderer options are made cheaper and the window has no multisampling.
   bool autoQuality = true;
 };
 

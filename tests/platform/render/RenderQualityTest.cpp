@@ -45,9 +45,7 @@ TEST(RenderQuality, EachMachineGetsItsSettings) {
   };
   const Case cases[] = {
       {"NVIDIA GeForce GTX 1060/PCIe/SSE2", 2, Lighting::PerPixel, 3, 2048, 4},
-      {"llvmpipe (LLVM 15.0.6, 256 bits)", 15, Lighting::PerVertex, 2, 1024, 4},
-      {"llvmpipe (LLVM 15.0.6, 256 bits)", 8, Lighting::PerVertex, 2, 1024, 4},
-      {"llvmpipe (LLVM 15.0.6, 256 bits)", 7, Lighting::PerVertex, 2, 1024, 0},
+      {"llvmpipe (LLVM 15.0.6, 256 bits)", 15, Lighting::PerVertex, 2, 1024, 0},
       {"llvmpipe (LLVM 15.0.6, 256 bits)", 2, Lighting::PerVertex, 2, 1024, 0},
   };
   for (const Case& c : cases) {

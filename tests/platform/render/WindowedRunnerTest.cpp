@@ -248,7 +248,7 @@ TEST_F(WindowedRunnerTest, ASoftwareRasteriserWithFewThreadsGetsTheCheapSettings
   if (!RenderQuality::IsSoftwareRenderer(runner->window().glRenderer()))
     GTEST_SKIP() << "a graphics card keeps full quality: " << runner->window().glRenderer();
   EXPECT_NE(runner->qualitySummary().find("software rendering"), std::string::npos) << runner->qualitySummary();
-  EXPECT_EQ(runner->window().msaaSamples(), 0) << "the window was made again without multisampling";
+  EXPECT_EQ(runner->window().msaaSamples(), 0) << "no multisampling on a software rasteriser";
   EXPECT_EQ(runner->renderer().options().lighting, Lighting::PerVertex);
   EXPECT_EQ(runner->renderer().shadowMapSize(), 1024);
   EXPECT_TRUE(runner->Frame());

@@ -1,0 +1,240 @@
+// A timed run of the windowed frame loop: how fast frames come, where their time goes, how soon
+// the first one is on screen and how much memory the process peaks at.
+//
+//   ninja -C build-bench bench_windowed && ./build-bench/bench/bench_windowed [frames]
+//   LP_NUM_THREADS=2 ./build-bench/bench/bench_windowed       (a two-core machine)
+//
+// SDL's off-screen driver (an EGL pbuffer) unless SDL_VIDEODRIVER says otherwise; 1280x720, no
+// vsync, sound on SDL's dummy driver (mixed, not played), the render settings the machine gets
+// (RenderQuality). The scene stands in for a race: a ground, a road oval with kerbs, 47 props
+// (about 10k triangles in all), four cars (a body and four wheels, one mesh each) driven round
+// the oval on kinematic bodies at 3 m/s, a chase camera behind the first, a motor sound per car,
+// and a HUD canvas with the position, lap and clock texts rewritten every frame and the five
+// driving buttons. Frames run with the real clock (the physics catches up at 50 ticks a second).
+//
+// Prints one line: fps, milliseconds a frame and the share of simulation, 3D scene, UI and
+// present, seconds from the start of main to the first frame shown, and the peak resident memory.
+#include <stdlib.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/render/MeshBuilder.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/SceneCamera.h"
+#include "platform/render/SceneEnvironment.h"
+#include "platform/render/WindowedRunner.h"
+#include "platform/ui/Ui.h"
+
+using namespace platform;
+
+namespace {
+
+const auto kStart = std::chrono::steady_clock::now();
+
+Vector3 Oval(float a) { return {8.0f * std::cos(a), 0.0f, 5.0f * std::sin(a)}; }
+
+// Drives its car round the oval at 3 m/s.
+class OvalDriver : public Component {
+ public:
+  float angle = 0.0f;
+ protected:
+  void FixedUpdate() override {
+    const float dt = time().fixedDeltaTime();
+    angle += 3.0f * dt / 6.5f;  // about 6.5 m of oval a radian
+    RigidBody* body = GetComponent<RigidBody>();
+    const Vector3 p = Oval(angle) + Vector3(0, 0.06f, 0);
+    const Vector3 ahead = Oval(angle + 0.05f) - Oval(angle);
+    body->MovePosition(p);
+    body->MoveRotation(glm::quatLookAtLH(glm::normalize(ahead), Vector3(0, 1, 0)));
+  }
+};
+
+// Follows car 0 from behind and above.
+class Chase : public Component {
+ public:
+  Ref<GameObject> target;
+ protected:
+  void LateUpdate() override {
+    if (!target) return;
+    const Transform& t = target->transform();
+    const Vector3 eye = t.position() - t.forward() * 1.2f + Vector3(0, 0.55f, 0);
+    const Camera c = Camera::LookAt(eye, t.position() + Vector3(0, 0.1f, 0));
+    transform().SetPosition(c.position);
+    transform().SetRotation(c.rotation);
+  }
+};
+
+// Rewrites the HUD texts every frame, as the race's would.
+class Hud : public Component {
+ public:
+  Text* clock = nullptr;
+  Text* lap = nullptr;
+ protected:
+  void Update() override {
+    const double t = time().timeSinceLevelLoad();
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%02d:%05.2f", static_cast<int>(t / 60), std::fmod(t, 60.0));
+    clock->text = buf;
+    lap->text = "Lap " + std::to_string(1 + static_cast<int>(t / 20) % 3) + "/3";
+  }
+};
+
+Mesh Prop(int rings) {
+  Mesh m;
+  for (int t = 0; t < 3; ++t) {
+    const Vector3 at(0.8f * static_cast<float>(t - 1), 0.0f, 0.3f * static_cast<float>(t % 2));
+    m.Append(MeshBuilder::Cylinder(0.08f, 0.6f, 8, Vector4(0.45f, 0.3f, 0.2f, 1), Vector4(0.45f, 0.3f, 0.2f, 1)),
+             glm::translate(Matrix4(1.0f), at + Vector3(0, 0.3f, 0)));
+    m.Append(MeshBuilder::Sphere(0.45f, rings, rings + 2, Vector4(0.2f, 0.5f + 0.1f * static_cast<float>(t), 0.2f, 1)),
+             glm::translate(Matrix4(1.0f), at + Vector3(0, 0.95f, 0)));
+  }
+  return m;
+}
+
+Mesh Car(const Vector4& paint) {
+  Mesh m = MeshBuilder::Box({0.2f, 0.08f, 0.4f}, paint);
+  m.Append(MeshBuilder::Box({0.16f, 0.06f, 0.18f}, Vector4(0.6f, 0.8f, 0.95f, 1)), glm::translate(Matrix4(1.0f), Vector3(0, 0.07f, -0.03f)));
+  for (int i = 0; i < 4; ++i) {
+    const Vector3 at((i % 2 ? 1.0f : -1.0f) * 0.11f, -0.03f, (i < 2 ? 1.0f : -1.0f) * 0.13f);
+    m.Append(MeshBuilder::Cylinder(0.04f, 0.03f, 12, Vector4(0.1f, 0.1f, 0.1f, 1), Vector4(0.7f, 0.7f, 0.7f, 1)),
+             glm::translate(Matrix4(1.0f), at) * glm::rotate(Matrix4(1.0f), math::Pi / 2, Vector3(0, 0, 1)));
+  }
+  return m;
+}
+
+GameObject* Ui(Scene& s, Transform* parent, const char* name, Vector2 anchor, Vector2 pos, Vector2 size) {
+  GameObject* o = s.CreateObject(name, parent);
+  auto* rt = o->AddComponent<RectTransform>();
+  rt->anchorMin = rt->anchorMax = rt->pivot = anchor;
+  rt->anchoredPosition = pos;
+  rt->sizeDelta = size;
+  return o;
+}
+
+void BuildRace(Scene& s) {
+  Environment env;
+  env.shadows.lowestGround = 0.0f;
+  s.CreateObject("Environment")->AddComponent<SceneEnvironment>(env);
+  std::vector<Vector3> oval;
+  for (int i = 0; i < 160; ++i) oval.push_back(Oval(2.0f * math::Pi * static_cast<float>(i) / 160.0f));
+  Mesh track;
+  RibbonOptions road;
+  road.width = 1.6f;
+  road.lift = 0.02f;
+  road.leftColor = road.rightColor = Vector4(0.3f, 0.3f, 0.32f, 1);
+  track.Append(MeshBuilder::Ribbon(oval, road));
+  for (float side : {-1.0f, 1.0f}) {
+    RibbonOptions kerb = road;
+    kerb.width = 0.15f;
+    kerb.offset = side * 0.875f;
+    kerb.lift = 0.025f;
+    kerb.leftColor = kerb.rightColor = Vector4(0.85f, 0.1f, 0.1f, 1);
+    kerb.stripeColor = Vector4(0.95f, 0.95f, 0.95f, 1);
+    kerb.stripeLength = 0.4f;
+    track.Append(MeshBuilder::Ribbon(oval, kerb));
+  }
+  s.CreateObject("Ground")->AddComponent<MeshRenderer>(
+      std::make_shared<const Mesh>(MeshBuilder::Quad({60, 60}, Vector4(0.62f, 0.5f, 0.36f, 1))), Vector4(1.0f), ShadowCasting::Off);
+  s.CreateObject("Track")->AddComponent<MeshRenderer>(std::make_shared<const Mesh>(track), Vector4(1.0f), ShadowCasting::Off);
+  auto props = std::make_shared<const Mesh>(Prop(6));
+  for (int i = 0; i < 47; ++i) {
+    const float a = 2.0f * math::Pi * static_cast<float>(i) / 47.0f;
+    const float radius = i % 3 == 0 ? 3.5f : 12.0f + static_cast<float>(i % 4);
+    GameObject* p = s.CreateObject("Prop");
+    p->transform().SetPosition({radius * 1.3f * std::cos(a), 0, radius * std::sin(a)});
+    p->AddComponent<MeshRenderer>(props);
+  }
+  const Vector4 paints[] = {{0.9f, 0.1f, 0.1f, 1}, {0.1f, 0.3f, 0.9f, 1}, {0.95f, 0.8f, 0.1f, 1}, {0.1f, 0.7f, 0.3f, 1}};
+  GameObject* first = nullptr;
+  for (int i = 0; i < 4; ++i) {
+    GameObject* car = s.CreateObject("Car" + std::to_string(i));
+    car->AddComponent<MeshRenderer>(std::make_shared<const Mesh>(Car(paints[i])));
+    auto* body = car->AddComponent<RigidBody>();
+    body->SetKinematic(true);
+    car->AddComponent<OvalDriver>()->angle = -0.12f * static_cast<float>(i);
+    auto* motor = car->AddComponent<AudioSource>();
+    motor->clip = std::make_shared<const AudioClip>(AudioClip{"motor", 1.0f, nullptr});
+    motor->loop = true;
+    motor->spatialBlend = 1.0f;
+    motor->Play();
+    if (!first) first = car;
+  }
+  GameObject* cam = s.CreateObject("CarCamera");
+  cam->AddComponent<SceneCamera>();
+  cam->AddComponent<Chase>()->target = Ref<GameObject>(first);
+
+  GameObject* canvas = s.CreateObject("Canvas_Hud");
+  canvas->AddComponent<Canvas>()->referenceResolution = Vector2(1280, 720);
+  auto text = [&](const char* name, Vector2 anchor, Vector2 pos, const char* s0) {
+    Text* t = Ui(s, &canvas->transform(), name, anchor, pos, {260, 60})->AddComponent<Text>();
+    t->text = s0;
+    t->fontSize = 40;
+    return t;
+  };
+  text("Txt_Position", {0, 1}, {20, -20}, "1/4");
+  Hud* hud = canvas->AddComponent<Hud>();
+  hud->lap = text("Txt_Lap", {0.5f, 1}, {0, -20}, "Lap 1/3");
+  hud->clock = text("Txt_Clock", {1, 1}, {-20, -20}, "00:00.00");
+  const char* buttons[] = {"Btn_Left", "Btn_Right", "Btn_Accelerate", "Btn_Brake", "Btn_Respawn"};
+  const Vector2 places[] = {{30, 30}, {190, 30}, {-30, 30}, {-190, 30}, {-30, 190}};
+  for (int i = 0; i < 5; ++i) {
+    GameObject* b = Ui(s, &canvas->transform(), buttons[i], {i < 2 ? 0.0f : 1.0f, 0}, places[i], {140, 140});
+    b->AddComponent<Image>()->color = Vector4(1, 1, 1, 0.35f);
+    b->AddComponent<Button>();
+  }
+}
+
+long PeakRssKb() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmHWM:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
+  return -1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int frames = argc > 1 ? std::max(10, std::atoi(argv[1])) : 600;
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  Engine engine(EngineConfig{1, false});
+  engine.RegisterScene("race", BuildRace);
+  engine.LoadScene("race");
+  WindowedOptions o;
+  o.window.vsync = false;
+  o.measureGpu = true;
+  o.frameLimit = frames;
+  Created<WindowedRunner> made = WindowedRunner::Create(engine, o);
+  if (!made) {
+    std::fprintf(stderr, "bench_windowed: %s\n", made.error.c_str());
+    return 1;
+  }
+  WindowedRunner& runner = *made.object;
+  const double setUp = std::chrono::duration<double>(std::chrono::steady_clock::now() - kStart).count();
+  runner.Run();
+  const WindowedStats& st = runner.stats();
+  const double perFrame = st.wallSeconds / static_cast<double>(st.frames) * 1000.0;
+  const double sum = st.simulationSeconds + st.sceneSeconds + st.uiSeconds + st.presentSeconds;
+  auto share = [&](double s) { return 100.0 * s / std::max(sum, 1e-9); };
+  std::printf("%s\n", runner.qualitySummary().c_str());
+  std::printf(
+      "frames %llu  fps %.1f  ms/frame %.2f  simulation %.1f%%  scene %.1f%%  ui %.1f%%  present %.1f%%  "
+      "first frame %.3f s (set-up %.3f s)  peak memory %.1f MB  triangles %lld\n",
+      static_cast<unsigned long long>(st.frames), 1000.0 / perFrame, perFrame, share(st.simulationSeconds),
+      share(st.sceneSeconds), share(st.uiSeconds), share(st.presentSeconds), st.firstFrameSeconds + setUp, setUp,
+      static_cast<double>(PeakRssKb()) / 1024.0, static_cast<long long>(runner.renderer().stats().triangles));
+  return 0;
+}
