@@ -4,8 +4,23 @@
 #include "platform/core/Scene.h"
 #include "platform/render/DisplayPose.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/TrailRenderer.h"
 
 namespace platform {
+
+const GpuMesh* SceneDrawer::GpuCopy(const std::shared_ptr<const Mesh>& mesh, std::uint32_t revision) {
+  Entry& e = cache_[mesh.get()];
+  // A new mesh allocated where a freed one used to be reads as a stale entry: the weak pointer
+  // tells them apart.
+  const bool stale = e.mesh.expired() || e.mesh.lock() != mesh;
+  if (stale || e.revision != revision) {
+    e.gpu.Upload(*mesh);
+    e.mesh = mesh;
+    e.revision = revision;
+    ++stats_.uploads;
+  }
+  return e.gpu.empty() ? nullptr : &e.gpu;
+}
 
 void SceneDrawer::Submit(const Scene& scene, Renderer& renderer, float fixedStepFraction) {
   stats_ = {};
@@ -13,20 +28,17 @@ void SceneDrawer::Submit(const Scene& scene, Renderer& renderer, float fixedStep
     if (!obj->activeInHierarchy()) continue;
     for (MeshRenderer* mr : obj->GetComponents<MeshRenderer>()) {
       if (!mr->isActiveAndEnabled() || !mr->mesh || mr->mesh->empty()) continue;
-      const Mesh* key = mr->mesh.get();
-      Entry& e = cache_[key];
-      // A new mesh allocated where a freed one used to be reads as a stale entry: the weak
-      // pointer tells them apart.
-      const bool stale = e.mesh.expired() || e.mesh.lock() != mr->mesh;
-      if (stale || e.revision != mr->meshRevision) {
-        e.gpu.Upload(*mr->mesh);
-        e.mesh = mr->mesh;
-        e.revision = mr->meshRevision;
-        ++stats_.uploads;
-      }
-      if (e.gpu.empty()) continue;
-      renderer.Submit(e.gpu, DisplayPose::WorldMatrix(obj->transform(), fixedStepFraction), mr->tint,
-                      mr->shadowCasting);
+      const GpuMesh* gpu = GpuCopy(mr->mesh, mr->meshRevision);
+      if (!gpu) continue;
+      renderer.Submit(*gpu, DisplayPose::WorldMatrix(obj->transform(), fixedStepFraction), mr->tint, mr->shadowCasting);
+      ++stats_.submitted;
+    }
+    // Trails are built in world space.
+    for (TrailRenderer* tr : obj->GetComponents<TrailRenderer>()) {
+      if (!tr->isActiveAndEnabled() || !tr->mesh() || tr->mesh()->empty()) continue;
+      const GpuMesh* gpu = GpuCopy(tr->mesh(), tr->meshRevision());
+      if (!gpu) continue;
+      renderer.Submit(*gpu, Matrix4(1.0f), Vector4(1.0f), ShadowCasting::Off);
       ++stats_.submitted;
     }
   }

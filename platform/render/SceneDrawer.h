@@ -3,7 +3,8 @@
 //
 // Submit walks the scene's active objects, and for every enabled MeshRenderer with a non-empty
 // mesh queues one copy at the object's drawn pose (DisplayPose: bodies blended between their last
-// two ticks by the frame's fixedStepFraction). The GPU copies live in the drawer, one per CPU
+// two ticks by the frame's fixedStepFraction), and every enabled TrailRenderer's ribbon as it
+// lies in the world (blended, casting no shadow). The GPU copies live in the drawer, one per CPU
 // mesh, made on first sight and replaced when a renderer's meshRevision differs from the copy's.
 // A copy whose mesh no renderer holds any more (every owner dropped it) is freed at the next
 // Submit, so meshes built and thrown away at run time do not pile up in video memory.
@@ -35,6 +36,9 @@ class SceneDrawer {
   void Clear() { cache_.clear(); }
 
  private:
+  // The GPU copy of `mesh` at `revision`, uploaded when new or changed; null when empty.
+  const GpuMesh* GpuCopy(const std::shared_ptr<const Mesh>& mesh, std::uint32_t revision);
+
   struct Entry {
     std::weak_ptr<const Mesh> mesh;  // to notice when the last owner let go
     GpuMesh gpu;

@@ -10,6 +10,7 @@
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/SceneDrawer.h"
+#include "platform/render/TrailRenderer.h"
 #include "tests/platform/render/RenderFixture.h"
 
 using namespace platform;
@@ -114,4 +115,25 @@ TEST_F(SceneDrawerTest, AMovingBodyIsDrawnBetweenItsTicks) {
   EXPECT_FALSE(RedAt(image, now + Vector3(0.15f, 0, 0)));
   image = Draw(drawer, 1.0f);
   EXPECT_TRUE(RedAt(image, now + Vector3(0.15f, 0, 0)));
+}
+
+TEST_F(SceneDrawerTest, TrailsAreDrawnWhereTheyLieInTheWorld) {
+  GameObject* floor = Put("Floor", {0, 0, 0}, std::make_shared<const Mesh>(MeshBuilder::Quad({8, 8}, Vector4(0.95f, 0.95f, 0.95f, 1))));
+  floor->GetComponent<MeshRenderer>()->shadowCasting = ShadowCasting::Off;
+  GameObject* wheel = scene->CreateObject("Wheel");
+  auto* trail = wheel->AddComponent<TrailRenderer>();
+  trail->width = 0.3f;
+  trail->color = Vector4(0.05f, 0.05f, 0.05f, 0.9f);
+  for (int i = 0; i <= 20; ++i) {
+    wheel->transform().SetPosition({-1.5f + 0.15f * static_cast<float>(i), 0, 0});
+    engine.RunFrame(1.0 / 60.0);
+  }
+  SceneDrawer drawer;
+  const PixelImage image = Draw(drawer, 1.0f);
+  EXPECT_EQ(drawer.stats().submitted, 2);
+  int x = 0, y = 0;
+  ASSERT_TRUE(Project(camera, {0, 0, 0}, x, y));
+  EXPECT_LT(PixelAt(image, x, y).Luma(), 80) << "the mark on the floor";
+  ASSERT_TRUE(Project(camera, {0, 0, 1.0f}, x, y));
+  EXPECT_GT(PixelAt(image, x, y).Luma(), 150) << "the floor beside it";
 }

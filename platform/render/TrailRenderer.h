@@ -1,0 +1,58 @@
+#pragma once
+// TrailRenderer: a ribbon left behind by a moving object (skid marks, a projectile's streak).
+//
+// While `emitting`, the trail follows its object: the newest point rides on the object's world
+// position, and once it is `minVertexDistance` from the point before it, it stays put and a new
+// one starts. Every point lives `lifetime` seconds of game time and fades from `color`'s alpha to
+// nothing over its life (so a paused game freezes the marks, and a trail fades from its tail).
+// The ribbon lies across `up` (flat on the floor for skid marks), `width` wide, raised `lift`
+// along `up` so it never fights the road for depth.
+//
+// The mesh is rebuilt in world space whenever the points change or fade, in LateUpdate (after
+// the frame's movement); SceneDrawer draws it as it is, blended, casting no shadow. With
+// `autodestruct`, the object is destroyed once it no longer emits and its last point is gone.
+// Headless runs keep the points and the mesh (the tests read them) and draw nothing.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/render/Mesh.h"
+
+namespace platform {
+
+class TrailRenderer : public Component {
+ public:
+  float lifetime = 5.0f;           // seconds a point lives
+  float width = 0.04f;             // metres across
+  float minVertexDistance = 0.03f; // metres between kept points
+  float lift = 0.004f;             // metres along `up`
+  Vector3 up{0.0f, 1.0f, 0.0f};
+  Vector4 color{0.08f, 0.08f, 0.08f, 0.6f};
+  bool emitting = true;
+  bool autodestruct = false;
+
+  struct Point {
+    Vector3 position{0.0f};
+    float age = 0.0f;
+  };
+  const std::vector<Point>& points() const { return points_; }
+  // The ribbon in world space, and a count that changes whenever it is rebuilt.
+  const std::shared_ptr<Mesh>& mesh() const { return mesh_; }
+  std::uint32_t meshRevision() const { return revision_; }
+  // Drops every point at once.
+  void Clear();
+
+ protected:
+  void LateUpdate() override;
+
+ private:
+  void Rebuild();
+
+  std::vector<Point> points_;
+  bool hasLivePoint_ = false;  // the last point follows the object
+  std::shared_ptr<Mesh> mesh_ = std::make_shared<Mesh>();
+  std::uint32_t revision_ = 0;
+};
+
+}  // namespace platform
