@@ -34,6 +34,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "bench/BenchScenery.h"
 #include "platform/render/GpuMesh.h"
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/Renderer.h"
@@ -103,21 +104,6 @@ Target* Context(int msaa) {
   return t;
 }
 
-Mesh Prop(int sphereRings) {
-  Mesh m;
-  const int segments = sphereRings + 2;
-  for (int t = 0; t < 3; ++t) {
-    const Vector3 at(0.8f * static_cast<float>(t - 1), 0.0f, 0.3f * static_cast<float>(t % 2));
-    m.Append(MeshBuilder::Cylinder(0.08f, 0.6f, 8, Vector4(0.45f, 0.3f, 0.2f, 1), Vector4(0.45f, 0.3f, 0.2f, 1)),
-             glm::translate(Matrix4(1.0f), at + Vector3(0, 0.3f, 0)));
-    m.Append(MeshBuilder::Sphere(0.45f, sphereRings, segments, Vector4(0.2f, 0.5f + 0.1f * static_cast<float>(t), 0.2f, 1)),
-             glm::translate(Matrix4(1.0f), at + Vector3(0, 0.95f, 0)));
-  }
-  m.Append(MeshBuilder::Box({0.4f, 0.3f, 0.4f}, Vector4(0.7f, 0.6f, 0.4f, 1)), glm::translate(Matrix4(1.0f), Vector3(0, 0.15f, -0.6f)));
-  m.Append(MeshBuilder::Wedge({0.6f, 0.2f, 0.8f}, Vector4(0.9f, 0.8f, 0.2f, 1)), glm::translate(Matrix4(1.0f), Vector3(0.8f, 0.1f, -0.6f)));
-  return m;
-}
-
 struct Scene {
   std::vector<GpuMesh> meshes;
   std::vector<Matrix4> models;
@@ -125,33 +111,13 @@ struct Scene {
   std::size_t triangles = 0;
 
   explicit Scene(int targetTriangles) {
-    std::vector<Vector3> oval;
-    for (int i = 0; i < 160; ++i) {
-      const float a = 2.0f * math::Pi * static_cast<float>(i) / 160.0f;
-      oval.push_back({8.0f * std::cos(a), 0.0f, 5.0f * std::sin(a)});
-    }
     Mesh ground = MeshBuilder::Quad({60, 60}, Vector4(0.45f, 0.62f, 0.35f, 1));
-    Mesh track;
-    RibbonOptions road;
-    road.width = 1.6f;
-    road.lift = 0.01f;
-    road.leftColor = road.rightColor = Vector4(0.3f, 0.3f, 0.32f, 1);
-    track.Append(MeshBuilder::Ribbon(oval, road));
-    for (float side : {-1.0f, 1.0f}) {
-      RibbonOptions kerb = road;
-      kerb.width = 0.15f;
-      kerb.offset = side * 0.875f;
-      kerb.lift = 0.015f;
-      kerb.leftColor = kerb.rightColor = Vector4(0.85f, 0.1f, 0.1f, 1);
-      kerb.stripeColor = Vector4(0.95f, 0.95f, 0.95f, 1);
-      kerb.stripeLength = 0.4f;
-      track.Append(MeshBuilder::Ribbon(oval, kerb));
-    }
+    const Mesh track = bench_scenery::Track(0.01f);
     const std::size_t fixed = ground.triangleCount() + track.triangleCount();
     // Sphere rings for the props: each prop has 3 spheres of 2 s (r - 1) triangles, s = r + 2.
     const double perProp = static_cast<double>(targetTriangles - static_cast<int>(fixed)) / kProps;
     int rings = 2;
-    while (static_cast<double>(Prop(rings + 1).triangleCount()) <= perProp) ++rings;
+    while (static_cast<double>(bench_scenery::Prop(rings + 1).triangleCount()) <= perProp) ++rings;
     // The ground and the road only receive shadows.
     meshes.emplace_back(ground);
     models.push_back(Matrix4(1.0f));
@@ -162,13 +128,10 @@ struct Scene {
     triangles = fixed;
     for (int i = 0; i < kProps; ++i) {
       // Alternate between two detail levels so the total lands near the target.
-      const Mesh prop = Prop(i % 2 == 0 ? rings : rings + 1);
-      const float a = 2.0f * math::Pi * static_cast<float>(i) / kProps;
-      const float radius = i % 3 == 0 ? 3.5f : 12.0f + static_cast<float>(i % 4);
+      const Mesh prop = bench_scenery::Prop(i % 2 == 0 ? rings : rings + 1);
       meshes.emplace_back(prop);
       casts.push_back(ShadowCasting::On);
-      models.push_back(glm::rotate(glm::translate(Matrix4(1.0f), Vector3(radius * 1.3f * std::cos(a), 0, radius * std::sin(a))), a,
-                                   Vector3(0, 1, 0)));
+      models.push_back(bench_scenery::PropPlace(i, kProps));
       triangles += prop.triangleCount();
     }
   }

@@ -26,6 +26,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "bench/BenchScenery.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
@@ -43,8 +44,6 @@ namespace {
 
 const auto kStart = std::chrono::steady_clock::now();
 
-Vector3 Oval(float a) { return {8.0f * std::cos(a), 0.0f, 5.0f * std::sin(a)}; }
-
 // Drives its car round the oval at 3 m/s.
 class OvalDriver : public Component {
  public:
@@ -54,8 +53,8 @@ class OvalDriver : public Component {
     const float dt = time().fixedDeltaTime();
     angle += 3.0f * dt / 6.5f;  // about 6.5 m of oval a radian
     RigidBody* body = GetComponent<RigidBody>();
-    const Vector3 p = Oval(angle) + Vector3(0, 0.06f, 0);
-    const Vector3 ahead = Oval(angle + 0.05f) - Oval(angle);
+    const Vector3 p = bench_scenery::OvalPoint(angle) + Vector3(0, 0.06f, 0);
+    const Vector3 ahead = bench_scenery::OvalPoint(angle + 0.05f) - bench_scenery::OvalPoint(angle);
     body->MovePosition(p);
     body->MoveRotation(glm::quatLookAtLH(glm::normalize(ahead), Vector3(0, 1, 0)));
   }
@@ -91,18 +90,6 @@ class Hud : public Component {
   }
 };
 
-Mesh Prop(int rings) {
-  Mesh m;
-  for (int t = 0; t < 3; ++t) {
-    const Vector3 at(0.8f * static_cast<float>(t - 1), 0.0f, 0.3f * static_cast<float>(t % 2));
-    m.Append(MeshBuilder::Cylinder(0.08f, 0.6f, 8, Vector4(0.45f, 0.3f, 0.2f, 1), Vector4(0.45f, 0.3f, 0.2f, 1)),
-             glm::translate(Matrix4(1.0f), at + Vector3(0, 0.3f, 0)));
-    m.Append(MeshBuilder::Sphere(0.45f, rings, rings + 2, Vector4(0.2f, 0.5f + 0.1f * static_cast<float>(t), 0.2f, 1)),
-             glm::translate(Matrix4(1.0f), at + Vector3(0, 0.95f, 0)));
-  }
-  return m;
-}
-
 Mesh Car(const Vector4& paint) {
   Mesh m = MeshBuilder::Box({0.2f, 0.08f, 0.4f}, paint);
   m.Append(MeshBuilder::Box({0.16f, 0.06f, 0.18f}, Vector4(0.6f, 0.8f, 0.95f, 1)), glm::translate(Matrix4(1.0f), Vector3(0, 0.07f, -0.03f)));
@@ -127,33 +114,16 @@ void BuildRace(Scene& s) {
   Environment env;
   env.shadows.lowestGround = 0.0f;
   s.CreateObject("Environment")->AddComponent<SceneEnvironment>(env);
-  std::vector<Vector3> oval;
-  for (int i = 0; i < 160; ++i) oval.push_back(Oval(2.0f * math::Pi * static_cast<float>(i) / 160.0f));
-  Mesh track;
-  RibbonOptions road;
-  road.width = 1.6f;
-  road.lift = 0.02f;
-  road.leftColor = road.rightColor = Vector4(0.3f, 0.3f, 0.32f, 1);
-  track.Append(MeshBuilder::Ribbon(oval, road));
-  for (float side : {-1.0f, 1.0f}) {
-    RibbonOptions kerb = road;
-    kerb.width = 0.15f;
-    kerb.offset = side * 0.875f;
-    kerb.lift = 0.025f;
-    kerb.leftColor = kerb.rightColor = Vector4(0.85f, 0.1f, 0.1f, 1);
-    kerb.stripeColor = Vector4(0.95f, 0.95f, 0.95f, 1);
-    kerb.stripeLength = 0.4f;
-    track.Append(MeshBuilder::Ribbon(oval, kerb));
-  }
   s.CreateObject("Ground")->AddComponent<MeshRenderer>(
       std::make_shared<const Mesh>(MeshBuilder::Quad({60, 60}, Vector4(0.62f, 0.5f, 0.36f, 1))), Vector4(1.0f), ShadowCasting::Off);
-  s.CreateObject("Track")->AddComponent<MeshRenderer>(std::make_shared<const Mesh>(track), Vector4(1.0f), ShadowCasting::Off);
-  auto props = std::make_shared<const Mesh>(Prop(6));
+  s.CreateObject("Track")->AddComponent<MeshRenderer>(std::make_shared<const Mesh>(bench_scenery::Track(0.02f)), Vector4(1.0f),
+                                                     ShadowCasting::Off);
+  auto props = std::make_shared<const Mesh>(bench_scenery::Prop(6));
   for (int i = 0; i < 47; ++i) {
-    const float a = 2.0f * math::Pi * static_cast<float>(i) / 47.0f;
-    const float radius = i % 3 == 0 ? 3.5f : 12.0f + static_cast<float>(i % 4);
     GameObject* p = s.CreateObject("Prop");
-    p->transform().SetPosition({radius * 1.3f * std::cos(a), 0, radius * std::sin(a)});
+    const Matrix4 at = bench_scenery::PropPlace(i, 47);
+    p->transform().SetPosition(Vector3(at[3]));
+    p->transform().SetRotation(glm::quat_cast(glm::mat3(at)));
     p->AddComponent<MeshRenderer>(props);
   }
   const Vector4 paints[] = {{0.9f, 0.1f, 0.1f, 1}, {0.1f, 0.3f, 0.9f, 1}, {0.95f, 0.8f, 0.1f, 1}, {0.1f, 0.7f, 0.3f, 1}};

@@ -84,50 +84,42 @@ Tween& Tweens::Move(RectTransform& element, Vector2 to, float duration) {
   return t;
 }
 
-Tween& Tweens::MoveLocal(GameObject& object, Vector3 to, float duration) {
+// A tween of one value of an object's transform, read when it begins and written by `set`.
+template <class V, class Get, class Set>
+Tween& Tweens::TransformTween(GameObject& object, V to, float duration, Get get, Set set) {
   Tween& t = Add(duration);
   Ref<GameObject> o(&object);
   t.target = o;
   t.alive = [o] { return static_cast<bool>(o); };
-  auto from = std::make_shared<Vector3>(0.0f);
-  t.begin = [o, from] { *from = o->transform().localPosition(); };
-  t.apply = [o, from, to](float k) { o->transform().SetLocalPosition(*from + (to - *from) * k); };
+  auto from = std::make_shared<V>();
+  t.begin = [o, from, get] { *from = get(o->transform()); };
+  t.apply = [o, from, to, set](float k) { set(o->transform(), *from, to, k); };
   return t;
+}
+
+Tween& Tweens::MoveLocal(GameObject& object, Vector3 to, float duration) {
+  return TransformTween(
+      object, to, duration, [](const Transform& tr) { return tr.localPosition(); },
+      [](Transform& tr, const Vector3& a, const Vector3& b, float k) { tr.SetLocalPosition(a + (b - a) * k); });
 }
 
 Tween& Tweens::ScaleLocal(GameObject& object, Vector3 to, float duration) {
-  Tween& t = Add(duration);
-  Ref<GameObject> o(&object);
-  t.target = o;
-  t.alive = [o] { return static_cast<bool>(o); };
-  auto from = std::make_shared<Vector3>(1.0f);
-  t.begin = [o, from] { *from = o->transform().localScale(); };
-  t.apply = [o, from, to](float k) { o->transform().SetLocalScale(*from + (to - *from) * k); };
-  return t;
+  return TransformTween(
+      object, to, duration, [](const Transform& tr) { return tr.localScale(); },
+      [](Transform& tr, const Vector3& a, const Vector3& b, float k) { tr.SetLocalScale(a + (b - a) * k); });
 }
 
 Tween& Tweens::RotateLocal(GameObject& object, Quaternion to, float duration) {
-  Tween& t = Add(duration);
-  Ref<GameObject> o(&object);
-  t.target = o;
-  t.alive = [o] { return static_cast<bool>(o); };
-  auto from = std::make_shared<Quaternion>(math::Identity());
-  t.begin = [o, from] { *from = o->transform().localRotation(); };
-  // Unclamped blends (Back, Elastic) overshoot; the shortest-arc slerp takes any factor.
-  t.apply = [o, from, to](float k) {
-    Quaternion target = to;
-    if (glm::dot(*from, target) < 0.0f) target = -target;
-    const float angle = std::acos(std::clamp(glm::dot(*from, target), -1.0f, 1.0f));
-    Quaternion q;
-    if (angle < 1e-5f) {
-      q = target;
-    } else {
-      const float s = std::sin(angle);
-      q = (*from * std::sin((1.0f - k) * angle) + target * std::sin(k * angle)) / s;
-    }
-    o->transform().SetLocalRotation(glm::normalize(q));
-  };
-  return t;
+  // Unclamped blends (Back, Elastic) overshoot; this shortest-arc slerp takes any factor.
+  return TransformTween(
+      object, to, duration, [](const Transform& tr) { return tr.localRotation(); },
+      [](Transform& tr, const Quaternion& from, Quaternion target, float k) {
+        if (glm::dot(from, target) < 0.0f) target = -target;
+        const float angle = std::acos(std::clamp(glm::dot(from, target), -1.0f, 1.0f));
+        Quaternion q = target;
+        if (angle >= 1e-5f) q = (from * std::sin((1.0f - k) * angle) + target * std::sin(k * angle)) / std::sin(angle);
+        tr.SetLocalRotation(glm::normalize(q));
+      });
 }
 
 Tween& Tweens::Color(Image& image, Vector4 to, float duration) {

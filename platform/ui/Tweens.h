@@ -108,6 +108,8 @@ class Tweens : public Component {
 
  private:
   Tween& Add(float duration);
+  template <class V, class Get, class Set>
+  Tween& TransformTween(GameObject& object, V to, float duration, Get get, Set set);
   static void Finish(Tween& t);
 
   std::vector<std::unique_ptr<Tween>> tweens_;
