@@ -59,7 +59,10 @@ void Engine::RunFrame(double realDelta) {
   time_.BeginFrame(realDelta);
   if (scene_) {
     const int ticks = time_.TakeFixedTicks();
-    for (int i = 0; i < ticks && scene_; ++i) scene_->FixedTick();
+    for (int i = 0; i < ticks && scene_; ++i) {
+      scene_->FixedTick();
+      if (tickHook) tickHook();
+    }
     input_.NewFrame(time_.unscaledTime());
     if (inputHook) inputHook();
     scene_->Update();

@@ -65,6 +65,7 @@ class Engine {
   void RunFrames(int frames, double frameTime = 1.0 / 60.0);
   // Runs frames until `seconds` of game time have passed since the scene's load, or `stop` says so.
   void RunUntil(double seconds, double frameTime = 1.0 / 60.0, const std::function<bool()>& stop = {});
+  std::function<void()> tickHook;   // after each physics tick (the display records poses there)
   std::function<void()> inputHook;  // after the input poll, before Update
   std::function<void()> renderHook;
   bool inFrame() const { return inFrame_; }

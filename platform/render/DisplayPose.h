@@ -12,8 +12,10 @@
 //
 // A body that jumped farther than kMaxInterpolatedStep in one tick was teleported (a respawn,
 // a reset), not moving: it is drawn where it is, so it never seems to fly across the track.
-// Objects without a body anywhere above them (the track, props, the camera rig, trails) are
-// drawn where their transforms are.
+// Objects that game code moves in the physics tick without a body (the chase camera) carry a
+// TickInterpolated component and are blended between their last two recorded tick poses the
+// same way. Objects with neither anywhere above them (the track, props, trails) are drawn where
+// their transforms are.
 //
 // Presentation only: nothing here writes to a transform or a body.
 #include "platform/math/Math.h"
@@ -22,6 +24,7 @@ namespace platform {
 
 class GameObject;
 class RigidBody;
+class TickInterpolated;
 class Transform;
 
 class DisplayPose {
@@ -30,7 +33,8 @@ class DisplayPose {
   // beyond anything that drives or flies in the house.
   static constexpr float kMaxInterpolatedStep = 1.0f;
 
-  // The body that moves `t`: on its object or the nearest parent, enabled, or null.
+  // The body that moves `t`: on its object or the nearest parent, enabled, or null (also when
+  // a TickInterpolated is nearer).
   static const RigidBody* MovingBody(const Transform& t);
   // The world matrix to draw `t` with, `fraction` (0..1) of the way from the last tick's older
   // pose to its newest.
@@ -39,9 +43,11 @@ class DisplayPose {
   static void WorldPose(const Transform& t, float fraction, Vector3& position, Quaternion& rotation);
 
  private:
-  // The rigid move that takes the body from its newest pose to its drawn pose (identity when it
-  // is not moving or was teleported).
-  static Matrix4 BlendDelta(const RigidBody& body, float fraction);
+  // The rigid move that takes the nearest moved object above `t` (or `t` itself) from where it
+  // is to where it is drawn: identity when nothing above moves, or when the move was a jump.
+  static Matrix4 BlendDelta(const Transform& t, float fraction);
+  static Matrix4 Blend(const Vector3& before, const Quaternion& beforeRot, const Vector3& after,
+                       const Quaternion& afterRot, const Vector3& now, const Quaternion& nowRot, float fraction);
 };
 
 }  // namespace platform

@@ -9,10 +9,12 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
+#include "platform/render/DisplayPose.h"
 #include "platform/render/RenderQuality.h"
 #include "platform/render/Screenshot.h"
 #include "platform/render/SceneCamera.h"
 #include "platform/render/SceneEnvironment.h"
+#include "platform/render/TickInterpolated.h"
 #include "platform/storage/UserFolders.h"
 
 namespace platform {
@@ -90,12 +92,16 @@ Created<WindowedRunner> WindowedRunner::Create(Engine& engine, const WindowedOpt
   }
 
   WindowedRunner* self = r.get();
+  engine.tickHook = [self] {
+    if (Scene* s = self->engine_.activeScene()) TickInterpolated::RecordAll(*s);
+  };
   engine.inputHook = [self] { self->RouteUi(); };
   engine.renderHook = [self] { self->Draw(); };
   return {std::move(r), {}};
 }
 
 WindowedRunner::~WindowedRunner() {
+  engine_.tickHook = nullptr;
   engine_.inputHook = nullptr;
   engine_.renderHook = nullptr;
   if (mixer_) mixer_->Close();
@@ -148,7 +154,10 @@ void WindowedRunner::Draw() {
   const float fraction = engine_.time().fixedStepFraction();
 
   camera_ = DefaultCamera();
-  if (SceneCamera* c = scene->FindObjectOfType<SceneCamera>(); c && c->isActiveAndEnabled()) camera_ = c->ToCamera();
+  if (SceneCamera* c = scene->FindObjectOfType<SceneCamera>(); c && c->isActiveAndEnabled()) {
+    camera_ = c->ToCamera();
+    DisplayPose::WorldPose(c->transform(), fraction, camera_.position, camera_.rotation);  // a chase camera moves per tick
+  }
   Environment env;
   if (SceneEnvironment* e = scene->FindObjectOfType<SceneEnvironment>(); e && e->isActiveAndEnabled())
     env = e->environment;

@@ -15,8 +15,10 @@
 //      - the input hook lays the UI out for the drawable and the safe area and routes the
 //        pointer and the pad to the widgets (before Update, so game code sees this frame's
 //        presses),
+//      - after each physics tick the poses of TickInterpolated objects are recorded,
 //      - the render hook draws: the scene's mesh renderers at their interpolated poses (plus
-//        whatever onSubmit adds), seen through the scene's first SceneCamera and lit by its
+//        whatever onSubmit adds), seen through the scene's first SceneCamera (interpolated
+//        too, when the camera is moved per tick) and lit by its
 //        first SceneEnvironment, then the particles, then the UI laid out afresh (Update may
 //        have changed it) on top;
 //   3. the mixer takes the scene's audio sources, heard from the camera;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/render/DisplayPose.h"
+#include "platform/render/TickInterpolated.h"
 #include "platform/time/Time.h"
 #include "tests/platform/physics/PhysicsFixture.h"
 
@@ -136,4 +137,47 @@ TEST(TimeStepFraction, FollowsTheAccumulatorBetweenTicks) {
   t.BeginFrame(0.015);
   t.SetFixedDeltaTime(0.004);
   EXPECT_FLOAT_EQ(t.fixedStepFraction(), 1.0f);
+}
+
+namespace {
+
+// Moves its object 0.1 m along +x each physics tick, as a chase camera moves.
+class TickMover : public Component {
+ public:
+  float step = 0.1f;
+ protected:
+  void FixedUpdate() override { transform().SetPosition(transform().position() + Vector3(step, 0, 0)); }
+};
+
+}  // namespace
+
+TEST(DisplayPose, ObjectsMovedPerTickAreBlendedBetweenTheirRecordedTicks) {
+  World w;
+  w.Load([](Scene& s) {
+    GameObject* cam = Make(s, "Camera", {0, 2, 0});
+    cam->AddComponent<TickMover>();
+    cam->AddComponent<TickInterpolated>();
+    Make(s, "Lens", {0, 0, 0.5f}, &cam->transform());
+  });
+  w.engine.tickHook = [&w] { TickInterpolated::RecordAll(w.scene()); };
+  GameObject* cam = w.Find("Camera");
+  GameObject* lens = w.Find("Lens");
+  // Before two ticks are recorded there is nothing to blend.
+  ExpectNear(DrawnOrigin(cam->transform(), 0.5f), cam->transform().position());
+  w.RunTicks(5);
+  const Vector3 now = cam->transform().position();
+  ASSERT_NEAR(now.x, 0.5f, 1e-5f);
+  for (float f : {0.0f, 0.5f, 1.0f}) {
+    SCOPED_TRACE(f);
+    ExpectNear(DrawnOrigin(cam->transform(), f), Vector3(0.4f + 0.1f * f, 2, 0));
+    ExpectNear(DrawnOrigin(lens->transform(), f), Vector3(0.4f + 0.1f * f, 2, 0.5f));
+  }
+  Vector3 p;
+  Quaternion q;
+  DisplayPose::WorldPose(cam->transform(), 0.25f, p, q);
+  ExpectNear(p, Vector3(0.425f, 2, 0));
+  // A cut (a jump of 2 m in one tick) is drawn where it lands.
+  cam->GetComponent<TickMover>()->step = 2.0f;
+  w.RunTicks(1);
+  ExpectNear(DrawnOrigin(cam->transform(), 0.3f), cam->transform().position());
 }
