@@ -40,7 +40,8 @@
 //
 // Create fails with the window's or the renderer's message; missing fonts or a missing sound
 // device are not failures (text is not drawn, the game is silent, and the log says so once).
-// Destroy the runner before the engine.
+// While it lives the runner owns the engine's tick, input and render hooks. Destroy the runner
+// before the engine.
 #include <cstdint>
 #include <functional>
 #include <memory>
