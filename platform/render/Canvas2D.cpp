@@ -76,23 +76,11 @@ Created<Canvas2D> Canvas2D::Create() {
   glUniform1i(c.program_->Uniform("uAtlas"), 1);
   glUseProgram(0);
 
-  glGenVertexArrays(1, &c.vao_);
-  glGenBuffers(1, &c.vbo_);
-  glGenBuffers(1, &c.ibo_);
-  glBindVertexArray(c.vao_);
-  glBindBuffer(GL_ARRAY_BUFFER, c.vbo_);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, c.ibo_);
-  const auto stride = static_cast<GLsizei>(sizeof(QuadVertex));
-  auto attribute = [stride](GLuint location, GLint size, GLenum type, GLboolean normalised, std::size_t offset) {
-    glEnableVertexAttribArray(location);
-    glVertexAttribPointer(location, size, type, normalised, stride, reinterpret_cast<const void*>(offset));
-  };
-  attribute(0, 2, GL_FLOAT, GL_FALSE, offsetof(QuadVertex, x));
-  attribute(1, 2, GL_FLOAT, GL_FALSE, offsetof(QuadVertex, u));
-  attribute(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, offsetof(QuadVertex, color));
-  attribute(3, 2, GL_FLOAT, GL_FALSE, offsetof(QuadVertex, localX));
-  attribute(4, 4, GL_FLOAT, GL_FALSE, offsetof(QuadVertex, halfW));
-  glBindVertexArray(0);
+  c.quads_.Create(sizeof(QuadVertex), {{0, 2, false, offsetof(QuadVertex, x)},
+                                       {1, 2, false, offsetof(QuadVertex, u)},
+                                       {2, 4, true, offsetof(QuadVertex, color)},
+                                       {3, 2, false, offsetof(QuadVertex, localX)},
+                                       {4, 4, false, offsetof(QuadVertex, halfW)}});
 
   glGenTextures(1, &c.atlasTexture_);
   glBindTexture(GL_TEXTURE_2D, c.atlasTexture_);
@@ -111,9 +99,6 @@ Created<Canvas2D> Canvas2D::Create() {
 }
 
 Canvas2D::~Canvas2D() {
-  if (vao_ != 0) glDeleteVertexArrays(1, &vao_);
-  if (vbo_ != 0) glDeleteBuffers(1, &vbo_);
-  if (ibo_ != 0) glDeleteBuffers(1, &ibo_);
   if (atlasTexture_ != 0) glDeleteTextures(1, &atlasTexture_);
 }
 
@@ -215,23 +200,7 @@ float Canvas2D::DrawText(FontSet& fonts, GlyphAtlas& atlas, std::string_view utf
 void Canvas2D::Flush() {
   if (vertices_.empty()) return;
   const int quads = static_cast<int>(vertices_.size() / 4);
-  glBindVertexArray(vao_);
-  if (quads > indexQuads_) {
-    int target = std::max(indexQuads_ * 2, 256);
-    while (target < quads) target *= 2;
-    std::vector<std::uint32_t> indices(static_cast<std::size_t>(target) * 6);
-    for (int q = 0; q < target; ++q) {
-      const auto b = static_cast<std::uint32_t>(4 * q);
-      const std::uint32_t pattern[6] = {b, b + 1, b + 2, b, b + 2, b + 3};
-      std::copy(pattern, pattern + 6, indices.begin() + static_cast<std::ptrdiff_t>(q) * 6);
-    }
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
-                 indices.data(), GL_STATIC_DRAW);
-    indexQuads_ = target;
-  }
-  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(QuadVertex)), vertices_.data(),
-               GL_STREAM_DRAW);
+  quads_.Upload(vertices_.data(), quads);
 
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, atlasTexture_);
@@ -257,7 +226,7 @@ void Canvas2D::Flush() {
   glUniform2f(program_->Uniform("uScreen"), static_cast<float>(width_), static_cast<float>(height_));
   glUniform2f(program_->Uniform("uAtlasSize"), static_cast<float>(std::max(atlasWidth_, 1)),
               static_cast<float>(std::max(atlasHeight_, 1)));
-  glDrawElements(GL_TRIANGLES, quads * 6, GL_UNSIGNED_INT, nullptr);
+  quads_.Draw(quads);
   ++drawCalls_;
   glBindVertexArray(0);
   vertices_.clear();

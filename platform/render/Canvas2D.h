@@ -29,6 +29,7 @@
 
 #include "platform/math/Math.h"
 #include "platform/render/Created.h"
+#include "platform/render/QuadBatch.h"
 #include "platform/render/ShaderProgram.h"
 #include "platform/render/Texture2D.h"
 #include "platform/text/ShapeText.h"
@@ -77,10 +78,7 @@ class Canvas2D {
   void Flush();
 
   std::unique_ptr<ShaderProgram> program_;
-  unsigned vao_ = 0;
-  unsigned vbo_ = 0;
-  unsigned ibo_ = 0;
-  int indexQuads_ = 0;  // quads the index buffer covers
+  QuadBatch quads_;
   unsigned atlasTexture_ = 0;
   int atlasWidth_ = 0;
   int atlasHeight_ = 0;

@@ -85,32 +85,15 @@ Created<ParticleRenderer> ParticleRenderer::Create() {
   glUniform1i(r.program_->Uniform("uSprite"), 0);
   glUseProgram(0);
 
-  glGenVertexArrays(1, &r.vao_);
-  glGenBuffers(1, &r.vbo_);
-  glGenBuffers(1, &r.ibo_);
-  glBindVertexArray(r.vao_);
-  glBindBuffer(GL_ARRAY_BUFFER, r.vbo_);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, r.ibo_);
-  const auto stride = static_cast<GLsizei>(sizeof(Vertex));
-  auto attribute = [stride](GLuint location, GLint size, GLenum type, GLboolean normalised, std::size_t offset) {
-    glEnableVertexAttribArray(location);
-    glVertexAttribPointer(location, size, type, normalised, stride, reinterpret_cast<const void*>(offset));
-  };
-  attribute(0, 3, GL_FLOAT, GL_FALSE, offsetof(Vertex, x));
-  attribute(1, 2, GL_FLOAT, GL_FALSE, offsetof(Vertex, u));
-  attribute(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, offsetof(Vertex, color));
-  glBindVertexArray(0);
-  glBindBuffer(GL_ARRAY_BUFFER, 0);
+  r.batch_.Create(sizeof(Vertex), {{0, 3, false, offsetof(Vertex, x)},
+                                   {1, 2, false, offsetof(Vertex, u)},
+                                   {2, 4, true, offsetof(Vertex, color)}});
   if (std::string errors = gl::TakeErrors(); !errors.empty())
     return Created<ParticleRenderer>::Fail("particles: GL errors while starting: " + errors);
   return result;
 }
 
-ParticleRenderer::~ParticleRenderer() {
-  if (ibo_ != 0) glDeleteBuffers(1, &ibo_);
-  if (vbo_ != 0) glDeleteBuffers(1, &vbo_);
-  if (vao_ != 0) glDeleteVertexArrays(1, &vao_);
-}
+ParticleRenderer::~ParticleRenderer() = default;
 
 void ParticleRenderer::Draw(const Scene& scene, const Camera& camera, int drawableWidth, int drawableHeight) {
   systems_.clear();
@@ -211,23 +194,7 @@ void ParticleRenderer::Draw(std::span<const ParticleSystem* const> systems, cons
                 vertices_.begin() + static_cast<std::ptrdiff_t>(i) * 4);
   const int quads = static_cast<int>(order_.size());
 
-  glBindVertexArray(vao_);
-  if (quads > indexQuads_) {
-    int target = std::max(indexQuads_ * 2, 256);
-    while (target < quads) target *= 2;
-    std::vector<std::uint32_t> indices(static_cast<std::size_t>(target) * 6);
-    for (int q = 0; q < target; ++q) {
-      const auto b = static_cast<std::uint32_t>(4 * q);
-      const std::uint32_t pattern[6] = {b, b + 1, b + 2, b, b + 2, b + 3};
-      std::copy(pattern, pattern + 6, indices.begin() + static_cast<std::ptrdiff_t>(q) * 6);
-    }
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
-                 indices.data(), GL_STATIC_DRAW);
-    indexQuads_ = target;
-  }
-  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
-               GL_STREAM_DRAW);
+  batch_.Upload(vertices_.data(), quads);
 
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, std::max(drawableWidth, 1), std::max(drawableHeight, 1));
@@ -242,7 +209,7 @@ void ParticleRenderer::Draw(std::span<const ParticleSystem* const> systems, cons
   glUniformMatrix4fv(program_->Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, sprite_->id());
-  glDrawElements(GL_TRIANGLES, quads * 6, GL_UNSIGNED_INT, nullptr);
+  batch_.Draw(quads);
   stats_.drawCalls = 1;
   stats_.particles = quads;
 

@@ -30,6 +30,7 @@
 
 #include "platform/render/Camera.h"
 #include "platform/render/Created.h"
+#include "platform/render/QuadBatch.h"
 #include "platform/render/ShaderProgram.h"
 #include "platform/render/Texture2D.h"
 
@@ -75,10 +76,7 @@ class ParticleRenderer {
 
   std::unique_ptr<ShaderProgram> program_;
   std::unique_ptr<Texture2D> sprite_;
-  unsigned vao_ = 0;
-  unsigned vbo_ = 0;
-  unsigned ibo_ = 0;
-  int indexQuads_ = 0;
+  QuadBatch batch_;
   std::vector<Vertex> quads_;     // four per particle, in gathering order
   std::vector<Vertex> vertices_;  // four per particle, in drawing order
   std::vector<Sorted> order_;
