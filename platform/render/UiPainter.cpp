@@ -224,13 +224,21 @@ void UiPainter::PaintText(Canvas2D& canvas, const Text& text, const Rect& rect, 
   const auto startX = [&](float advance) {
     return column == 0 ? rect.min.x : column == 1 ? rect.center().x - advance * 0.5f : rect.max().x - advance;
   };
+  // Each line is shaped once and drawn once more for the shadow.
+  const bool shadow = text.shadowColor.a > 0.0f;
+  const Vector2 shadowShift = text.shadowOffset * scale;
+  auto colorOf = [&](const Run& r, bool forShadow) {
+    return forShadow ? Vector4(Vector3(text.shadowColor), text.shadowColor.a * r.color.a) : r.color;
+  };
   for (std::size_t i = 0; i < lines_.size(); ++i) {
     const std::vector<Run>& runs = lines_[i];
     if (runs.empty()) continue;
     const float baseline = top - m.ascender - static_cast<float>(i) * m.lineHeight;
-    if (runs.size() == 1) {
+    if (runs.size() == 1) {  // the common case, drawn straight from the cache
       const ShapedLine& shaped = shapes_->Shape(runs[0].text, px);
-      canvas.DrawText(*fonts_, glyphs_, shaped, Vector2(startX(shaped.advance), baseline), runs[0].color);
+      const Vector2 at(startX(shaped.advance), baseline);
+      if (shadow) canvas.DrawText(*fonts_, glyphs_, shaped, at + shadowShift, colorOf(runs[0], true));
+      canvas.DrawText(*fonts_, glyphs_, shaped, at, runs[0].color);
       continue;
     }
     parts_.clear();
@@ -239,8 +247,12 @@ void UiPainter::PaintText(Canvas2D& canvas, const Text& text, const Rect& rect, 
       parts_.push_back(shapes_->Shape(r.text, px));
       advance += parts_.back().advance;
     }
-    float x = startX(advance);
-    for (std::size_t k = 0; k < runs.size(); ++k) x += canvas.DrawText(*fonts_, glyphs_, parts_[k], Vector2(x, baseline), runs[k].color);
+    for (int pass = shadow ? 0 : 1; pass < 2; ++pass) {
+      const Vector2 shift = pass == 0 ? shadowShift : Vector2(0.0f);
+      float x = startX(advance) + shift.x;
+      for (std::size_t k = 0; k < runs.size(); ++k)
+        x += canvas.DrawText(*fonts_, glyphs_, parts_[k], Vector2(x, baseline + shift.y), colorOf(runs[k], pass == 0));
+    }
   }
 }
 

@@ -21,7 +21,8 @@
 //   change is shaped once. With richText, <color=#rrggbb[aa]>...</color> colours parts of a
 //   line, and <b>, <i>, <size=n> tags are removed (the text is drawn in the regular face);
 //   unknown tags are drawn as written. A line with several colours is shaped part by part, left
-//   to right. Without a usable FontSet, text is not drawn.
+//   to right. A text with a shadow colour is drawn a second time under itself, shifted by its
+//   shadow offset (canvas units, scaled like the font). Without a usable FontSet, text is not drawn.
 // Nothing is clipped: the content of a scroll view is drawn wherever the layout puts it.
 #include <memory>
 #include <string>

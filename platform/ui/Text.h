@@ -28,6 +28,11 @@ class Text : public Component {
   float fontSize = 14.0f;
   TextAnchor alignment = TextAnchor::UpperLeft;
   bool richText = true;
+  // A drop shadow under the letters, so a label stays readable over a busy 3D scene: drawn first,
+  // `shadowOffset` canvas units away (y up: the default falls down and to the right), in
+  // `shadowColor` times each run's alpha. None while its alpha is 0.
+  Vector4 shadowColor{0.0f, 0.0f, 0.0f, 0.0f};
+  Vector2 shadowOffset{2.0f, -2.0f};
 };
 
 }  // namespace platform

@@ -215,6 +215,34 @@ TEST_F(UiPainterTest, RichTextColoursPartsOfALine) {
   EXPECT_GT(white, 50) << "the tags are not drawn as text and <b> keeps the base colour";
 }
 
+TEST_F(UiPainterTest, ATextShadowFallsBelowAndRightOfTheLetters) {
+  if (!fonts_->ok()) GTEST_SKIP() << fonts_->error();
+  for (const char* label : {"LAP", "<color=#ffffff>1</color>/3"}) {  // one run, and several
+    SCOPED_TRACE(label);
+    Build([&](Scene& s, GameObject& canvasObject) {
+      Text* t = Element(s, canvasObject, {40, 80}, {240, 80})->AddComponent<Text>();
+      t->text = label;
+      t->fontSize = 48;
+      t->alignment = TextAnchor::MiddleCenter;
+      t->shadowColor = Vector4(1, 0, 0, 1);  // red, to tell it from the white letters
+      t->shadowOffset = Vector2(4, -4);
+    });
+    const PixelImage img = Frame();
+    int red = 0, white = 0;
+    long redX = 0, redY = 0, whiteX = 0, whiteY = 0;
+    for (int y = 60; y < 180; ++y)
+      for (int x = 20; x < 300; ++x) {
+        const Rgb p = PixelAt(img, x, y);
+        if (p.r > 200 && p.g < 60 && p.b < 60) ++red, redX += x, redY += y;
+        if (p.r > 200 && p.g > 200 && p.b > 200) ++white, whiteX += x, whiteY += y;
+      }
+    ASSERT_GT(red, 30);
+    ASSERT_GT(white, 30);
+    EXPECT_GT(static_cast<double>(redX) / red, static_cast<double>(whiteX) / white + 1.0) << "to the right";
+    EXPECT_LT(static_cast<double>(redY) / red, static_cast<double>(whiteY) / white - 1.0) << "and below (y up)";
+  }
+}
+
 TEST_F(UiPainterTest, FilledImagesCoverTheirFillAmount) {
   struct Case {
     FillMethod method;
