@@ -177,7 +177,7 @@ TEST_F(WindowedRunnerTest, DrawsTheSceneThroughItsCameraWithTheUiOnTopIntoTheAsk
   EXPECT_GT(white, 20) << "the label's text is drawn";
 }
 
-TEST_F(WindowedRunnerTest, AClickOnAButtonReachesItAndF12SavesADatedShot) {
+TEST_F(WindowedRunnerTest, AClickReachesItsButtonF12SavesADatedShotF11TogglesFullScreen) {
   WindowedOptions o;
   o.sound = false;
   START_OR_SKIP(o);
@@ -206,11 +206,24 @@ TEST_F(WindowedRunnerTest, AClickOnAButtonReachesItAndF12SavesADatedShot) {
   EXPECT_EQ(shot.filename().string().rfind("toyrace-", 0), 0u) << shot;
   EXPECT_EQ(LoadPng(shot.string()).width, kW);
 
+  // F11 toggles full screen (or, where the video driver cannot, says why in the log): the game goes on.
+  const bool wasFull = runner->window().fullscreen();
+  std::vector<std::string> warnings;
+  engine.log().SetSink([&](LogLevel level, std::string_view line) {
+    if (level != LogLevel::Info) warnings.emplace_back(line);
+  });
+  SDL_Event f11{};
+  f11.type = SDL_KEYDOWN;
+  f11.key.keysym.scancode = SDL_SCANCODE_F11;
+  Push(f11);
+  ASSERT_TRUE(runner->Frame());
+  EXPECT_TRUE(runner->window().fullscreen() != wasFull || !warnings.empty());
+
   SDL_Event quit{};
   quit.type = SDL_QUIT;
   Push(quit);
   EXPECT_EQ(runner->Run(), 0);
-  EXPECT_EQ(runner->stats().frames, 3u) << "the close button ends the run before another frame";
+  EXPECT_EQ(runner->stats().frames, 4u) << "the close button ends the run before another frame";
 }
 
 TEST_F(WindowedRunnerTest, AScreenshotThatCannotBeWrittenFailsTheRun) {
