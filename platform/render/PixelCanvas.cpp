@@ -39,6 +39,20 @@ float PolygonDistance(Vector2 p, std::span<const Vector2> pts) {
   return winding != 0 ? -d : d;
 }
 
+// One colour all over.
+std::function<Vector4(Vector2)> Solid(const Vector4& color) {
+  return [color](Vector2) { return color; };
+}
+
+void Bounds(std::span<const Vector2> points, Vector2& lo, Vector2& hi) {
+  lo = Vector2(1e30f);
+  hi = Vector2(-1e30f);
+  for (const Vector2& p : points) {
+    lo = glm::min(lo, p);
+    hi = glm::max(hi, p);
+  }
+}
+
 }  // namespace
 
 PixelCanvas::PixelCanvas(int width, int height)
@@ -93,13 +107,13 @@ void PixelCanvas::Clear(const Vector4& color) {
 
 void PixelCanvas::FillCircle(Vector2 c, float r, const Vector4& color) {
   Fill(c - Vector2(r), c + Vector2(r), [c, r](Vector2 p) { return glm::length(p - c) - r; },
-       [&color](Vector2) { return color; });
+       Solid(color));
 }
 
 void PixelCanvas::StrokeCircle(Vector2 c, float r, float w, const Vector4& color) {
   const float o = r + 0.5f * w;
   Fill(c - Vector2(o), c + Vector2(o), [c, r, w](Vector2 p) { return std::abs(glm::length(p - c) - r) - 0.5f * w; },
-       [&color](Vector2) { return color; });
+       Solid(color));
 }
 
 void PixelCanvas::StrokeArc(Vector2 c, float r, float w, float fromDegrees, float toDegrees, const Vector4& color) {
@@ -116,7 +130,7 @@ void PixelCanvas::StrokeArc(Vector2 c, float r, float w, float fromDegrees, floa
          if (a <= span) return std::abs(glm::length(p - c) - r) - 0.5f * w;
          return std::min(glm::length(p - e0), glm::length(p - e1)) - 0.5f * w;  // round ends
        },
-       [&color](Vector2) { return color; });
+       Solid(color));
 }
 
 void PixelCanvas::FillRoundedRect(Vector2 min, Vector2 size, float radius, const Vector4& color) {
@@ -134,43 +148,35 @@ void PixelCanvas::FillRoundedRectGradient(Vector2 min, Vector2 size, float radiu
 void PixelCanvas::StrokeRoundedRect(Vector2 min, Vector2 size, float radius, float w, const Vector4& color) {
   Fill(min - Vector2(w), min + size + Vector2(w),
        [=](Vector2 p) { return std::abs(RoundedRectDistance(p, min, size, radius)) - 0.5f * w; },
-       [&color](Vector2) { return color; });
+       Solid(color));
 }
 
 void PixelCanvas::FillPolygon(std::span<const Vector2> points, const Vector4& color) {
   if (points.size() < 3) return;
-  Vector2 lo(1e30f), hi(-1e30f);
-  for (const Vector2& p : points) {
-    lo = glm::min(lo, p);
-    hi = glm::max(hi, p);
-  }
-  std::vector<Vector2> pts(points.begin(), points.end());
-  Fill(lo, hi, [&pts](Vector2 p) { return PolygonDistance(p, pts); }, [&color](Vector2) { return color; });
+  Vector2 lo, hi;
+  Bounds(points, lo, hi);
+  Fill(lo, hi, [points](Vector2 p) { return PolygonDistance(p, points); }, Solid(color));
 }
 
 void PixelCanvas::StrokeLine(Vector2 a, Vector2 b, float w, const Vector4& color) {
   const Vector2 pad(0.5f * w);
   Fill(glm::min(a, b) - pad, glm::max(a, b) + pad, [=](Vector2 p) { return SegmentDistance(p, a, b) - 0.5f * w; },
-       [&color](Vector2) { return color; });
+       Solid(color));
 }
 
 void PixelCanvas::StrokePolyline(std::span<const Vector2> points, float w, const Vector4& color) {
   if (points.empty()) return;
-  Vector2 lo(1e30f), hi(-1e30f);
-  for (const Vector2& p : points) {
-    lo = glm::min(lo, p);
-    hi = glm::max(hi, p);
-  }
-  std::vector<Vector2> pts(points.begin(), points.end());
+  Vector2 lo, hi;
+  Bounds(points, lo, hi);
   // One shape for the whole line, so joints are not painted twice (no darker knots where a
   // translucent line bends).
   Fill(lo - Vector2(0.5f * w), hi + Vector2(0.5f * w),
-       [&pts, w](Vector2 p) {
-         float d = glm::length(p - pts[0]);
-         for (std::size_t i = 1; i < pts.size(); ++i) d = std::min(d, SegmentDistance(p, pts[i - 1], pts[i]));
+       [points, w](Vector2 p) {
+         float d = glm::length(p - points[0]);
+         for (std::size_t i = 1; i < points.size(); ++i) d = std::min(d, SegmentDistance(p, points[i - 1], points[i]));
          return d - 0.5f * w;
        },
-       [&color](Vector2) { return color; });
+       Solid(color));
 }
 
 }  // namespace platform

@@ -21,6 +21,47 @@ namespace {
 // The lit shaders come in variants chosen when they are compiled (SHADOW_TAPS 0, 1 or 4): a
 // software rasteriser runs both sides of a branch for every pixel, so a shadow lookup switched
 // off by a uniform would still cost its full price.
+// The lighting sum, shared by the stage that works it out: the vertex stage when lighting per
+// vertex, the fragment stage when per pixel.
+constexpr const char* kLighting = R"(
+uniform vec3 uToSun;
+uniform vec3 uSunColor;       // linear, times intensity
+uniform vec3 uSkyColor;       // linear, times ambient intensity
+uniform vec3 uGroundColor;
+uniform vec3 uCameraPos;
+uniform float uSpecular;
+uniform float uShininess;
+uniform vec3 uFogColor;       // linear
+uniform vec3 uFog;            // start, end, on (0 or 1)
+
+struct Light {
+  vec3 toEye;
+  float dist;
+  vec3 ambient;     // sky and bounced light
+  float ndl;        // the sun's share on the surface
+  float highlight;  // the sun's highlight
+  float fog;        // 0 clear .. 1 fully fogged
+};
+
+Light LightAt(vec3 n, vec3 world) {
+  Light l;
+  l.toEye = uCameraPos - world;
+  l.dist = length(l.toEye);
+  l.ndl = max(dot(n, uToSun), 0.0);
+  l.ambient = mix(uGroundColor, uSkyColor, n.y * 0.5 + 0.5);
+  vec3 h = normalize(uToSun + l.toEye / max(l.dist, 1e-4));
+  l.highlight = l.ndl > 0.0 ? uSpecular * pow(max(dot(n, h), 0.0), uShininess) : 0.0;
+  l.fog = uFog.z * clamp((l.dist - uFog.x) / max(uFog.y - uFog.x, 1e-3), 0.0, 1.0);
+  return l;
+}
+
+// The linear colour of `base` under `l`, with `sun` (0..1) of the sunlight reaching it, fogged.
+vec3 Shade(vec3 base, Light l, float sun) {
+  vec3 color = base * (l.ambient + uSunColor * (l.ndl * sun)) + uSunColor * (l.highlight * sun);
+  return mix(clamp(color, 0.0, 1.0), uFogColor, l.fog);
+}
+)";
+
 constexpr const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -30,15 +71,6 @@ layout(location = 7) in mat3 iNormalMatrix;
 layout(location = 10) in vec4 iTint;
 uniform mat4 uViewProj;
 #if VERTEX_LIGHTING
-uniform vec3 uToSun;
-uniform vec3 uSunColor;
-uniform vec3 uSkyColor;
-uniform vec3 uGroundColor;
-uniform vec3 uCameraPos;
-uniform float uSpecular;
-uniform float uShininess;
-uniform vec3 uFogColor;
-uniform vec3 uFog;
 out vec4 vSunlit;   // the final colour (sRGB, fogged) with the sun on the surface; alpha
 out vec3 vShaded;   // the same in the sun's shadow
 #if SHADOW_TAPS > 0
@@ -65,19 +97,11 @@ void main() {
 #if VERTEX_LIGHTING
   // The whole lighting sum once per vertex: the pixels only blend the lit and the shadowed
   // colour by the shadow lookup (a software rasteriser's cost is per pixel).
-  vec3 toEye = uCameraPos - world.xyz;
-  float dist = length(toEye);
-  float ndl = max(dot(n, uToSun), 0.0);
-  vec3 ambient = mix(uGroundColor, uSkyColor, n.y * 0.5 + 0.5);
-  vec3 h = normalize(uToSun + toEye / max(dist, 1e-4));
-  float highlight = ndl > 0.0 ? uSpecular * pow(max(dot(n, h), 0.0), uShininess) : 0.0;
-  float fog = uFog.z * clamp((dist - uFog.x) / max(uFog.y - uFog.x, 1e-3), 0.0, 1.0);
-  vec3 lit = mix(clamp(base * (ambient + uSunColor * ndl) + uSunColor * highlight, 0.0, 1.0), uFogColor, fog);
-  vec3 shaded = mix(clamp(base * ambient, 0.0, 1.0), uFogColor, fog);
-  vSunlit = vec4(pow(lit, vec3(1.0 / 2.2)), c.a);
-  vShaded = pow(shaded, vec3(1.0 / 2.2));
+  Light l = LightAt(n, world.xyz);
+  vSunlit = vec4(pow(Shade(base, l, 1.0), vec3(1.0 / 2.2)), c.a);
+  vShaded = pow(Shade(base, l, 0.0), vec3(1.0 / 2.2));
 #if SHADOW_TAPS > 0
-  vToEye = toEye;  // the fade with distance is worked out per pixel: a floor face spans metres
+  vToEye = l.toEye;  // the fade with distance is worked out per pixel: a floor face spans metres
 #endif
 #else
   vWorld = world.xyz;
@@ -141,43 +165,26 @@ void main() {
 in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vColor;
-uniform vec3 uToSun;
-uniform vec3 uSunColor;       // linear, times intensity
-uniform vec3 uSkyColor;       // linear, times ambient intensity
-uniform vec3 uGroundColor;
-uniform vec3 uCameraPos;
-uniform float uSpecular;
-uniform float uShininess;
-uniform vec3 uFogColor;       // linear
-uniform vec3 uFog;            // start, end, on (0 or 1)
 #if SHADOW_TAPS > 0
 uniform vec2 uShadowFade;     // distance where shadows start fading, where they are gone
 #endif
 
 void main() {
-  vec3 n = normalize(vNormal);
-  vec3 toEye = uCameraPos - vWorld;
-  float dist = length(toEye);
-  float ndl = max(dot(n, uToSun), 0.0);
+  Light l = LightAt(normalize(vNormal), vWorld);
 #if SHADOW_TAPS > 0
-  float sun = SunVisibility(smoothstep(uShadowFade.x, uShadowFade.y, dist));
+  float sun = SunVisibility(smoothstep(uShadowFade.x, uShadowFade.y, l.dist));
 #else
   float sun = 1.0;
 #endif
-  vec3 ambient = mix(uGroundColor, uSkyColor, n.y * 0.5 + 0.5);
-  vec3 h = normalize(uToSun + toEye / max(dist, 1e-4));
-  float highlight = ndl > 0.0 ? uSpecular * pow(max(dot(n, h), 0.0), uShininess) : 0.0;
-  vec3 color = vColor.rgb * (ambient + uSunColor * (ndl * sun)) + uSunColor * (highlight * sun);
-  float fog = uFog.z * clamp((dist - uFog.x) / max(uFog.y - uFog.x, 1e-3), 0.0, 1.0);
-  color = mix(clamp(color, 0.0, 1.0), uFogColor, fog);
-  fragColor = vec4(pow(color, vec3(1.0 / 2.2)), vColor.a);
+  fragColor = vec4(pow(Shade(vColor.rgb, l, sun), vec3(1.0 / 2.2)), vColor.a);
 }
 #endif
 )";
 
-std::string LitSource(const char* body, int taps, bool vertexLighting) {
+// One stage of the lit program; `lights` says whether this stage works out the lighting sum.
+std::string LitSource(const char* body, int taps, bool vertexLighting, bool lights) {
   return std::string("#version 330 core\n#define SHADOW_TAPS ") + std::to_string(taps) + "\n#define VERTEX_LIGHTING " +
-         (vertexLighting ? "1" : "0") + "\n" + body;
+         (vertexLighting ? "1" : "0") + "\n" + (lights ? kLighting : "") + body;
 }
 
 constexpr const char* kDepthVertex = R"(#version 330 core
@@ -235,10 +242,11 @@ Created<Renderer> Renderer::Create(const RendererOptions& options) {
   const int taps = options.shadowFilter == 2 ? 1 : 4;
   const bool perVertex = options.lighting == Lighting::PerVertex;
   Created<ShaderProgram> lit =
-      ShaderProgram::Build("lit", LitSource(kLitVertex, 0, perVertex), LitSource(kLitFragment, 0, perVertex));
+      ShaderProgram::Build("lit", LitSource(kLitVertex, 0, perVertex, perVertex), LitSource(kLitFragment, 0, perVertex, !perVertex));
   if (!lit) return Created<Renderer>::Fail(lit.error);
   Created<ShaderProgram> shadowed =
-      ShaderProgram::Build("lit with shadows", LitSource(kLitVertex, taps, perVertex), LitSource(kLitFragment, taps, perVertex));
+      ShaderProgram::Build("lit with shadows", LitSource(kLitVertex, taps, perVertex, perVertex),
+                           LitSource(kLitFragment, taps, perVertex, !perVertex));
   if (!shadowed) return Created<Renderer>::Fail(shadowed.error);
   Created<ShaderProgram> depth = ShaderProgram::Build("shadow depth", kDepthVertex, kDepthFragment);
   if (!depth) return Created<Renderer>::Fail(depth.error);

@@ -58,7 +58,8 @@ void TrailRenderer::Rebuild() {
   m.indices.clear();
   ++revision_;
   // Two points at one place make no strip: skip repeats.
-  std::vector<const Point*> pts;
+  std::vector<const Point*>& pts = distinct_;
+  pts.clear();
   for (const Point& p : points_)
     if (pts.empty() || glm::length(p.position - pts.back()->position) > 1e-5f) pts.push_back(&p);
   if (pts.size() < 2) return;

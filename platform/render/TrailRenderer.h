@@ -53,6 +53,7 @@ class TrailRenderer : public Component {
   bool hasLivePoint_ = false;  // the last point follows the object
   std::shared_ptr<Mesh> mesh_ = std::make_shared<Mesh>();
   std::uint32_t revision_ = 0;
+  std::vector<const Point*> distinct_;  // scratch for Rebuild: the points without repeats
 };
 
 }  // namespace platform

@@ -253,9 +253,8 @@ bool WindowedRunner::Frame() {
   }
   ++stats_.frames;
   bool keepGoing = true;
-  int result = 0;
   if (!options_.screenshotPath.empty() && stats_.frames >= static_cast<std::uint64_t>(std::max(1, options_.screenshotFrames))) {
-    result = SaveShot(options_.screenshotPath) ? 0 : 1;
+    runResult_ = SaveShot(options_.screenshotPath) ? 0 : 1;
     keepGoing = false;
   }
   if (shotRequested_) {
@@ -281,7 +280,6 @@ bool WindowedRunner::Frame() {
   }
   stats_.wallSeconds = end - firstFrameStart_;
   if (options_.frameLimit > 0 && stats_.frames >= static_cast<std::uint64_t>(options_.frameLimit)) keepGoing = false;
-  runResult_ = result;
   return keepGoing;
 }
 

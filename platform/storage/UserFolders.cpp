@@ -44,9 +44,9 @@ std::string PicturesFromUserDirsFile(const std::string& file, const std::string&
   return {};
 }
 
+// The same folder written two ways ("/home/ann/", "/home/ann/." and "/home/ann").
 bool SamePlace(const std::string& a, const std::string& b) {
-  return fs::path(a).lexically_normal() == fs::path(b).lexically_normal() ||
-         fs::path(a + "/").lexically_normal() == fs::path(b + "/").lexically_normal();
+  return fs::path(a + "/").lexically_normal() == fs::path(b + "/").lexically_normal();
 }
 
 }  // namespace

@@ -178,10 +178,7 @@ TEST(RigidBodyPose, SetRotationSticksWithoutDrift) {
   World w;
   w.Load([](Scene& s) {
     Floor(s);
-    GameObject* car = Make(s, "Car", {0, 0.05f, 0});
-    AddBox(car, {0.2f, 0.1f, 0.4f});
-    AddBody(car);
-    car->AddComponent<TurnEveryTick>();
+    BoxCar(s)->AddComponent<TurnEveryTick>();
   });
   w.RunTicks(90);
   RigidBody* rb = w.Get<RigidBody>("Car");
@@ -321,9 +318,7 @@ TEST(RigidBodySleep, ABodyAtRestForLongStillTakesForces) {
   World w;
   w.Load([](Scene& s) {
     Floor(s);
-    GameObject* car = Make(s, "Car", {0, 0.05f, 0});
-    AddBox(car, {0.2f, 0.1f, 0.4f});
-    AddBody(car);
+    BoxCar(s);
   });
   w.RunSeconds(5.0);
   RigidBody* rb = w.Get<RigidBody>("Car");

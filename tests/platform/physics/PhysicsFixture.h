@@ -80,6 +80,14 @@ inline RigidBody* AddBody(GameObject* o, float mass = 1.0f, bool gravity = true)
   return rb;
 }
 
+// A toy car's body: a 0.2 x 0.1 x 0.4 m box resting on the floor at the origin.
+inline GameObject* BoxCar(Scene& s, const std::string& name = "Car") {
+  GameObject* car = Make(s, name, {0, 0.05f, 0});
+  AddBox(car, {0.2f, 0.1f, 0.4f});
+  AddBody(car);
+  return car;
+}
+
 // A static floor: the top face at y = 0.
 inline GameObject* Floor(Scene& s, const std::string& name = "Floor", int layer = 0) {
   GameObject* f = Make(s, name, {0.0f, -0.5f, 0.0f}, nullptr, layer);
