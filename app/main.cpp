@@ -2,7 +2,8 @@
 //
 //   toyrace [options]            play (for now: the race scene headless, printing its events)
 //   toyrace --help | --version
-// Subcommands come before the options (toyrace <command> ...); none is available yet.
+// Subcommands come before the options (toyrace <command> ...):
+//   toyrace sim [options]        race many headless races and print their results (app/Sim.h)
 //
 // Exit status: 0 when the run ends as asked, 1 on a failure while running, 2 on bad usage.
 #include <cerrno>
@@ -15,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Sim.h"
 #include "content/Scenes.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
@@ -31,6 +33,10 @@ namespace {
 const char* const kUsage = R"(toyrace - toy cars racing laps around a house
 
 Usage: toyrace [options]
+       toyrace <subcommand> [options]
+
+Subcommands:
+  sim                 race many headless races and print their results ('toyrace sim --help')
 
 Options:
   --headless          run without a window (the only mode until the window lands)
@@ -197,6 +203,7 @@ int Run(const Options& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 1 && std::strcmp(argv[1], "sim") == 0) return toyrace::SimMain(argc - 2, argv + 2);
   const Options options = Parse(argc, argv);
   try {
     return Run(options);

@@ -1,0 +1,702 @@
+#include "app/Sim.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <csignal>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <map>
+#include <optional>
+#include <set>
+#include <stdexcept>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "content/Scenes.h"
+#include "opponents/CarAI.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
+#include "platform/events/EventStream.h"
+#include "race/Autopilot.h"
+#include "race/CarController.h"
+#include "race/Game_Manager.h"
+#include "race/LapCounter.h"
+
+namespace toyrace {
+
+namespace {
+
+const char* const kSimUsage = R"(toyrace sim - race many headless races and print their results
+
+Usage: toyrace sim [options]
+
+Options:
+  --scene NAME        the track scene (default: RaceTrack1_1)
+  --races N           how many races (default: 1)
+  --seed S            seed of the first race (default: 1); race r (0 to N-1) uses seed S + r
+  --cars K            cars on the grid, 1 up to the track's grid slots (default: the track's own)
+  --time-limit T      stop a race after T seconds of game time from its load (default: 300)
+  --ai-player         the player's slot is driven by its computer driver too (default: the
+                      built-in autopilot drives it)
+  --json              one JSON object per race, then one summary object
+  --jobs J            run the races in J worker processes (default: 1); same output
+  --help              show this text
+
+Exit status: 0 when every race ran, 1 when a race failed, 2 on bad usage.
+)";
+
+constexpr double kFrameTime = 1.0 / 60.0;  // the headless game's frame
+
+struct SimOptions {
+  std::string scene = "RaceTrack1_1";
+  int races = 1;
+  std::uint64_t seed = 1;
+  int cars = 0;  // 0: the track's own grid size
+  double timeLimit = 300.0;
+  bool aiPlayer = false;
+  bool json = false;
+  int jobs = 1;
+};
+
+// One car's race, in the race's finishing order.
+struct CarResult {
+  int car = 0;  // player number
+  std::string name;  // the car's name in the catalogue
+  bool finished = false;
+  float time = 0.0f;     // race clock at the finish
+  float bestLap = -1.0f;  // below 0: no lap completed
+  int respawns = 0;
+};
+
+struct RaceResult {
+  int index = 0;
+  std::uint64_t seed = 0;
+  bool timedOut = false;
+  float clock = 0.0f;      // race clock when the race stopped
+  double gameTime = 0.0;   // game time since the load
+  int laps = 0;
+  std::vector<CarResult> cars;
+  std::vector<std::string> diagnostics;  // warnings and errors of the race's log
+};
+
+[[noreturn]] void BadUsage(const std::string& message) {
+  std::fprintf(stderr, "toyrace sim: %s\nTry 'toyrace sim --help'.\n", message.c_str());
+  std::exit(2);
+}
+
+std::optional<long long> ParseWhole(const std::string& s, long long lo, long long hi) {
+  if (s.empty() || s[0] == '-' || s[0] == '+') return std::nullopt;
+  char* end = nullptr;
+  errno = 0;
+  const long long v = std::strtoll(s.c_str(), &end, 10);
+  if (errno != 0 || end != s.c_str() + s.size() || v < lo || v > hi) return std::nullopt;
+  return v;
+}
+
+SimOptions ParseSim(int argc, char** argv) {
+  SimOptions o;
+  std::vector<std::string> args(argv, argv + argc);
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](const char* what) -> std::string {
+      if (i + 1 >= args.size()) BadUsage(a + " needs " + what);
+      return args[++i];
+    };
+    if (a == "--help" || a == "-h") {
+      std::fputs(kSimUsage, stdout);
+      std::exit(0);
+    } else if (a == "--scene") {
+      o.scene = value("a scene name");
+      if (o.scene.empty()) BadUsage("--scene needs a scene name");
+    } else if (a == "--races") {
+      const std::string v = value("a number of races");
+      auto n = ParseWhole(v, 1, 1000000);
+      if (!n) BadUsage("--races needs a whole number from 1 to 1000000, not '" + v + "'");
+      o.races = static_cast<int>(*n);
+    } else if (a == "--seed") {
+      const std::string v = value("a number");
+      char* end = nullptr;
+      errno = 0;
+      const unsigned long long n = std::strtoull(v.c_str(), &end, 10);
+      if (v.empty() || v[0] == '-' || v[0] == '+' || errno != 0 || end != v.c_str() + v.size())
+        BadUsage("--seed needs a whole number, not '" + v + "'");
+      o.seed = n;
+    } else if (a == "--cars") {
+      const std::string v = value("a number of cars");
+      auto n = ParseWhole(v, 1, 100000);
+      if (!n) BadUsage("--cars needs a whole number of at least 1, not '" + v + "'");
+      o.cars = static_cast<int>(*n);
+    } else if (a == "--time-limit") {
+      const std::string v = value("a number of seconds");
+      char* end = nullptr;
+      errno = 0;
+      const double t = std::strtod(v.c_str(), &end);
+      if (v.empty() || errno != 0 || end != v.c_str() + v.size() || !(t > 0.0) || t > 100000.0)
+        BadUsage("--time-limit needs a positive number of seconds (at most 100000), not '" + v + "'");
+      o.timeLimit = t;
+    } else if (a == "--ai-player") {
+      o.aiPlayer = true;
+    } else if (a == "--json") {
+      o.json = true;
+    } else if (a == "--jobs") {
+      const std::string v = value("a number of workers");
+      auto n = ParseWhole(v, 1, 256);
+      if (!n) BadUsage("--jobs needs a whole number from 1 to 256, not '" + v + "'");
+      o.jobs = static_cast<int>(*n);
+    } else {
+      BadUsage("unknown option '" + a + "'");
+    }
+  }
+  return o;
+}
+
+// The track's grid: how many start positions it has and how many cars its race manager builds.
+struct GridFacts {
+  int slots = 0;
+  int defaultCars = 0;
+};
+
+// Loads the scene once to read its grid. Exits with status 2 when the scene is unknown or is not a
+// race track.
+GridFacts ProbeScene(const SimOptions& o) {
+  platform::Engine engine;
+  engine.log().SetQuiet(true);
+  content::RegisterScenes(engine);
+  if (!engine.HasScene(o.scene)) {
+    std::string list;
+    for (const auto& n : engine.SceneNames()) list += "\n  " + n;
+    std::fprintf(stderr, "toyrace sim: there is no scene '%s'. The scenes are:%s\n", o.scene.c_str(), list.c_str());
+    std::exit(2);
+  }
+  engine.LoadScene(o.scene);
+  game::Game_Manager* gm = game::Game_Manager::instance.get();
+  if (!gm || !gm->lapcounter) {
+    std::fprintf(stderr, "toyrace sim: scene '%s' is not a race track (no race manager or lap counter)\n", o.scene.c_str());
+    std::exit(2);
+  }
+  GridFacts g;
+  g.defaultCars = gm->howManyCarsInRace;
+  // Start positions are found by name, "Start_Position_0" followed by the slot number from 1.
+  while (engine.activeScene()->Find("Start_Position_0" + std::to_string(g.slots + 1))) ++g.slots;
+  return g;
+}
+
+bool AbortHookFor(int index) {
+  const char* v = std::getenv("TOYRACE_SIM_ABORT_RACE");
+  return v && *v && std::to_string(index) == v;
+}
+
+RaceResult RunRace(const SimOptions& o, int cars, int index) {
+  if (AbortHookFor(index)) std::abort();
+  RaceResult result;
+  result.index = index;
+  result.seed = o.seed + static_cast<std::uint64_t>(index);
+
+  platform::EngineConfig config;
+  config.seed = result.seed;
+  config.headless = true;
+  platform::Engine engine(config);
+  engine.log().SetSink([&](platform::LogLevel level, std::string_view line) {
+    if (level != platform::LogLevel::Info) result.diagnostics.emplace_back(line);
+  });
+  content::RegisterScenes(engine);
+
+  struct CarLog {
+    std::map<std::int64_t, float> crossings;  // lap started -> race clock at the crossing
+    bool finished = false;
+    float time = 0.0f;
+    int respawns = 0;
+    std::string name;
+  };
+  std::vector<CarLog> log(static_cast<std::size_t>(cars) + 1);
+  std::vector<int> finishOrder;
+  platform::Ref<game::LapCounter> lapCounter;
+  engine.events().AddListener([&](const platform::Event& e) {
+    const std::int64_t car = e.Int("car", 0);
+    if (car < 1 || car > cars) return;
+    CarLog& c = log[static_cast<std::size_t>(car)];
+    const game::LapCounter* lc = lapCounter.get();
+    const float clock = lc ? lc->Timer : 0.0f;
+    if (e.name == "lap") {
+      c.crossings.emplace(e.Int("lap"), clock);
+    } else if (e.name == "finish") {
+      if (c.finished) return;
+      c.finished = true;
+      c.time = clock;
+      c.crossings.emplace(lc ? lc->lapNumber + 1 : e.Int("lap", 0), clock);
+      finishOrder.push_back(static_cast<int>(car));
+    } else if (e.name == "respawn") {
+      ++c.respawns;
+    }
+  });
+
+  if (!engine.LoadScene(o.scene)) throw std::runtime_error("cannot load scene " + o.scene);
+  platform::Ref<game::Game_Manager> gm = game::Game_Manager::instance;
+  if (!gm) throw std::runtime_error("scene " + o.scene + " has no race manager");
+  gm->howManyCarsInRace = cars;
+  lapCounter = gm->lapcounter;
+  if (!lapCounter) throw std::runtime_error("scene " + o.scene + " has no lap counter");
+  result.laps = lapCounter->lapNumber;
+
+  if (!o.aiPlayer) {
+    engine.activeScene()->CreateObject("Autopilot")->AddComponent<game::Autopilot>();
+  } else {
+    // Once the grid is built, the player's car is handed to its computer driver.
+    bool handed = false;
+    engine.tickHook = [&] {
+      if (handed || !gm || !gm->b_initDone || gm->list_Cars.empty()) return;
+      handed = true;
+      if (game::CarController* c0 = gm->list_Cars[0].get())
+        if (game::CarAI* ai = c0->GetComponent<game::CarAI>()) ai->SetEnabled(true);
+    };
+  }
+
+  auto allFinished = [&] {
+    const game::LapCounter* lc = lapCounter.get();
+    if (!lc || !lc->initDone || static_cast<int>(lc->raceFinished.size()) != cars) return false;
+    return std::all_of(lc->raceFinished.begin(), lc->raceFinished.end(), [](bool f) { return f; });
+  };
+  engine.RunUntil(o.timeLimit, kFrameTime, allFinished);
+  for (const auto& c : gm ? gm->list_Cars : std::vector<platform::Ref<game::CarController>>{})
+    if (const game::CarController* cc = c.get(); cc && cc->playerNumber >= 1 && cc->playerNumber <= cars)
+      log[static_cast<std::size_t>(cc->playerNumber)].name = cc->gameObject().name();
+
+  const game::LapCounter* lc = lapCounter.get();
+  result.timedOut = !allFinished();
+  result.clock = lc ? lc->Timer : 0.0f;
+  result.gameTime = engine.time().timeSinceLevelLoad();
+
+  // Cars still racing follow the finished ones in their race position (a car never ranked last).
+  std::vector<int> order = finishOrder;
+  std::vector<int> racing;
+  for (int car = 1; car <= cars; ++car)
+    if (!log[static_cast<std::size_t>(car)].finished) racing.push_back(car);
+  auto positionOf = [&](int car) {
+    const std::size_t slot = static_cast<std::size_t>(car - 1);
+    const int p = lc && slot < lc->carPosition.size() ? lc->carPosition[slot] : 0;
+    return p > 0 ? p : cars + 1;
+  };
+  std::stable_sort(racing.begin(), racing.end(), [&](int a, int b) { return positionOf(a) < positionOf(b); });
+  order.insert(order.end(), racing.begin(), racing.end());
+
+  for (int car : order) {
+    const CarLog& c = log[static_cast<std::size_t>(car)];
+    CarResult r;
+    r.car = car;
+    r.finished = c.finished;
+    r.time = c.time;
+    r.respawns = c.respawns;
+    r.name = c.name;
+    // A lap runs from the crossing that starts it to the next one.
+    for (auto it = c.crossings.begin(); it != c.crossings.end(); ++it) {
+      auto next = std::next(it);
+      if (next == c.crossings.end() || next->first != it->first + 1) continue;
+      const float lap = next->second - it->second;
+      if (r.bestLap < 0.0f || lap < r.bestLap) r.bestLap = lap;
+    }
+    result.cars.push_back(r);
+  }
+  return result;
+}
+
+// ---- results over a pipe: text lines, floats in hex so that they arrive exactly ----
+
+std::string Hex(double v) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%a", v);
+  return buf;
+}
+
+std::string Serialize(const RaceResult& r) {
+  std::ostringstream out;
+  out << "race " << r.index << ' ' << r.seed << ' ' << (r.timedOut ? 1 : 0) << ' ' << Hex(r.clock) << ' '
+      << Hex(r.gameTime) << ' ' << r.laps << ' ' << r.cars.size() << '\n';
+  for (const CarResult& c : r.cars)
+    out << "car " << c.car << ' ' << (c.finished ? 1 : 0) << ' ' << Hex(c.time) << ' ' << Hex(c.bestLap) << ' '
+        << c.respawns << ' ' << c.name << '\n';
+  for (std::string line : r.diagnostics) {
+    std::replace(line.begin(), line.end(), '\n', ' ');
+    out << "log " << line << '\n';
+  }
+  out << "end\n";
+  return out.str();
+}
+
+std::optional<RaceResult> Deserialize(const std::string& text) {
+  std::istringstream in(text);
+  std::string word, clock, gameTime;
+  RaceResult r;
+  int timedOut = 0;
+  std::size_t count = 0;
+  if (!(in >> word) || word != "race" || !(in >> r.index >> r.seed >> timedOut >> clock >> gameTime >> r.laps >> count))
+    return std::nullopt;
+  r.timedOut = timedOut != 0;
+  r.clock = static_cast<float>(std::strtod(clock.c_str(), nullptr));
+  r.gameTime = std::strtod(gameTime.c_str(), nullptr);
+  for (std::size_t i = 0; i < count; ++i) {
+    CarResult c;
+    int finished = 0;
+    std::string time, best;
+    if (!(in >> word) || word != "car" || !(in >> c.car >> finished >> time >> best >> c.respawns)) return std::nullopt;
+    std::getline(in, c.name);
+    if (!c.name.empty() && c.name[0] == ' ') c.name.erase(0, 1);
+    c.finished = finished != 0;
+    c.time = static_cast<float>(std::strtod(time.c_str(), nullptr));
+    c.bestLap = static_cast<float>(std::strtod(best.c_str(), nullptr));
+    r.cars.push_back(c);
+  }
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line == "end") return r;
+    if (line.rfind("log ", 0) == 0) r.diagnostics.push_back(line.substr(4));
+  }
+  return std::nullopt;
+}
+
+// ---- output ----
+
+std::string Fixed(double v, int decimals) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
+  return buf;
+}
+
+std::string Num(double v) { return platform::EventStream::FormatNumber(v); }
+
+std::string JsonString(const std::string& s) {
+  std::string out = "\"";
+  for (char ch : s) {
+    if (ch == '"' || ch == '\\') {
+      out += '\\';
+      out += ch;
+    } else if (static_cast<unsigned char>(ch) < 0x20) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\u%04x", ch);
+      out += buf;
+    } else {
+      out += ch;
+    }
+  }
+  return out + "\"";
+}
+
+std::string Pad(const std::string& s, std::size_t width) {
+  return s.size() >= width ? s : std::string(width - s.size(), ' ') + s;
+}
+
+std::string FormatRace(const SimOptions& o, const RaceResult& r) {
+  std::string out;
+  const int cars = static_cast<int>(r.cars.size());
+  if (o.json) {
+    out += "{\"race\": " + std::to_string(r.index) + ", \"seed\": " + std::to_string(r.seed) + ", \"scene\": " +
+           JsonString(o.scene) + ", \"cars\": " + std::to_string(cars) + ", \"laps\": " + std::to_string(r.laps) +
+           ", \"timed_out\": " + (r.timedOut ? "true" : "false") + ", \"time_limit\": " + Num(o.timeLimit) +
+           ", \"clock\": " + Num(r.clock) + ", \"results\": [";
+    for (int i = 0; i < cars; ++i) {
+      const CarResult& c = r.cars[static_cast<std::size_t>(i)];
+      if (i) out += ", ";
+      out += "{\"position\": " + std::to_string(i + 1) + ", \"car\": " + std::to_string(c.car) +
+             ", \"name\": " + JsonString(c.name) +
+             ", \"finished\": " + (c.finished ? "true" : "false") +
+             ", \"time\": " + (c.finished ? Num(c.time) : "null") +
+             ", \"best_lap\": " + (c.bestLap >= 0.0f ? Num(c.bestLap) : "null") +
+             ", \"respawns\": " + std::to_string(c.respawns) + "}";
+    }
+    out += "]}\n";
+    return out;
+  }
+  out += "race " + std::to_string(r.index) + "  seed " + std::to_string(r.seed) + "  " + o.scene + "  " +
+         std::to_string(cars) + " cars  " + std::to_string(r.laps) + " laps\n";
+  out += "  pos  car       time   best lap  respawns  name\n";
+  int unfinished = 0;
+  for (int i = 0; i < cars; ++i) {
+    const CarResult& c = r.cars[static_cast<std::size_t>(i)];
+    if (!c.finished) ++unfinished;
+    out += "  " + Pad(std::to_string(i + 1), 3) + "  " + Pad(std::to_string(c.car), 3) + "  " +
+           Pad(c.finished ? Fixed(c.time, 3) : "DNF", 9) + "  " + Pad(c.bestLap >= 0.0f ? Fixed(c.bestLap, 3) : "-", 9) +
+           "  " + Pad(std::to_string(c.respawns), 8) + "  " + c.name + "\n";
+  }
+  if (r.timedOut)
+    out += "  time limit of " + Num(o.timeLimit) + " s reached: " + std::to_string(unfinished) + " of " +
+           std::to_string(cars) + " cars did not finish\n";
+  else
+    out += "  all cars finished; race clock " + Fixed(r.clock, 3) + " s\n";
+  out += "\n";
+  return out;
+}
+
+std::string FormatSummary(const SimOptions& o, int cars, const std::vector<std::optional<RaceResult>>& results) {
+  struct Totals {
+    int wins = 0, finishes = 0, races = 0, respawns = 0;
+    long long positionSum = 0;
+    double timeSum = 0.0;
+    float bestTime = -1.0f, bestLap = -1.0f;
+  };
+  std::vector<Totals> t(static_cast<std::size_t>(cars) + 1);
+  int ran = 0, timedOut = 0, failed = 0;
+  for (const auto& r : results) {
+    if (!r) {
+      ++failed;
+      continue;
+    }
+    ++ran;
+    if (r->timedOut) ++timedOut;
+    for (std::size_t i = 0; i < r->cars.size(); ++i) {
+      const CarResult& c = r->cars[i];
+      if (c.car < 1 || c.car > cars) continue;
+      Totals& s = t[static_cast<std::size_t>(c.car)];
+      ++s.races;
+      s.positionSum += static_cast<long long>(i + 1);
+      s.respawns += c.respawns;
+      if (c.finished) {
+        if (i == 0) ++s.wins;
+        ++s.finishes;
+        s.timeSum += c.time;
+        if (s.bestTime < 0.0f || c.time < s.bestTime) s.bestTime = c.time;
+      }
+      if (c.bestLap >= 0.0f && (s.bestLap < 0.0f || c.bestLap < s.bestLap)) s.bestLap = c.bestLap;
+    }
+  }
+  const std::uint64_t last = o.seed + static_cast<std::uint64_t>(o.races - 1);
+  std::string out;
+  if (o.json) {
+    out += "{\"summary\": true, \"scene\": " + JsonString(o.scene) + ", \"races\": " + std::to_string(o.races) +
+           ", \"first_seed\": " + std::to_string(o.seed) + ", \"last_seed\": " + std::to_string(last) +
+           ", \"cars\": " + std::to_string(cars) + ", \"timed_out\": " + std::to_string(timedOut) +
+           ", \"failed\": " + std::to_string(failed) + ", \"per_car\": [";
+    for (int car = 1; car <= cars; ++car) {
+      const Totals& s = t[static_cast<std::size_t>(car)];
+      if (car > 1) out += ", ";
+      out += "{\"car\": " + std::to_string(car) + ", \"wins\": " + std::to_string(s.wins) +
+             ", \"mean_position\": " + (s.races ? Num(static_cast<double>(s.positionSum) / s.races) : "null") +
+             ", \"finishes\": " + std::to_string(s.finishes) +
+             ", \"mean_time\": " + (s.finishes ? Num(s.timeSum / s.finishes) : "null") +
+             ", \"best_time\": " + (s.bestTime >= 0.0f ? Num(s.bestTime) : "null") +
+             ", \"best_lap\": " + (s.bestLap >= 0.0f ? Num(s.bestLap) : "null") +
+             ", \"respawns\": " + std::to_string(s.respawns) + "}";
+    }
+    out += "]}\n";
+    return out;
+  }
+  out += "summary  " + std::to_string(o.races) + (o.races == 1 ? " race" : " races") + "  " + o.scene + "  " +
+         std::to_string(cars) + " cars  seeds " + std::to_string(o.seed) + " to " + std::to_string(last) + "\n";
+  out += "  car  wins  mean pos  finished  mean time  best time   best lap  respawns\n";
+  for (int car = 1; car <= cars; ++car) {
+    const Totals& s = t[static_cast<std::size_t>(car)];
+    out += "  " + Pad(std::to_string(car), 3) + "  " + Pad(std::to_string(s.wins), 4) + "  " +
+           Pad(s.races ? Fixed(static_cast<double>(s.positionSum) / s.races, 2) : "-", 8) + "  " +
+           Pad(std::to_string(s.finishes), 8) + "  " + Pad(s.finishes ? Fixed(s.timeSum / s.finishes, 3) : "-", 9) + "  " +
+           Pad(s.bestTime >= 0.0f ? Fixed(s.bestTime, 3) : "-", 9) + "  " +
+           Pad(s.bestLap >= 0.0f ? Fixed(s.bestLap, 3) : "-", 9) + "  " + Pad(std::to_string(s.respawns), 8) + "\n";
+  }
+  out += "  races that hit the time limit: " + std::to_string(timedOut) + " of " + std::to_string(ran) + "\n";
+  if (failed) out += "  races that failed: " + std::to_string(failed) + "\n";
+  return out;
+}
+
+void Print(const std::string& text) {
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  std::fflush(stdout);
+}
+
+// Diagnostics of the races, each distinct line once, with the first race that wrote it.
+class Diagnostics {
+ public:
+  void Add(const RaceResult& r) {
+    for (const auto& line : r.diagnostics)
+      if (seen_.insert(line).second) std::fprintf(stderr, "toyrace sim: race %d: %s\n", r.index, line.c_str());
+  }
+
+ private:
+  std::set<std::string> seen_;
+};
+
+bool WriteAll(int fd, const std::string& data) {
+  std::size_t done = 0;
+  while (done < data.size()) {
+    const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+std::string DescribeStatus(int status) {
+  if (WIFSIGNALED(status)) {
+    const int sig = WTERMSIG(status);
+    const char* name = strsignal(sig);
+    return "worker killed by signal " + std::to_string(sig) + (name ? std::string(" (") + name + ")" : "");
+  }
+  if (WIFEXITED(status)) return "worker exited with status " + std::to_string(WEXITSTATUS(status));
+  return "worker ended abnormally";
+}
+
+// Runs the races in `jobs` forked workers; fills `results` (empty entries: failed races, with
+// their reason in `failures`) and prints each race as soon as the races before it are in.
+// Worker w runs races w, w + jobs, w + 2 jobs ... in that order. When a worker dies, the first race
+// it had not sent is the one that killed it and is a failure; a new worker runs the rest.
+void RunWorkers(const SimOptions& o, int cars, int jobs, std::vector<std::optional<RaceResult>>& results,
+                std::map<int, std::string>& failures, Diagnostics& diagnostics) {
+  struct Worker {
+    pid_t pid = -1;
+    int fd = -1;
+    std::string buffer;
+    std::set<int> pending;  // races not yet received, in the order the worker runs them
+  };
+  std::vector<Worker> workers;
+  auto startWorker = [&](std::set<int> races) {
+    std::fflush(stdout);
+    std::fflush(stderr);
+    int fds[2];
+    if (::pipe(fds) != 0) throw std::runtime_error(std::string("cannot create a pipe: ") + std::strerror(errno));
+    const pid_t pid = ::fork();
+    if (pid < 0) throw std::runtime_error(std::string("cannot start a worker: ") + std::strerror(errno));
+    if (pid == 0) {
+      ::close(fds[0]);
+      for (const Worker& other : workers)
+        if (other.fd >= 0) ::close(other.fd);
+      int status = 0;
+      try {
+        for (int r : races)
+          if (!WriteAll(fds[1], Serialize(RunRace(o, cars, r)))) {
+            status = 1;
+            break;
+          }
+      } catch (const std::exception& e) {
+        std::fprintf(stderr, "toyrace sim: %s\n", e.what());
+        status = 1;
+      }
+      ::close(fds[1]);
+      std::fflush(stderr);
+      ::_exit(status);
+    }
+    ::close(fds[1]);
+    Worker wk;
+    wk.pid = pid;
+    wk.fd = fds[0];
+    wk.pending = std::move(races);
+    workers.push_back(std::move(wk));
+  };
+  for (int w = 0; w < jobs; ++w) {
+    std::set<int> races;
+    for (int r = w; r < o.races; r += jobs) races.insert(r);
+    startWorker(std::move(races));
+  }
+
+  int next = 0;  // the next race to print
+  auto flushInOrder = [&] {
+    while (next < o.races && (results[static_cast<std::size_t>(next)] || failures.count(next))) {
+      if (const auto& r = results[static_cast<std::size_t>(next)]) {
+        Print(FormatRace(o, *r));
+        diagnostics.Add(*r);
+      }
+      ++next;
+    }
+  };
+
+  auto running = [&] {
+    return std::any_of(workers.begin(), workers.end(), [](const Worker& w) { return w.fd >= 0; });
+  };
+  while (running()) {
+    std::vector<pollfd> polls;
+    std::vector<std::size_t> which;
+    for (std::size_t i = 0; i < workers.size(); ++i)
+      if (workers[i].fd >= 0) {
+        polls.push_back({workers[i].fd, POLLIN, 0});
+        which.push_back(i);
+      }
+    if (::poll(polls.data(), polls.size(), -1) < 0) {
+      if (errno == EINTR) continue;
+      throw std::runtime_error(std::string("cannot wait for the workers: ") + std::strerror(errno));
+    }
+    for (std::size_t p = 0; p < polls.size(); ++p) {
+      if (!(polls[p].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+      const std::size_t index = which[p];
+      char chunk[65536];
+      const ssize_t n = ::read(workers[index].fd, chunk, sizeof chunk);
+      if (n < 0 && errno == EINTR) continue;
+      if (n > 0) {
+        Worker& wk = workers[index];
+        wk.buffer.append(chunk, static_cast<std::size_t>(n));
+        std::size_t end;
+        while ((end = wk.buffer.find("\nend\n")) != std::string::npos) {
+          const std::string message = wk.buffer.substr(0, end + 5);
+          wk.buffer.erase(0, end + 5);
+          auto r = Deserialize(message);
+          if (r && wk.pending.erase(r->index)) results[static_cast<std::size_t>(r->index)] = std::move(*r);
+        }
+        continue;
+      }
+      // End of the worker's output: it has exited or is about to.
+      ::close(workers[index].fd);
+      workers[index].fd = -1;
+      int status = 0;
+      while (::waitpid(workers[index].pid, &status, 0) < 0 && errno == EINTR) {
+      }
+      std::set<int> rest = std::move(workers[index].pending);
+      workers[index].pending.clear();
+      if (rest.empty()) continue;
+      const bool clean = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+      failures[*rest.begin()] = clean ? "the worker ended before sending it" : DescribeStatus(status);
+      rest.erase(rest.begin());
+      if (!rest.empty()) startWorker(std::move(rest));
+    }
+    flushInOrder();
+  }
+  flushInOrder();
+}
+
+int RunSim(const SimOptions& o) {
+  const GridFacts grid = ProbeScene(o);
+  const int cars = o.cars > 0 ? o.cars : grid.defaultCars;
+  if (cars > grid.slots) {
+    std::fprintf(stderr,
+                 "toyrace sim: --cars %d is more than the %d grid slots of %s (Start_Position_01 to Start_Position_0%d)\n",
+                 cars, grid.slots, o.scene.c_str(), grid.slots);
+    return 2;
+  }
+  std::vector<std::optional<RaceResult>> results(static_cast<std::size_t>(o.races));
+  std::map<int, std::string> failures;
+  Diagnostics diagnostics;
+  const int jobs = std::min(o.jobs, o.races);
+  if (jobs <= 1) {
+    for (int r = 0; r < o.races; ++r) {
+      results[static_cast<std::size_t>(r)] = RunRace(o, cars, r);
+      Print(FormatRace(o, *results[static_cast<std::size_t>(r)]));
+      diagnostics.Add(*results[static_cast<std::size_t>(r)]);
+    }
+  } else {
+    RunWorkers(o, cars, jobs, results, failures, diagnostics);
+  }
+  Print(FormatSummary(o, cars, results));
+  for (const auto& [race, why] : failures)
+    std::fprintf(stderr, "toyrace sim: race %d (seed %llu) failed: %s\n", race,
+                 static_cast<unsigned long long>(o.seed + static_cast<std::uint64_t>(race)), why.c_str());
+  return failures.empty() ? 0 : 1;
+}
+
+}  // namespace
+
+int SimMain(int argc, char** argv) {
+  const SimOptions options = ParseSim(argc, argv);
+  try {
+    return RunSim(options);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "toyrace sim: %s\n", e.what());
+    return 1;
+  }
+}
+
+}  // namespace toyrace

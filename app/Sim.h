@@ -1,0 +1,45 @@
+#pragma once
+// The batch race simulator: `toyrace sim`.
+//
+//   toyrace sim --scene NAME --races N --seed S [--cars K] [--time-limit T] [--ai-player]
+//               [--json] [--jobs J]
+//
+// Runs N races of one track scene headless, each in a fresh engine and world, as fast as the CPU
+// allows, and prints per race the finishing order, the finishing times, each car's best lap and
+// respawns, then a summary over the races. Race r (0 to N - 1) uses seed S + r, so race 0 is the
+// race that `toyrace --headless --autopilot --seed S` plays; the same arguments print the same
+// output, byte for byte, whatever --jobs says.
+//
+// How a race runs. The scene is loaded, the race manager's grid size is set to K (the track's
+// default when --cars is not given), and frames of 1/60 s are fed until every car of the grid has
+// finished or T seconds of game time have passed since the load (default 300; the output says
+// when a race hits that limit). The player's slot is driven by the built-in autopilot, or by its
+// computer driver with --ai-player; the other slots by their computer drivers. Each race keeps
+// its stores in memory: the player's saved progress is never read or written.
+//
+// What is reported per car (by player number, 1 being the player's slot):
+// - the finishing order: finished cars in the order they crossed the line, then the cars still
+//   racing in their race position when the race stopped (no time: "DNF");
+// - the finishing time on the race clock (from the start, not the load);
+// - the best lap: the race clock between two crossings of the line (from the "lap" and "finish"
+//   events, stamped with the lap counter's clock); the run-up from the grid to the first crossing
+//   is not a lap;
+// - respawns: the "respawn" events of the car.
+//
+// --jobs J forks J worker processes before any world exists (one world at a time each); race r
+// goes to worker r mod J. A worker sends each result back over its pipe as text (floats in hex,
+// so nothing is rounded on the way) and the parent prints them in race order. A worker that dies
+// before it has sent all its races is a failure: its missing races are named on standard error
+// and the exit status is 1.
+//
+// Exit status: 0 when every race ran, 1 when one failed, 2 on bad usage (one message on standard
+// error).
+//
+// Test hook: with TOYRACE_SIM_ABORT_RACE=r in the environment, the process running race r aborts
+// as that race begins (it stands for a crash of the game in a worker).
+namespace toyrace {
+
+// Runs `toyrace sim` with the arguments after "sim"; returns the exit status.
+int SimMain(int argc, char** argv);
+
+}  // namespace toyrace
