@@ -1,0 +1,141 @@
+// Whole headless races, the way `toyrace sim` runs them: a fresh engine per race, the track scene
+// loaded by name, the grid size set on the race manager, the player's slot driven by the built-in
+// autopilot, frames of 1/60 s until every car has finished or the time limit.
+//
+//   ninja -C build-bench bench_race && ./build-bench/bench/bench_race
+//
+// Benchmarks:
+//   BM_Race/<scene>/<cars>/<limit s>  one race per iteration. Counters: `race_x` game seconds
+//                      simulated per wall-clock second (the load included), `load_ms` the engine
+//                      and scene set-up of one race, `game_s` game seconds per race, `finished`
+//                      cars that finished, `rss_mb` the process's peak resident memory so far.
+//   BM_RaceTick/<scene>/<cars>  one physics tick of a race in progress, 2 s after the start
+//                      (frames of 0.02 s, one tick each; only the tick is timed: from the frame's
+//                      start to the engine's after-tick hook, manual time). Counters: `frame_us`
+//                      the whole frame (tick + Update + LateUpdate + end of frame), `us/car`.
+// Until the computer drivers steer, only the player's car drives: the opponents stand on the grid
+// (their bodies asleep or settled) or are respawned when stuck, so a tick costs less than one with
+// every car driving; bench_driving measures N cars that all drive.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "content/Scenes.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
+#include "race/Autopilot.h"
+#include "race/Game_Manager.h"
+#include "race/LapCounter.h"
+
+using namespace platform;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+
+long PeakRssKb() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmHWM:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
+  return -1;
+}
+
+// One race: set up as the simulator sets it up.
+struct Race {
+  std::unique_ptr<Engine> engine;
+  Ref<game::Game_Manager> gm;
+
+  Race(const std::string& scene, int cars, std::uint64_t seed) {
+    EngineConfig config;
+    config.seed = seed;
+    engine = std::make_unique<Engine>(config);
+    engine->log().SetQuiet(true);
+    content::RegisterScenes(*engine);
+    engine->LoadScene(scene);
+    gm = game::Game_Manager::instance;
+    if (gm) gm->howManyCarsInRace = cars;
+    engine->activeScene()->CreateObject("Autopilot")->AddComponent<game::Autopilot>();
+  }
+
+  game::LapCounter* lapCounter() const { return gm ? gm->lapcounter.get() : nullptr; }
+
+  bool AllFinished() const {
+    const game::LapCounter* lc = lapCounter();
+    if (!lc || !lc->initDone || lc->raceFinished.empty()) return false;
+    for (bool f : lc->raceFinished)
+      if (!f) return false;
+    return true;
+  }
+
+  int Finished() const {
+    int n = 0;
+    if (const game::LapCounter* lc = lapCounter())
+      for (bool f : lc->raceFinished) n += f ? 1 : 0;
+    return n;
+  }
+};
+
+const char* const kScenes[] = {"RaceTrack1_1", "WideTest"};
+
+void BM_Race(benchmark::State& state) {
+  const std::string scene = kScenes[state.range(0)];
+  const int cars = static_cast<int>(state.range(1));
+  const double limit = static_cast<double>(state.range(2));
+  state.SetLabel(scene + ", " + std::to_string(cars) + " cars");
+  double gameSeconds = 0.0, loadSeconds = 0.0;
+  int finished = 0;
+  std::uint64_t seed = 1;
+  for (auto _ : state) {
+    const Clock::time_point t0 = Clock::now();
+    Race race(scene, cars, seed++);
+    loadSeconds += std::chrono::duration<double>(Clock::now() - t0).count();
+    race.engine->RunUntil(limit, kFrame, [&] { return race.AllFinished(); });
+    gameSeconds += race.engine->time().timeSinceLevelLoad();
+    finished += race.Finished();
+  }
+  state.counters["race_x"] = benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
+  state.counters["load_ms"] = benchmark::Counter(loadSeconds * 1e3, benchmark::Counter::kAvgIterations);
+  state.counters["game_s"] = benchmark::Counter(gameSeconds, benchmark::Counter::kAvgIterations);
+  state.counters["finished"] = benchmark::Counter(finished, benchmark::Counter::kAvgIterations);
+  state.counters["rss_mb"] = static_cast<double>(PeakRssKb()) / 1024.0;
+}
+
+void BM_RaceTick(benchmark::State& state) {
+  const std::string scene = kScenes[state.range(0)];
+  const int cars = static_cast<int>(state.range(1));
+  state.SetLabel(scene + ", " + std::to_string(cars) + " cars");
+  Race race(scene, cars, 1);
+  Engine& engine = *race.engine;
+  constexpr double kStep = 0.02;  // one physics tick per frame
+  // Through the countdown (3.6 s) and 2 s of racing.
+  engine.RunUntil(5.6, kStep);
+  Clock::time_point tickEnd;
+  engine.tickHook = [&] { tickEnd = Clock::now(); };
+  double frameSeconds = 0.0, tickSeconds = 0.0;
+  for (auto _ : state) {
+    const Clock::time_point t0 = Clock::now();
+    engine.RunFrame(kStep);
+    const Clock::time_point t1 = Clock::now();
+    const double tick = std::chrono::duration<double>(tickEnd - t0).count();
+    state.SetIterationTime(tick);
+    tickSeconds += tick;
+    frameSeconds += std::chrono::duration<double>(t1 - t0).count();
+  }
+  state.counters["frame_us"] = benchmark::Counter(frameSeconds * 1e6, benchmark::Counter::kAvgIterations);
+  state.counters["us/car"] = benchmark::Counter(tickSeconds * 1e6 / cars, benchmark::Counter::kAvgIterations);
+}
+
+}  // namespace
+
+// A four-car race on the first track runs to its 80 s limit (the opponents do not finish yet); the
+// 64-car race on the wide track to 60 s.
+BENCHMARK(BM_Race)->Args({0, 4, 80})->Args({1, 64, 60})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RaceTick)->Args({0, 4})->Args({1, 64})->Unit(benchmark::kMicrosecond)->UseManualTime();
+
+BENCHMARK_MAIN();
