@@ -81,8 +81,7 @@ struct RaceResult {
   int index = 0;
   std::uint64_t seed = 0;
   bool timedOut = false;
-  float clock = 0.0f;      // race clock when the race stopped
-  double gameTime = 0.0;   // game time since the load
+  float clock = 0.0f;  // race clock when the race stopped
   int laps = 0;
   std::vector<CarResult> cars;
   std::vector<std::string> diagnostics;  // warnings and errors of the race's log
@@ -273,7 +272,6 @@ RaceResult RunRace(const SimOptions& o, int cars, int index) {
   const game::LapCounter* lc = lapCounter.get();
   result.timedOut = !allFinished();
   result.clock = lc ? lc->Timer : 0.0f;
-  result.gameTime = engine.time().timeSinceLevelLoad();
 
   // Cars still racing follow the finished ones in their race position (a car never ranked last).
   std::vector<int> order = finishOrder;
@@ -318,8 +316,7 @@ std::string Hex(double v) {
 
 std::string Serialize(const RaceResult& r) {
   std::ostringstream out;
-  out << "race " << r.index << ' ' << r.seed << ' ' << (r.timedOut ? 1 : 0) << ' ' << Hex(r.clock) << ' '
-      << Hex(r.gameTime) << ' ' << r.laps << ' ' << r.cars.size() << '\n';
+  out << "race " << r.index << ' ' << r.seed << ' ' << (r.timedOut ? 1 : 0) << ' ' << Hex(r.clock) << ' ' << r.laps << ' ' << r.cars.size() << '\n';
   for (const CarResult& c : r.cars)
     out << "car " << c.car << ' ' << (c.finished ? 1 : 0) << ' ' << Hex(c.time) << ' ' << Hex(c.bestLap) << ' '
         << c.respawns << ' ' << c.name << '\n';
@@ -333,15 +330,14 @@ std::string Serialize(const RaceResult& r) {
 
 std::optional<RaceResult> Deserialize(const std::string& text) {
   std::istringstream in(text);
-  std::string word, clock, gameTime;
+  std::string word, clock;
   RaceResult r;
   int timedOut = 0;
   std::size_t count = 0;
-  if (!(in >> word) || word != "race" || !(in >> r.index >> r.seed >> timedOut >> clock >> gameTime >> r.laps >> count))
+  if (!(in >> word) || word != "race" || !(in >> r.index >> r.seed >> timedOut >> clock >> r.laps >> count))
     return std::nullopt;
   r.timedOut = timedOut != 0;
   r.clock = static_cast<float>(std::strtod(clock.c_str(), nullptr));
-  r.gameTime = std::strtod(gameTime.c_str(), nullptr);
   for (std::size_t i = 0; i < count; ++i) {
     CarResult c;
     int finished = 0;
@@ -670,16 +666,7 @@ int RunSim(const SimOptions& o) {
   std::vector<std::optional<RaceResult>> results(static_cast<std::size_t>(o.races));
   std::map<int, std::string> failures;
   Diagnostics diagnostics;
-  const int jobs = std::min(o.jobs, o.races);
-  if (jobs <= 1) {
-    for (int r = 0; r < o.races; ++r) {
-      results[static_cast<std::size_t>(r)] = RunRace(o, cars, r);
-      Print(FormatRace(o, *results[static_cast<std::size_t>(r)]));
-      diagnostics.Add(*results[static_cast<std::size_t>(r)]);
-    }
-  } else {
-    RunWorkers(o, cars, jobs, results, failures, diagnostics);
-  }
+  RunWorkers(o, cars, std::min(o.jobs, o.races), results, failures, diagnostics);
   Print(FormatSummary(o, cars, results));
   for (const auto& [race, why] : failures)
     std::fprintf(stderr, "toyrace sim: race %d (seed %llu) failed: %s\n", race,

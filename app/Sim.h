@@ -26,11 +26,12 @@
 //   is not a lap;
 // - respawns: the "respawn" events of the car.
 //
-// --jobs J forks J worker processes before any world exists (one world at a time each); race r
+// The races run in J worker processes (--jobs J, default 1), forked once the parent has read the
+// track's grid from a scene it loads and lets go; each worker runs one world at a time. Race r
 // goes to worker r mod J. A worker sends each result back over its pipe as text (floats in hex,
-// so nothing is rounded on the way) and the parent prints them in race order. A worker that dies
-// before it has sent all its races is a failure: its missing races are named on standard error
-// and the exit status is 1.
+// so nothing is rounded on the way) and the parent prints them in race order. When a worker dies,
+// the first race it had not sent is a failure, named on standard error with the cause, and a new
+// worker runs the races it had left; the exit status is then 1.
 //
 // Exit status: 0 when every race ran, 1 when one failed, 2 on bad usage (one message on standard
 // error).

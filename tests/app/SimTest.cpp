@@ -131,18 +131,21 @@ TEST(Sim, WorkersGiveTheSameOutputAsOneProcess) {
 }
 
 TEST(Sim, ACrashingWorkerIsAFailure) {
-  ::setenv("TOYRACE_SIM_ABORT_RACE", "1", 1);
-  GameResult r = Sim("--races 4 --seed 5 --time-limit 5 --jobs 2 --json");
-  ::unsetenv("TOYRACE_SIM_ABORT_RACE");
-  EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.err.find("race 1 (seed 6) failed"), std::string::npos) << r.err;
-  // The other races, race 3 of the same worker included, are still run and printed in order.
-  std::vector<int> printed;
-  for (const auto& race : Races(r.out)) printed.push_back(race["race"].get<int>());
-  EXPECT_EQ(printed, (std::vector<int>{0, 2, 3}));
-  auto lines = JsonLines(r.out);
-  ASSERT_FALSE(lines.empty());
-  EXPECT_EQ(lines.back()["failed"], 1);
+  for (const char* jobs : {"1", "2"}) {
+    ::setenv("TOYRACE_SIM_ABORT_RACE", "1", 1);
+    GameResult r = Sim(std::string("--races 4 --seed 5 --time-limit 5 --json --jobs ") + jobs);
+    ::unsetenv("TOYRACE_SIM_ABORT_RACE");
+    EXPECT_EQ(r.status, 1) << jobs;
+    EXPECT_NE(r.err.find("race 1 (seed 6) failed: worker killed by signal"), std::string::npos) << r.err;
+    // The other races, those the crashed worker had still to run included, are run and printed
+    // in order.
+    std::vector<int> printed;
+    for (const auto& race : Races(r.out)) printed.push_back(race["race"].get<int>());
+    EXPECT_EQ(printed, (std::vector<int>{0, 2, 3})) << jobs;
+    auto lines = JsonLines(r.out);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back()["failed"], 1) << jobs;
+  }
 }
 
 TEST(Sim, TheWideTrackRacesSixtyFourCars) {
