@@ -231,7 +231,7 @@ RaceResult RunRace(const SimOptions& o, int cars, int index) {
       if (c.finished) return;
       c.finished = true;
       c.time = clock;
-      c.crossings.emplace(lc ? lc->lapNumber + 1 : e.Int("lap", 0), clock);
+      c.crossings.emplace(result.laps + 1, clock);
       finishOrder.push_back(static_cast<int>(car));
     } else if (e.name == "respawn") {
       ++c.respawns;
@@ -246,11 +246,12 @@ RaceResult RunRace(const SimOptions& o, int cars, int index) {
   if (!lapCounter) throw std::runtime_error("scene " + o.scene + " has no lap counter");
   result.laps = lapCounter->lapNumber;
 
+  // Once the grid is built (before its cars start), the player's car is handed to its computer
+  // driver with --ai-player.
+  bool handed = false;
   if (!o.aiPlayer) {
     engine.activeScene()->CreateObject("Autopilot")->AddComponent<game::Autopilot>();
   } else {
-    // Once the grid is built, the player's car is handed to its computer driver.
-    bool handed = false;
     engine.tickHook = [&] {
       if (handed || !gm || !gm->b_initDone || gm->list_Cars.empty()) return;
       handed = true;
@@ -273,7 +274,8 @@ RaceResult RunRace(const SimOptions& o, int cars, int index) {
   result.timedOut = !allFinished();
   result.clock = lc ? lc->Timer : 0.0f;
 
-  // Cars still racing follow the finished ones in their race position (a car never ranked last).
+  // Cars still racing follow the finished ones in their race position (a car never ranked goes
+  // last).
   std::vector<int> order = finishOrder;
   std::vector<int> racing;
   for (int car = 1; car <= cars; ++car)

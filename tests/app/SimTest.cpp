@@ -119,6 +119,17 @@ TEST(Sim, DifferentSeedsGiveDifferentRaces) {
   EXPECT_NE(Outcome(a.out), Outcome(b.out));
 }
 
+TEST(Sim, TheAiPlayerFlagTakesThePlayersCarFromTheAutopilot) {
+  GameResult autopilot = Sim("--time-limit 25 --json");
+  GameResult computer = Sim("--time-limit 25 --json --ai-player");
+  ASSERT_EQ(autopilot.status, 0) << autopilot.err;
+  ASSERT_EQ(computer.status, 0) << computer.err;
+  ASSERT_EQ(Races(computer.out).size(), 1u);
+  EXPECT_EQ(Races(computer.out)[0]["results"].size(), 4u);
+  // Another driver, another race for the player's car.
+  EXPECT_NE(Outcome(autopilot.out), Outcome(computer.out));
+}
+
 TEST(Sim, WorkersGiveTheSameOutputAsOneProcess) {
   for (const char* format : {"", "--json"}) {
     const std::string args = std::string("--races 5 --seed 3 --time-limit 15 ") + format;
