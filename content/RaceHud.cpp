@@ -107,7 +107,7 @@ RaceHud BuildRaceHud(Scene& s) {
   hud.timer->text = "00:00";  // the clock's own format at 0 s, until it starts
 
   // The countdown, big in the centre.
-  GameObject* countdown = Element(s, "Countdown", root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 40.0f}, {640.0f, 260.0f});
+  GameObject* countdown = Element(s, "Countdown", root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 40.0f}, {520.0f, 220.0f});
   hud.countdown = Label(Inset(s, "Txt_Countdown", &countdown->transform(), {0.0f, 0.0f}, {1.0f, 1.0f}), "", 170.0f,
                         TextAnchor::MiddleCenter, {1.0f, 0.9f, 0.3f, 1.0f});
   hud.countdown->shadowOffset = Vector2(6.0f, -6.0f);

@@ -19,8 +19,11 @@ void ShowOnPointer::Update() {
   if (shown_) return;
   const Input& in = input();
   const Vector2 at = in.pointerPosition();
-  if (!firstSeen_) firstSeen_ = at;
-  if (in.pointerDown() || in.pointerHeld() || glm::length(at - *firstSeen_) > moveThreshold) {
+  if (!startSeen_) startSeen_ = at;
+  // The first report of a position is the pointer being located (a window opening under it),
+  // not the player moving it.
+  if (!firstSeen_ && at != *startSeen_) firstSeen_ = at;
+  if (in.pointerDown() || in.pointerHeld() || (firstSeen_ && glm::length(at - *firstSeen_) > moveThreshold)) {
     SetShown(true);
     SetEnabled(false);
   }

@@ -4,7 +4,7 @@
 // sees them over the road. The canvas object itself stays active, so game code still finds it
 // by name; only its Canvas component is off, which leaves it out of the layout, the drawing and
 // the pointer routing. A press anywhere, or the pointer moving more than `moveThreshold` pixels
-// from where it was first seen, turns the canvas on for the rest of the scene.
+// from where it was first located, turns the canvas on for the rest of the scene.
 #include <optional>
 
 #include "platform/core/Component.h"
@@ -25,7 +25,8 @@ class ShowOnPointer : public platform::Component {
  private:
   void SetShown(bool shown);
   bool shown_ = false;
-  std::optional<platform::Vector2> firstSeen_;
+  std::optional<platform::Vector2> startSeen_;  // the position before any report
+  std::optional<platform::Vector2> firstSeen_;  // the first reported position
 };
 
 }  // namespace game
