@@ -48,62 +48,71 @@ PixelCanvas Panel(int w, int h, const Vector4& top, const Vector4& bottom, const
 
 }  // namespace
 
-std::vector<HudIcon> DrawHudIcons() {
-  std::vector<HudIcon> out;
-  {
+const std::vector<std::string>& HudIconNames() {
+  static const std::vector<std::string> names = {hud_sprites::Left,  hud_sprites::Right,     hud_sprites::Accelerate,
+                                                 hud_sprites::Brake, hud_sprites::Respawn,   hud_sprites::Panel,
+                                                 hud_sprites::WidePanel, hud_sprites::WrongWay};
+  return names;
+}
+
+PixelCanvas DrawHudIcon(std::string_view name) {
+  const Vector4 panelTop{0.10f, 0.12f, 0.20f, 0.70f}, panelBottom{0.03f, 0.04f, 0.08f, 0.80f}, panelRim{1.0f, 1.0f, 1.0f, 0.30f};
+  if (name == hud_sprites::Panel) return Panel(460, 168, panelTop, panelBottom, panelRim);
+  if (name == hud_sprites::WidePanel) return Panel(520, 168, panelTop, panelBottom, panelRim);
+  if (name == hud_sprites::WrongWay)
+    return Panel(840, 192, {0.90f, 0.16f, 0.12f, 0.92f}, {0.62f, 0.05f, 0.04f, 0.95f}, {1.0f, 0.95f, 0.85f, 0.95f});
+  if (name == hud_sprites::Left) {
     PixelCanvas c = ButtonBase();
     ArrowHead(c, {-1.0f, 0.0f}, kGlyph);
-    out.push_back({hud_sprites::Left, std::move(c)});
+    return c;
   }
-  {
+  if (name == hud_sprites::Right) {
     PixelCanvas c = ButtonBase();
     ArrowHead(c, {1.0f, 0.0f}, kGlyph);
-    out.push_back({hud_sprites::Right, std::move(c)});
+    return c;
   }
-  {
+  const float m = kButton * 0.5f;
+  if (name == hud_sprites::Accelerate) {
     // Two stacked chevrons: full throttle.
     PixelCanvas c = ButtonBase();
-    const float m = kButton * 0.5f;
     for (float dy : {-18.0f, 26.0f}) {
       const std::array<Vector2, 3> line{Vector2(m - 52.0f, m + dy + 26.0f), Vector2(m, m + dy - 26.0f), Vector2(m + 52.0f, m + dy + 26.0f)};
       c.StrokePolyline(line, 20.0f, kGo);
     }
-    out.push_back({hud_sprites::Accelerate, std::move(c)});
+    return c;
   }
-  {
+  if (name == hud_sprites::Brake) {
     // A stop bar under a downward chevron.
     PixelCanvas c = ButtonBase();
-    const float m = kButton * 0.5f;
     const std::array<Vector2, 3> line{Vector2(m - 52.0f, m - 36.0f), Vector2(m, m + 14.0f), Vector2(m + 52.0f, m - 36.0f)};
     c.StrokePolyline(line, 20.0f, kStop);
     c.FillRoundedRect({m - 56.0f, m + 36.0f}, {112.0f, 22.0f}, 8.0f, kStop);
-    out.push_back({hud_sprites::Brake, std::move(c)});
+    return c;
   }
-  {
+  if (name == hud_sprites::Respawn) {
     // A circular arrow: back on the road.
     PixelCanvas c = ButtonBase();
-    const Vector2 mid(kButton * 0.5f);
+    const Vector2 mid(m);
     const float r = 56.0f;
     c.StrokeArc(mid, r, 18.0f, -60.0f, 230.0f, kRespawn);
     const float a = -60.0f * 3.14159265f / 180.0f;  // the arc's start, where the head sits
-    const Vector2 tip = mid + r * Vector2(std::cos(a), std::sin(a));
+    const Vector2 radial(std::cos(a), std::sin(a));
+    const Vector2 tip = mid + r * radial;
     const Vector2 along(std::sin(a), -std::cos(a));  // against the arc's clockwise run
-    const Vector2 out2(std::cos(a), std::sin(a));
-    const std::array<Vector2, 3> head{tip + along * 34.0f, tip - out2 * 30.0f - along * 6.0f, tip + out2 * 30.0f - along * 6.0f};
+    const std::array<Vector2, 3> head{tip + along * 34.0f, tip - radial * 30.0f - along * 6.0f, tip + radial * 30.0f - along * 6.0f};
     c.FillPolygon(head, kRespawn);
-    out.push_back({hud_sprites::Respawn, std::move(c)});
+    return c;
   }
-  out.push_back({hud_sprites::Panel, Panel(460, 168, {0.10f, 0.12f, 0.20f, 0.70f}, {0.03f, 0.04f, 0.08f, 0.80f}, {1.0f, 1.0f, 1.0f, 0.30f})});
-  out.push_back({hud_sprites::WidePanel, Panel(520, 168, {0.10f, 0.12f, 0.20f, 0.70f}, {0.03f, 0.04f, 0.08f, 0.80f}, {1.0f, 1.0f, 1.0f, 0.30f})});
-  out.push_back({hud_sprites::WrongWay, Panel(840, 192, {0.90f, 0.16f, 0.12f, 0.92f}, {0.62f, 0.05f, 0.04f, 0.95f}, {1.0f, 0.95f, 0.85f, 0.95f})});
-  return out;
+  return PixelCanvas(1, 1);
 }
 
 std::string RegisterHudIcons(SpriteAtlas& atlas) {
+  // One at a time: a picture's float pixels (16 bytes each) are freed once it is uploaded.
   std::string first;
-  for (const HudIcon& icon : DrawHudIcons()) {
-    std::string err = atlas.Register(icon.name, icon.picture.width(), icon.picture.height(), icon.picture.rgba());
-    if (!err.empty() && first.empty()) first = icon.name + ": " + err;
+  for (const std::string& name : HudIconNames()) {
+    const PixelCanvas picture = DrawHudIcon(name);
+    std::string err = atlas.Register(name, picture.width(), picture.height(), picture.rgba());
+    if (!err.empty() && first.empty()) first = name + ": " + err;
   }
   return first;
 }

@@ -4,6 +4,7 @@
 // windowed game registers them with its painter's SpriteAtlas (RegisterHudIcons), and headless
 // runs never draw them.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/render/PixelCanvas.h"
@@ -25,14 +26,11 @@ inline constexpr const char* WidePanel = "hud_panel_wide"; // 260 x 84
 inline constexpr const char* WrongWay = "hud_wrong_way";   // 420 x 96
 }  // namespace hud_sprites
 
-struct HudIcon {
-  std::string name;
-  platform::PixelCanvas picture;
-};
-
-// Every HUD picture, drawn at twice its size in canvas units so that it stays sharp up to a
-// 2560 x 1440 window.
-std::vector<HudIcon> DrawHudIcons();
+// The names of every HUD picture.
+const std::vector<std::string>& HudIconNames();
+// One HUD picture, drawn at twice its size in canvas units so that it stays sharp up to a
+// 2560 x 1440 window (a 1 x 1 transparent picture for an unknown name).
+platform::PixelCanvas DrawHudIcon(std::string_view name);
 
 // Draws and uploads them; returns the first upload error (empty when all are registered).
 std::string RegisterHudIcons(platform::SpriteAtlas& atlas);

@@ -86,11 +86,12 @@ TEST_F(RaceScene, HudFitsEveryScreenShapeInsideTheSafeAreaWithoutOverlaps) {
 
 TEST_F(RaceScene, EveryHudPictureIsDrawnAndTheButtonsAreRound) {
   std::set<std::string> drawn;
-  for (const content::HudIcon& icon : content::DrawHudIcons()) {
-    drawn.insert(icon.name);
-    const PixelCanvas& p = icon.picture;
-    EXPECT_GT(p.At(p.width() / 2, p.height() / 2).a, 0.5f) << icon.name << " is empty in the middle";
-    EXPECT_EQ(p.At(0, 0).a, 0.0f) << icon.name << " has square corners";
+  for (const std::string& name : content::HudIconNames()) {
+    drawn.insert(name);
+    const PixelCanvas p = content::DrawHudIcon(name);
+    EXPECT_GE(p.width(), 256) << name;
+    EXPECT_GT(p.At(p.width() / 2, p.height() / 2).a, 0.5f) << name << " is empty in the middle";
+    EXPECT_EQ(p.At(0, 0).a, 0.0f) << name << " has square corners";
   }
   // Every sprite an image of the race names (the wrong-way sign is hidden: look at it too).
   scene().Find("WrongWay")->transform().GetChild(0)->gameObject().SetActive(true);
