@@ -1,6 +1,6 @@
 // toyrace: the game's executable.
 //
-//   toyrace [options]            play (for now: the race scene headless, printing its events)
+//   toyrace [options]            play: the race in a window (or headless, printing its events)
 //   toyrace --help | --version
 // Subcommands come before the options (toyrace <command> ...):
 //   toyrace sim [options]        race many headless races and print their results (app/Sim.h)
@@ -14,9 +14,11 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/Sim.h"
+#include "app/Windowed.h"
 #include "content/Scenes.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
@@ -38,11 +40,22 @@ Usage: toyrace [options]
 Subcommands:
   sim                 race many headless races and print their results ('toyrace sim --help')
 
+Plays the race in a window. A scripted run (--seconds, --input, --autopilot, --json,
+--record-input) runs headless, as fast as the machine allows, unless --windowed is given.
+
 Options:
-  --headless          run without a window (the only mode until the window lands)
+  --windowed          play in a window (the default)
+  --fullscreen        play full screen (F11 or Alt+Enter switches while playing)
+  --size WxH          window size in window units (default: 1280x720)
+  --no-sound          play silently
+  --screenshot FILE   render the frames asked by --frames at a fixed 1/60 s each, save the
+                      last one as a PNG to FILE and quit
+  --frames N          with --screenshot: which frame to save (default: 1); alone: quit after N
+                      frames
+  --headless          run without a window and without sound, printing the race's events
   --scene NAME        the scene to load (default: RaceTrack1_1)
   --seed N            seed of the race's random draws (default: 1); same seed, same race
-  --seconds S         stop after S seconds of game time (default: 30)
+  --seconds S         stop after S seconds of game time (headless default: 30)
   --input FILE        play a scripted input file (see the README for its format)
   --autopilot         a built-in driver presses the player's keys to follow the route
   --record-input FILE with --autopilot: write its key presses as a scripted input file
@@ -52,10 +65,20 @@ Options:
                       "full" (also survives a power cut, slower writes)
   --help              show this text
   --version           show the version
+
+Keys: arrows drive, H puts the car back on the road, P pauses, F12 saves a screenshot,
+F11 or Alt+Enter toggles full screen; closing the window quits.
+A pad drives with the left stick, the right trigger (accelerate) and the left trigger
+(brake); Y puts the car back, Start pauses.
 )";
 
+enum class Mode { Default, Headless, Windowed };
+
 struct Options {
-  bool headless = true;
+  Mode mode = Mode::Default;
+  bool headless = false;  // what the run does, decided from `mode` and the scripted options
+  bool scripted = false;  // --seconds, --input, --autopilot, --json or --record-input given
+  bool secondsGiven = false;
   std::string scene = "RaceTrack1_1";
   std::uint64_t seed = 1;
   double seconds = 30.0;
@@ -65,6 +88,7 @@ struct Options {
   bool json = false;
   std::string profile;
   bool fullSync = false;
+  app::WindowedRun window;
 };
 
 [[noreturn]] void BadUsage(const std::string& message) {
@@ -79,6 +103,21 @@ std::optional<double> ParseNumber(const std::string& s) {
   const double v = std::strtod(s.c_str(), &end);
   if (errno != 0 || end != s.c_str() + s.size()) return std::nullopt;
   return v;
+}
+
+// "1280x720" as (1280, 720); each side 320 to 16384.
+std::optional<std::pair<int, int>> ParseSize(const std::string& s) {
+  const std::size_t x = s.find('x');
+  if (x == std::string::npos || x == 0 || x + 1 >= s.size()) return std::nullopt;
+  auto side = [](const std::string& part) -> std::optional<int> {
+    if (part.empty() || part.size() > 6 || part.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+    const int v = std::stoi(part);
+    if (v < 320 || v > 16384) return std::nullopt;
+    return v;
+  };
+  auto w = side(s.substr(0, x)), h = side(s.substr(x + 1));
+  if (!w || !h) return std::nullopt;
+  return std::pair{*w, *h};
 }
 
 Options Parse(int argc, char** argv) {
@@ -98,8 +137,30 @@ Options Parse(int argc, char** argv) {
     } else if (a == "--version") {
       std::printf("toyrace %s\n", TOYRACE_VERSION);
       std::exit(0);
-    } else if (a == "--headless") {
-      o.headless = true;
+    } else if (a == "--headless" || a == "--windowed" || a == "--fullscreen") {
+      const Mode m = a == "--headless" ? Mode::Headless : Mode::Windowed;
+      if (o.mode != Mode::Default && o.mode != m) BadUsage("--headless cannot be used with --windowed or --fullscreen");
+      o.mode = m;
+      if (a == "--fullscreen") o.window.fullscreen = true;
+    } else if (a == "--size") {
+      const std::string v = value("a size like 1280x720");
+      auto size = ParseSize(v);
+      if (!size) BadUsage("--size needs a window size like 1280x720 (each side 320 to 16384), not '" + v + "'");
+      o.window.width = size->first;
+      o.window.height = size->second;
+    } else if (a == "--no-sound") {
+      o.window.sound = false;
+    } else if (a == "--screenshot") {
+      o.window.screenshotPath = value("a PNG file");
+      if (o.window.screenshotPath.empty()) BadUsage("--screenshot needs a PNG file");
+    } else if (a == "--frames") {
+      const std::string v = value("a number of frames");
+      char* end = nullptr;
+      errno = 0;
+      const long n = std::strtol(v.c_str(), &end, 10);
+      if (v.empty() || errno != 0 || end != v.c_str() + v.size() || n < 1 || n > 10000000)
+        BadUsage("--frames needs a whole number of frames from 1, not '" + v + "'");
+      o.window.frames = static_cast<int>(n);
     } else if (a == "--scene") {
       o.scene = value("a scene name");
     } else if (a == "--seed") {
@@ -114,14 +175,19 @@ Options Parse(int argc, char** argv) {
       auto n = ParseNumber(v);
       if (!n || !(*n > 0.0) || *n > 1e6) BadUsage("--seconds needs a positive number of seconds, not '" + v + "'");
       o.seconds = *n;
+      o.scripted = o.secondsGiven = true;
     } else if (a == "--input") {
       o.inputFile = value("a file");
+      o.scripted = true;
     } else if (a == "--autopilot") {
       o.autopilot = true;
+      o.scripted = true;
     } else if (a == "--record-input") {
       o.recordFile = value("a file");
+      o.scripted = true;
     } else if (a == "--json") {
       o.json = true;
+      o.scripted = true;
     } else if (a == "--profile") {
       o.profile = value("a folder");
       if (o.profile.empty()) BadUsage("--profile needs a folder");
@@ -137,6 +203,13 @@ Options Parse(int argc, char** argv) {
       BadUsage("unknown option '" + a + "'");
     }
   }
+  const bool windowOnly = !o.window.screenshotPath.empty() || o.window.frames > 0 || !o.window.sound ||
+                          o.window.width != app::WindowedRun{}.width || o.window.height != app::WindowedRun{}.height;
+  if (o.mode == Mode::Headless && windowOnly)
+    BadUsage("--size, --no-sound, --screenshot and --frames need the window; they cannot be used with --headless");
+  if (o.mode == Mode::Default) o.mode = o.scripted && !windowOnly ? Mode::Headless : Mode::Windowed;
+  o.headless = o.mode == Mode::Headless;
+  if (!o.headless && o.secondsGiven) o.window.seconds = o.seconds;
   return o;
 }
 
@@ -166,12 +239,19 @@ int Run(const Options& o) {
     engine.input().SetScript(std::move(*script));
   }
 
-  engine.events().AddListener([&](const platform::Event& e) {
+  // Headless runs print the race's events; in the window only when asked (--json).
+  if (o.headless || o.json) engine.events().AddListener([&](const platform::Event& e) {
     const std::string line = o.json ? platform::EventStream::ToJson(e) : platform::EventStream::ToText(e);
     std::fwrite(line.data(), 1, line.size(), stdout);
     std::fputc('\n', stdout);
   });
 
+  if (!o.headless && !o.window.screenshotPath.empty()) {
+    if (const std::string why = app::ScreenshotPathProblem(o.window.screenshotPath); !why.empty()) {
+      std::fprintf(stderr, "toyrace: cannot save the screenshot to '%s': %s\n", o.window.screenshotPath.c_str(), why.c_str());
+      return 1;
+    }
+  }
   if (!engine.LoadScene(o.scene)) return 1;
   std::FILE* record = nullptr;
   if (!o.recordFile.empty()) {
@@ -189,7 +269,11 @@ int Run(const Options& o) {
     if (record) pilot->onRecord = [record](const std::string& line) { std::fprintf(record, "%s\n", line.c_str()); };
   }
   const double frame = 1.0 / 60.0;
-  engine.RunUntil(o.seconds, frame);
+  int status = 0;
+  if (o.headless)
+    engine.RunUntil(o.seconds, frame);
+  else
+    status = app::RunWindowed(engine, o.window);
   std::fflush(stdout);
   // The run is over: key releases while the scene closes are not part of the recording.
   if (game::Autopilot* p = pilot.get()) p->onRecord = nullptr;
@@ -197,7 +281,7 @@ int Run(const Options& o) {
     std::fprintf(stderr, "toyrace: cannot write '%s': %s\n", o.recordFile.c_str(), std::strerror(errno));
     return 1;
   }
-  return 0;
+  return status;
 }
 
 }  // namespace

@@ -187,13 +187,14 @@ int main(int argc, char** argv) {
   o.window.vsync = false;
   o.measureGpu = true;
   o.frameLimit = frames;
+  // The runner times its first frame from the start of Create; the set-up before it is added.
+  const double beforeWindow = std::chrono::duration<double>(std::chrono::steady_clock::now() - kStart).count();
   Created<WindowedRunner> made = WindowedRunner::Create(engine, o);
   if (!made) {
     std::fprintf(stderr, "bench_windowed: %s\n", made.error.c_str());
     return 1;
   }
   WindowedRunner& runner = *made.object;
-  const double setUp = std::chrono::duration<double>(std::chrono::steady_clock::now() - kStart).count();
   runner.Run();
   const WindowedStats& st = runner.stats();
   const double perFrame = st.wallSeconds / static_cast<double>(st.frames) * 1000.0;
@@ -202,9 +203,9 @@ int main(int argc, char** argv) {
   std::printf("%s\n", runner.qualitySummary().c_str());
   std::printf(
       "frames %llu  fps %.1f  ms/frame %.2f  simulation %.1f%%  scene %.1f%%  ui %.1f%%  present %.1f%%  "
-      "first frame %.3f s (set-up %.3f s)  peak memory %.1f MB  triangles %lld\n",
+      "first frame %.3f s (scene loaded at %.3f s)  peak memory %.1f MB  triangles %lld\n",
       static_cast<unsigned long long>(st.frames), 1000.0 / perFrame, perFrame, share(st.simulationSeconds),
-      share(st.sceneSeconds), share(st.uiSeconds), share(st.presentSeconds), st.firstFrameSeconds + setUp, setUp,
+      share(st.sceneSeconds), share(st.uiSeconds), share(st.presentSeconds), beforeWindow + st.firstFrameSeconds, beforeWindow,
       static_cast<double>(PeakRssKb()) / 1024.0, static_cast<long long>(runner.renderer().stats().triangles));
   return 0;
 }

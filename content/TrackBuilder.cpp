@@ -4,20 +4,20 @@
 #include <string>
 
 #include "content/Layers.h"
+#include "content/RaceHud.h"
+#include "content/RaceSound.h"
+#include "platform/ui/Text.h"
 #include "platform/core/Engine.h"
 #include "opponents/CarPathFollow.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/route/RouteCircuit.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Text.h"
 #include "race/Cam_Follow.h"
 #include "race/Countdown.h"
 #include "race/DifficultyManager.h"
 #include "race/Game_Manager.h"
 #include "race/LapCounter.h"
-#include "race/MobileButtons.h"
 #include "race/PauseManager.h"
 #include "race/respawnOrder.h"
 
@@ -138,45 +138,8 @@ void BuildTrackScene(Scene& s, const TrackData& t, const RaceContent& race) {
     Make(s, "P" + std::to_string(n) + "_Target_Part2", &marker->transform());
   }
 
-  // HUD texts.
-  GameObject* hud = Make(s, "Canvas_HUD", nullptr, layers::UI);
-  auto hudText = [&](const std::string& blockName, const std::string& textName) {
-    GameObject* block = Make(s, blockName, &hud->transform(), layers::UI);
-    GameObject* txt = Make(s, textName, &block->transform(), layers::UI);
-    return std::pair{block, txt->AddComponent<Text>()};
-  };
-  auto [posBlock, txtPos] = hudText("Player1Position", "Txt_P1");
-  auto [lapBlock, txtLap] = hudText("Player1LapCounter", "Txt_P1_Lap");
-  Text* txtTimer = hudText("Timer", "Txt_Timer").second;
-  Text* txtCount = hudText("Countdown", "Txt_Countdown").second;
-  // The wrong-way sign: the first child of the object tagged "Wrong", hidden until needed.
-  {
-    GameObject* wrong = Make(s, "WrongWay", &hud->transform(), layers::UI, "Wrong");
-    GameObject* sign = Make(s, "WrongWaySign", &wrong->transform(), layers::UI);
-    sign->AddComponent<Text>()->text = "WRONG WAY";
-    sign->SetActive(false);
-  }
-  // The on-screen driving buttons.
-  {
-    GameObject* canvas = Make(s, "Canvas_MobileButtons", nullptr, layers::UI);
-    canvas->AddComponent<game::InitMobileInputs>();
-    struct Role {
-      const char* name;
-      bool left, right, accelerate, brake, respawn;
-    };
-    for (const Role& r : {Role{"Btn_Left", true, false, false, false, false}, Role{"Btn_Right", false, true, false, false, false},
-                          Role{"Btn_Accelerate", false, false, true, false, false}, Role{"Btn_Brake", false, false, false, true, false},
-                          Role{"Btn_Respawn", false, false, false, false, true}}) {
-      GameObject* b = Make(s, r.name, &canvas->transform(), layers::UI);
-      b->AddComponent<Button>();
-      auto* mb = b->AddComponent<game::MobileButtons>();
-      mb->btn_Left = r.left;
-      mb->btn_Right = r.right;
-      mb->btn_Accelerate = r.accelerate;
-      mb->btn_Break = r.brake;
-      mb->btn_Respawn = r.respawn;
-    }
-  }
+  const RaceHud hud = BuildRaceHud(s);
+  BuildRaceSound(s);
 
   // The race manager with its countdown and difficulty tables.
   GameObject* gmObj = Make(s, "Game_Manager");
@@ -187,9 +150,10 @@ void BuildTrackScene(Scene& s, const TrackData& t, const RaceContent& race) {
   gm->levelIndex = t.levelIndex;
   gm->inventoryItemCar = race.opponents;
   gm->playerCarsList = race.catalogue;
-  gm->Player1Position = posBlock;
-  gm->Player1LapCounter = lapBlock;
-  cd->txt_Countdown = txtCount;
+  gm->Player1Position = hud.positionBlock;
+  gm->Player1LapCounter = hud.lapBlock;
+  gm->canvasMobileInputs = hud.mobileButtons;
+  cd->txt_Countdown = hud.countdown;
   cd->list_Txt = t.countdown;
   // A short beep per step and a longer one for the last ("GO!").
   for (std::size_t i = 0; i < t.countdown.size(); ++i) {
@@ -223,9 +187,9 @@ void BuildTrackScene(Scene& s, const TrackData& t, const RaceContent& race) {
     lc->gameManager = gm;
     lc->lapNumber = t.laps;
     lc->Track = route;
-    lc->Txt_P1 = txtPos;
-    lc->Txt_P1_Lap = txtLap;
-    lc->Txt_Timer = txtTimer;
+    lc->Txt_P1 = hud.position;
+    lc->Txt_P1_Lap = hud.lap;
+    lc->Txt_Timer = hud.timer;
   }
 
   // The chase camera and the pause broadcaster.

@@ -1,7 +1,8 @@
 #pragma once
 // TrackBuilder: turns a track's data into a race scene: the room's floor, the road with its walls,
 // the route ("Track_Path") with the cars' route markers, the grid, the start/finish line, the
-// respawn checkpoints, the race manager with its countdown and difficulty tables, the HUD texts,
+// respawn checkpoints, the race manager with its countdown and difficulty tables, the HUD (RaceHud),
+// the race sounds (RaceSound),
 // the chase camera and the pause broadcaster.
 #include <memory>
 

@@ -67,6 +67,16 @@ TEST(CommandLine, BadUsageIsRefusedWithOneClearMessage) {
       {"--seed x1", "--seed needs a whole number"},
       {"--sync sometimes", "'normal' or 'full'"},
       {"frobnicate", "unknown command 'frobnicate'"},
+      {"--size 1280", "--size needs a window size like 1280x720"},
+      {"--size 100x100", "each side 320 to 16384"},
+      {"--size 1280x720x3", "--size needs a window size"},
+      {"--size -1280x720", "--size needs a window size"},
+      {"--frames 0", "--frames needs a whole number"},
+      {"--frames 2.5", "--frames needs a whole number"},
+      {"--headless --windowed", "--headless cannot be used with --windowed"},
+      {"--fullscreen --headless", "--headless cannot be used with --windowed or --fullscreen"},
+      {"--headless --screenshot x.png", "need the window"},
+      {"--headless --no-sound", "need the window"},
   };
   for (const Case& c : cases) {
     GameResult r = RunGame(c.args);

@@ -35,10 +35,13 @@ inline std::string ReadFile(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// Runs the game with `args` (a shell-quoted string), capturing both streams in `dir`.
-inline GameResult RunGame(const std::string& args, const std::string& dir) {
+// Runs the game with `args` (a shell-quoted string), capturing both streams in `dir`; `prefix`
+// goes before the game's path on the command line (a wrapper such as "xvfb-run -a", or
+// "env NAME=value").
+inline GameResult RunGameUnder(const std::string& prefix, const std::string& args, const std::string& dir) {
   const std::string out = dir + "/out.txt", err = dir + "/err.txt";
-  const std::string cmd = std::string(TOYRACE_BINARY_DIR) + "/app/toyrace " + args + " >" + out + " 2>" + err;
+  const std::string cmd =
+      prefix + (prefix.empty() ? "" : " ") + std::string(TOYRACE_BINARY_DIR) + "/app/toyrace " + args + " >" + out + " 2>" + err;
   GameResult r;
   const int raw = std::system(cmd.c_str());
   r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -46,6 +49,7 @@ inline GameResult RunGame(const std::string& args, const std::string& dir) {
   r.err = ReadFile(err);
   return r;
 }
+inline GameResult RunGame(const std::string& args, const std::string& dir) { return RunGameUnder("", args, dir); }
 inline GameResult RunGame(const std::string& args) { return RunGame(args, GameFolder("run")); }
 
 // One JSON object per non-empty line.

@@ -30,16 +30,13 @@ struct HandDrivenRace {
 
   explicit HandDrivenRace(const std::map<int, float>& speeds, std::uint64_t seed = 1) : w(seed) {
     w.Load();
-    // A result canvas with its jingles, as a track scene carries them.
+    // The track carries the controller with its jingles; the result canvas is the menus' and
+    // stands in here as an empty object.
     GameObject* canvas = w.scene().CreateObject("ResultCanvas");
     canvas->SetActive(false);
-    GameObject* ctl = w.scene().CreateObject("MainMenuController");
-    menu = ctl->AddComponent<game::MainMenuController>();
-    menu->resultCanvas = canvas;
-    menu->winSound = ctl->AddComponent<AudioSource>();
-    menu->winSound->clip = std::make_shared<const AudioClip>(AudioClip{"win", 2.0f, nullptr});
-    menu->loseSound = ctl->AddComponent<AudioSource>();
-    menu->loseSound->clip = std::make_shared<const AudioClip>(AudioClip{"lose", 2.0f, nullptr});
+    menu = w.scene().FindObjectOfType<MainMenuController>();
+    EXPECT_TRUE(menu && menu->winSound && menu->loseSound);
+    if (menu) menu->resultCanvas = canvas;
     w.engine.RunFrame(1.0 / 60.0);  // the set-up builds the grid
     const float lanes[] = {-0.4f, 0.4f, -0.2f, 0.2f};
     for (auto [n, speed] : speeds) movers[n] = RouteMover::Attach(*w.car(n), speed, lanes[(n - 1) % 4]);

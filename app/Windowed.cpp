@@ -1,0 +1,63 @@
+#include "app/Windowed.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "content/HudIcons.h"
+#include "platform/core/Engine.h"
+#include "platform/render/WindowedRunner.h"
+#include "platform/time/Time.h"
+
+namespace app {
+
+std::string ScreenshotPathProblem(const std::string& path) {
+  namespace fs = std::filesystem;
+  const fs::path p(path);
+  if (p.filename().empty()) return "'" + path + "' names a folder, not a file";
+  const fs::path folder = p.parent_path().empty() ? fs::path(".") : p.parent_path();
+  std::error_code ec;
+  if (!fs::is_directory(folder, ec)) return "there is no folder '" + folder.string() + "'";
+  if (::access(folder.c_str(), W_OK) != 0) return "the folder '" + folder.string() + "' is not writable";
+  if (fs::is_directory(p, ec)) return "'" + path + "' is a folder";
+  return {};
+}
+
+int RunWindowed(platform::Engine& engine, const WindowedRun& run) {
+  platform::WindowedOptions o;
+  o.window.width = run.width;
+  o.window.height = run.height;
+  o.window.fullscreen = run.fullscreen;
+  o.sound = run.sound;
+  if (!run.screenshotPath.empty()) {
+    // A picture of frame N shows the same moment of the race on every machine.
+    o.frameTime = 1.0 / 60.0;
+    o.screenshotPath = run.screenshotPath;
+    o.screenshotFrames = run.frames > 0 ? run.frames : 1;
+  } else {
+    o.frameLimit = run.frames;
+  }
+  platform::Created<platform::WindowedRunner> made = platform::WindowedRunner::Create(engine, o);
+  if (!made) {
+    std::string why = made.error;
+    while (!why.empty() && (why.back() == '.' || why.back() == '\n')) why.pop_back();
+    std::fprintf(stderr, "toyrace: %s. To play without a window, use --headless.\n", why.c_str());
+    return 1;
+  }
+  platform::WindowedRunner& runner = *made.object;
+  if (const std::string err = content::RegisterHudIcons(runner.painter().sprites()); !err.empty())
+    engine.log().Warn("HUD pictures not loaded: " + err);
+
+  while (runner.Frame())
+    if (run.seconds > 0.0 && engine.time().time() >= run.seconds) break;
+
+  if (!run.screenshotPath.empty() && runner.lastScreenshot() != run.screenshotPath) {
+    std::fprintf(stderr, "toyrace: the screenshot was not saved to '%s': %s\n", run.screenshotPath.c_str(),
+                 runner.screenshotError().empty() ? "the window closed before its frame" : runner.screenshotError().c_str());
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace app

@@ -1,0 +1,148 @@
+// The game in its window: a screenshot of the real race scene read back and looked at, and the
+// window's own errors. Runs under Xvfb (xvfb-run -a, the real X11 window); where xvfb-run is not
+// installed, on SDL's off-screen driver, which renders the same picture.
+#include <gtest/gtest.h>
+#include <stb_image.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "content/Scenes.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
+#include "platform/render/MeshRenderer.h"
+#include "progression/Profile.h"
+#include "tests/app/GameRun.h"
+
+using testing_app::GameResult;
+using testing_app::RunGameUnder;
+
+namespace {
+
+// How the game is started with a display, and sound on SDL's dummy device (mixed, not played).
+std::string DisplayPrefix() {
+  if (std::system("command -v xvfb-run >/dev/null 2>&1") == 0)
+    return "xvfb-run -a -s '-screen 0 1600x900x24' env SDL_AUDIODRIVER=dummy";
+  return "env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy";
+}
+
+struct Picture {
+  int width = 0, height = 0;
+  std::vector<unsigned char> rgb;
+  const unsigned char* At(int x, int y) const { return &rgb[(static_cast<std::size_t>(y) * width + x) * 3]; }
+};
+
+Picture Load(const std::string& path) {
+  Picture p;
+  int channels = 0;
+  unsigned char* data = stbi_load(path.c_str(), &p.width, &p.height, &channels, 3);
+  if (!data) return p;
+  p.rgb.assign(data, data + static_cast<std::size_t>(p.width) * p.height * 3);
+  stbi_image_free(data);
+  return p;
+}
+
+// Counts over a box of the picture (x0, y0 inclusive, x1, y1 exclusive; y down from the top).
+struct Region {
+  int light = 0;     // near-white: the HUD's letters
+  int dark = 0;      // the HUD's panels and the letters' shadows
+  std::map<int, int> colours;  // pixels of each distinct colour, at 4 bits a channel
+  int mostCommon = 0;          // pixels of the commonest colour
+};
+
+Region Look(const Picture& p, int x0, int y0, int x1, int y1) {
+  Region r;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) {
+      const unsigned char* c = p.At(x, y);
+      if (c[0] >= 235 && c[1] >= 230 && c[2] >= 215) ++r.light;
+      if (c[0] < 80 && c[1] < 80 && c[2] < 100) ++r.dark;
+      r.mostCommon = std::max(r.mostCommon, ++r.colours[(c[0] >> 4) << 8 | (c[1] >> 4) << 4 | (c[2] >> 4)]);
+    }
+  return r;
+}
+
+// Whether the race scene draws anything in 3D (the world and car meshes).
+int MeshRenderersInRace(const std::string& profile) {
+  platform::Engine engine(platform::EngineConfig{1, true});
+  game::OpenProfile(engine, profile, platform::Synchronous::Normal);
+  content::RegisterScenes(engine);
+  if (!engine.LoadScene("RaceTrack1_1")) return 0;
+  engine.RunFrame(1.0 / 60.0);  // the set-up builds the grid
+  return static_cast<int>(engine.activeScene()->FindObjectsOfType<platform::MeshRenderer>().size());
+}
+
+}  // namespace
+
+TEST(WindowedGame, ScreenshotOfTheRaceShowsTheHudAndTheScene) {
+  const std::string dir = testing_app::GameFolder("window-shot");
+  const std::filesystem::path shots = std::filesystem::path(TOYRACE_BINARY_DIR) / "tests" / "screenshots";
+  std::filesystem::create_directories(shots);
+  const std::string shot = (shots / "race_window.png").string();
+  std::filesystem::remove(shot);
+  // 420 frames of 1/60 s: 7 s after the load, about 3.4 s after the start.
+  GameResult r = RunGameUnder(DisplayPrefix(),
+                              "--windowed --size 1280x720 --screenshot " + shot + " --frames 420 --profile " + dir + "/profile", dir);
+  ASSERT_EQ(r.status, 0) << r.err;
+  const Picture p = Load(shot);
+  ASSERT_EQ(p.width, 1280) << "no PNG at " << shot;
+  ASSERT_EQ(p.height, 720);
+
+  const Region all = Look(p, 0, 0, p.width, p.height);
+  EXPECT_GT(all.colours.size(), 20u) << "a blank or single-colour picture";
+  // The HUD at 1280 x 720: position and lap top left, the clock top right, the speedometer
+  // bottom right, each light letters on a dark panel.
+  struct Corner {
+    const char* what;
+    int x0, y0, x1, y1;
+  };
+  for (const Corner& c : {Corner{"position and lap", 0, 0, 280, 230}, Corner{"clock", 1000, 0, 1280, 130},
+                          Corner{"speedometer", 1000, 590, 1280, 720}}) {
+    const Region hud = Look(p, c.x0, c.y0, c.x1, c.y1);
+    std::printf("%s: %d light, %d dark pixels\n", c.what, hud.light, hud.dark);
+    EXPECT_GT(hud.light, 300) << c.what << ": no HUD letters";
+    EXPECT_GT(hud.dark, 3000) << c.what << ": no HUD panel";
+  }
+  // The middle of the screen shows the race. Once the world and the cars have meshes, it holds
+  // several colours and no one colour (the floor, the sky) covers more than 85% of it. Until
+  // then only the sky's clear colour and a few particles are there to see, and this is not asked.
+  const int meshes = MeshRenderersInRace(dir + "/scene-profile");
+  const Region centre = Look(p, 320, 180, 960, 540);
+  const double dominant = static_cast<double>(centre.mostCommon) / (640.0 * 360.0);
+  if (meshes > 0) {
+    EXPECT_GE(centre.colours.size(), 8u) << meshes << " mesh renderers, yet the centre of the screen is nearly one colour";
+    EXPECT_LT(dominant, 0.85) << meshes << " mesh renderers, yet one colour fills the centre of the screen";
+  }
+  std::printf("screenshot: %s (%d mesh renderers in the race; centre: %zu colours, the commonest on %.0f%%)\n",
+              shot.c_str(), meshes, centre.colours.size(), 100.0 * dominant);
+}
+
+TEST(WindowedGame, ScreenshotThatCannotBeWrittenFailsWithAMessage) {
+  const std::string dir = testing_app::GameFolder("window-badshot");
+  struct Case {
+    std::string path;
+    const char* says;
+  };
+  const Case cases[] = {
+      {dir + "/missing/shot.png", "there is no folder"},
+      {dir, "is a folder"},
+  };
+  for (const Case& c : cases) {
+    GameResult r = RunGameUnder(DisplayPrefix(), "--screenshot " + c.path + " --frames 2 --profile " + dir + "/profile", dir);
+    EXPECT_EQ(r.status, 1) << c.path;
+    EXPECT_NE(r.err.find("cannot save the screenshot"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+  }
+}
+
+TEST(WindowedGame, NoDisplayGivesOneLineThatSuggestsHeadless) {
+  const std::string dir = testing_app::GameFolder("window-nodisplay");
+  GameResult r = RunGameUnder("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER", "--profile " + dir + "/profile", dir);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("--headless"), std::string::npos) << r.err;
+  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+}

@@ -1,0 +1,120 @@
+// The race HUD as built into the first track: where it sits on screens of every common shape,
+// whether its pictures exist, and whether the race's sounds name clips the game can make.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "content/HudIcons.h"
+#include "content/Scenes.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/Synth.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiLayout.h"
+
+using namespace platform;
+
+namespace {
+
+struct RaceScene : ::testing::Test {
+  Engine engine;
+  void SetUp() override {
+    engine.log().SetQuiet(true);
+    ASSERT_GE(content::RegisterScenes(engine), 1);
+    ASSERT_TRUE(engine.LoadScene("RaceTrack1_1"));
+    engine.RunFrame(1.0 / 60.0);  // the set-up builds the grid
+  }
+  Scene& scene() { return *engine.activeScene(); }
+  Rect RectOf(const UiLayout& layout, const char* name) {
+    GameObject* o = scene().Find(name);
+    EXPECT_NE(o, nullptr) << name;
+    auto r = o ? layout.RectOf(*o) : std::nullopt;
+    EXPECT_TRUE(r.has_value()) << name << " is not laid out";
+    return r.value_or(Rect{});
+  }
+};
+
+bool Inside(const Rect& inner, const Rect& outer) {
+  const float e = 0.5f;
+  return inner.min.x >= outer.min.x - e && inner.min.y >= outer.min.y - e && inner.max().x <= outer.max().x + e &&
+         inner.max().y <= outer.max().y + e;
+}
+
+bool Overlap(const Rect& a, const Rect& b) {
+  return a.min.x < b.max().x && b.min.x < a.max().x && a.min.y < b.max().y && b.min.y < a.max().y;
+}
+
+}  // namespace
+
+TEST_F(RaceScene, HudFitsEveryScreenShapeInsideTheSafeAreaWithoutOverlaps) {
+  // The driving buttons are laid out as they are once the mouse has been used.
+  scene().Find("Canvas_MobileButtons")->GetComponent<Canvas>()->SetEnabled(true);
+  const std::vector<const char*> blocks = {"Player1Position", "Player1LapCounter", "Timer", "Speedometer", "Countdown"};
+  const std::vector<const char*> buttons = {"Btn_Left", "Btn_Right", "Btn_Accelerate", "Btn_Brake", "Btn_Respawn"};
+  struct Screen {
+    Vector2 size;
+    std::optional<Rect> safe;
+  };
+  const Screen screens[] = {
+      {{1280, 720}, std::nullopt},  {{1920, 1080}, std::nullopt}, {{2560, 1440}, std::nullopt},
+      {{1024, 768}, std::nullopt},  {{800, 600}, std::nullopt},   {{2560, 1080}, std::nullopt},
+      {{1280, 800}, std::nullopt},  {{2400, 1080}, Rect{{120, 0}, {2160, 1040}}},  // a phone with a notch
+  };
+  for (const Screen& sc : screens) {
+    UiLayout layout;
+    layout.Compute(scene(), sc.size, sc.safe);
+    const Rect area = sc.safe.value_or(Rect{{0, 0}, sc.size});
+    std::vector<std::pair<std::string, Rect>> placed;
+    for (const char* n : blocks) placed.emplace_back(n, RectOf(layout, n));
+    for (const char* n : buttons) placed.emplace_back(n, RectOf(layout, n));
+    for (std::size_t i = 0; i < placed.size(); ++i) {
+      EXPECT_TRUE(Inside(placed[i].second, area)) << placed[i].first << " leaves the screen at " << sc.size.x << "x" << sc.size.y;
+      for (std::size_t j = i + 1; j < placed.size(); ++j)
+        EXPECT_FALSE(Overlap(placed[i].second, placed[j].second))
+            << placed[i].first << " covers " << placed[j].first << " at " << sc.size.x << "x" << sc.size.y;
+    }
+    // Readable: the smallest letters (the captions) are at least 11 pixels tall.
+    EXPECT_GE(18.0f * layout.ScaleOf(*scene().Find("Txt_P1_Caption")), 11.0f) << sc.size.x << "x" << sc.size.y;
+  }
+}
+
+TEST_F(RaceScene, EveryHudPictureIsDrawnAndTheButtonsAreRound) {
+  std::set<std::string> drawn;
+  for (const std::string& name : content::HudIconNames()) {
+    drawn.insert(name);
+    const PixelCanvas p = content::DrawHudIcon(name);
+    EXPECT_GE(p.width(), 256) << name;
+    EXPECT_GT(p.At(p.width() / 2, p.height() / 2).a, 0.5f) << name << " is empty in the middle";
+    EXPECT_EQ(p.At(0, 0).a, 0.0f) << name << " has square corners";
+  }
+  // Every sprite an image of the race names (the wrong-way sign is hidden: look at it too).
+  scene().Find("WrongWay")->transform().GetChild(0)->gameObject().SetActive(true);
+  int named = 0;
+  for (Image* image : scene().FindObjectsOfType<Image>())
+    if (!image->sprite.empty()) {
+      ++named;
+      EXPECT_TRUE(drawn.count(image->sprite)) << image->gameObject().name() << " names the undrawn sprite " << image->sprite;
+    }
+  EXPECT_GE(named, 9);  // five buttons, four panels
+}
+
+TEST_F(RaceScene, EverySoundNamesAClipTheGameMakesAndTheMusicLoops) {
+  const std::vector<std::string>& clips = Synth::Names();
+  AudioSource* music = nullptr;
+  for (AudioSource* a : scene().FindObjectsOfType<AudioSource>()) {
+    if (!a->clip) continue;
+    EXPECT_NE(std::find(clips.begin(), clips.end(), a->clip->name), clips.end())
+        << a->gameObject().name() << " plays the unknown clip " << a->clip->name;
+    if (a->clip->name == "music_race") music = a;
+  }
+  ASSERT_NE(music, nullptr);
+  EXPECT_TRUE(music->loop);
+  EXPECT_TRUE(music->isPlaying());
+  EXPECT_EQ(music->mixerGroup, "Music");
+}
