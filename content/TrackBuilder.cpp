@@ -4,6 +4,7 @@
 #include <string>
 
 #include "content/Layers.h"
+#include "content/WorldLook.h"
 #include "platform/core/Engine.h"
 #include "opponents/CarPathFollow.h"
 #include "platform/audio/AudioSource.h"
@@ -105,6 +106,8 @@ void BuildTrackScene(Scene& s, const TrackData& t, const RaceContent& race) {
       WallSegment(s, &walls->transform(), a, b, -wallOffset, t, 2 * i + 1);
     }
   }
+
+  BuildWorldLook(s, t, *route);
 
   // Respawn checkpoints, numbered from 1 along the route.
   {
