@@ -257,10 +257,34 @@ Mesh RoomShell(const TrackData& t) {
   AddBox(m, {t.floorWidth, kSkirt, kSkirtThick}, kSkirting, 0.0f, 0.0f, -hd + 0.5f * kSkirtThick);
   AddBox(m, {kSkirtThick, kSkirt, t.floorDepth}, kSkirting, hw - 0.5f * kSkirtThick, 0.0f, 0.0f);
   AddBox(m, {kSkirtThick, kSkirt, t.floorDepth}, kSkirting, -hw + 0.5f * kSkirtThick, 0.0f, 0.0f);
+  // A rail round the room at chair height, the wall below it a shade deeper.
+  constexpr float kRail = 0.9f;
+  const Vector4 lower = kWallPaint * Vector4(0.86f, 0.84f, 0.82f, 1.0f);
+  AddBox(m, {t.floorWidth, kRail, 0.012f}, lower, 0.0f, 0.0f, hd - 0.006f);
+  AddBox(m, {t.floorWidth, kRail, 0.012f}, lower, 0.0f, 0.0f, -hd + 0.006f);
+  AddBox(m, {0.012f, kRail, t.floorDepth}, lower, hw - 0.006f, 0.0f, 0.0f);
+  AddBox(m, {0.012f, kRail, t.floorDepth}, lower, -hw + 0.006f, 0.0f, 0.0f);
+  AddBox(m, {t.floorWidth, 0.05f, 0.035f}, kSkirting, 0.0f, kRail, hd - 0.018f);
+  AddBox(m, {t.floorWidth, 0.05f, 0.035f}, kSkirting, 0.0f, kRail, -hd + 0.018f);
+  AddBox(m, {0.035f, 0.05f, t.floorDepth}, kSkirting, hw - 0.018f, kRail, 0.0f);
+  AddBox(m, {0.035f, 0.05f, t.floorDepth}, kSkirting, -hw + 0.018f, kRail, 0.0f);
+  // Two framed pictures: bold blocks of colour, as a child might paint them.
+  auto picture = [&](const Matrix4& place, float w, float h, int colours) {
+    Mesh p;
+    AddBox(p, {w + 0.1f, h + 0.1f, 0.03f}, kDarkWood, 0.0f, -0.05f, 0.0f);
+    AddBox(p, {w, h, 0.01f}, kPaint, 0.0f, 0.0f, -0.02f);
+    AddBox(p, {0.45f * w, 0.5f * h, 0.01f}, Toy(colours), -0.2f * w, 0.1f * h, -0.025f);
+    AddBox(p, {0.35f * w, 0.35f * h, 0.01f}, Toy(colours + 1), 0.25f * w, 0.5f * h, -0.025f);
+    AddBox(p, {0.8f * w, 0.12f * h, 0.01f}, Toy(colours + 3), 0.0f, 0.08f * h, -0.03f);
+    m.Append(p, place);
+  };
+  picture(At(-0.55f * hw, 1.3f, hd - 0.03f), 1.1f, 0.8f, 0);
+  picture(At(hw - 0.03f, 1.25f, 0.3f * hd) * Yaw(90.0f), 0.9f, 0.7f, 2);
+  picture(At(0.3f * hw, 1.35f, -hd + 0.03f) * Yaw(180.0f), 1.2f, 0.75f, 4);
   // The window in the far wall, where the light comes from: bright panes in a white frame.
   {
     const float cx = 0.2f * hw, bottom = 0.8f, w = 2.2f, h = 1.3f, z = hd - 0.005f;
-    m.Append(MeshBuilder::Box({w, h, 0.01f}, Rgb(0.78f, 0.90f, 1.0f)), At(cx, bottom + 0.5f * h, z));
+    m.Append(MeshBuilder::Box({w, h, 0.01f}, Rgb(0.9f, 0.97f, 1.0f)), At(cx, bottom + 0.5f * h, z));
     for (float dx : {-0.5f * w, 0.0f, 0.5f * w}) AddBox(m, {0.07f, h + 0.07f, 0.05f}, kSkirting, cx + dx, bottom - 0.035f, z - 0.02f);
     for (float dy : {0.0f, 0.5f * h, h}) AddBox(m, {w + 0.07f, 0.07f, 0.05f}, kSkirting, cx, bottom + dy - 0.035f, z - 0.02f);
     AddBox(m, {w + 0.3f, 0.05f, 0.18f}, kSkirting, cx, bottom - 0.08f, z - 0.09f);  // the sill
