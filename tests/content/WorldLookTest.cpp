@@ -163,6 +163,9 @@ TEST_F(RaceLook, TheWholeFrameStaysWithinTheSoftwareRenderersBudget) {
   const Triangles all = CountUnder(scene().FindObjectsOfType<MeshRenderer>());
   GameObject* car = scene().FindGameObjectsWithTag("Car").front();
   const Triangles one = CountUnder(RenderersUnder(*car));
+  const Triangles track = CountUnder(RenderersUnder(*scene().Find("World_Look")));
+  RecordProperty("track_triangles", static_cast<int>(track.lit));
+  RecordProperty("track_shadow_triangles", static_cast<int>(track.shadow));
   RecordProperty("scene_triangles", static_cast<int>(all.lit));
   RecordProperty("frame_triangles", static_cast<int>(all.frame()));
   RecordProperty("car_triangles", static_cast<int>(one.lit));
