@@ -1,5 +1,6 @@
 #include "content/CarTemplates.h"
 
+#include "content/CarLook.h"
 #include "content/Layers.h"
 #include "opponents/CarAI.h"
 #include "opponents/CarPathFollow.h"
@@ -181,6 +182,7 @@ TemplateRef MakeCarTemplate(const CarSpec& spec, const CarTuning& tuning) {
     ai->obj_pivotCheckCarCollisionFrontRight = Child(s, root, "Pivot_FrontRight", {kHalfWidth + 0.02f, 0.0f, kHalfLength - 0.05f});
     ai->obj_pivotCheckCarCollisionRearRight = Child(s, root, "Pivot_RearRight", {kHalfWidth + 0.02f, 0.0f, -kHalfLength + 0.05f});
     cc->carAI = ai;
+    AddCarLook(s, *cc, spec.bodyColour);
     return root;
   });
 }

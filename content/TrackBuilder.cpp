@@ -6,6 +6,7 @@
 #include "content/Layers.h"
 #include "content/RaceHud.h"
 #include "content/RaceSound.h"
+#include "content/WorldLook.h"
 #include "platform/ui/Text.h"
 #include "platform/core/Engine.h"
 #include "opponents/CarPathFollow.h"
@@ -105,6 +106,8 @@ void BuildTrackScene(Scene& s, const TrackData& t, const RaceContent& race) {
       WallSegment(s, &walls->transform(), a, b, -wallOffset, t, 2 * i + 1);
     }
   }
+
+  BuildWorldLook(s, t, *route);
 
   // Respawn checkpoints, numbered from 1 along the route.
   {
