@@ -10,8 +10,10 @@
 #include "platform/physics/RigidBody.h"
 #include "platform/render/ParticlePresets.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/TrailRenderer.h"
 #include "race/CarController.h"
 #include "race/CheckCarOnHisBack.h"
+#include "race/Zev_Skid.h"
 
 using namespace platform;
 
@@ -77,6 +79,21 @@ TemplateRef RespawnCloudTemplate() {
     return o;
   });
   return cloud;
+}
+
+TemplateRef SkidTrailTemplate() {
+  static const TemplateRef trail = MakeTemplate("SkidTrail", [](Scene& s) {
+    GameObject* o = s.CreateObject("SkidTrail");
+    auto* ribbon = o->AddComponent<TrailRenderer>();
+    ribbon->lifetime = 4.0f;            // s: a mark fades from its tail over four seconds
+    ribbon->width = 0.03f;              // m: about a toy wheel's tread
+    ribbon->minVertexDistance = 0.02f;  // m: smooth arcs through a drift at 3 m/s (three points a tick)
+    ribbon->lift = 0.003f;              // m: just above the floor, never fighting it for depth
+    ribbon->color = Vector4(0.05f, 0.05f, 0.05f, 0.55f);  // dark rubber, the floor showing through
+    ribbon->autodestruct = true;        // a let-go mark removes itself once faded
+    return o;
+  });
+  return trail;
 }
 
 TemplateRef MakeCarTemplate(const CarSpec& spec, const CarTuning& tuning) {
@@ -181,6 +198,14 @@ TemplateRef MakeCarTemplate(const CarSpec& spec, const CarTuning& tuning) {
     ai->obj_pivotCheckCarCollisionFrontRight = Child(s, root, "Pivot_FrontRight", {kHalfWidth + 0.02f, 0.0f, kHalfLength - 0.05f});
     ai->obj_pivotCheckCarCollisionRearRight = Child(s, root, "Pivot_RearRight", {kHalfWidth + 0.02f, 0.0f, -kHalfLength + 0.05f});
     cc->carAI = ai;
+
+    // Skid marks: the ground rays reach from the wheel pivots (at the body's centre height, about
+    // 0.1 m up at rest) 5 cm past the floor, as the suspension rays do; a new mark is put one wheel
+    // radius below the wheel's centre, on the floor.
+    cc->SpringHeight = 0.15f;
+    auto* skidMarks = root->AddComponent<game::Zev_Skid>();
+    skidMarks->ObjTrail = SkidTrailTemplate();
+    skidMarks->OffsetYPosition = cc->SpringHeight - kWheelRadius;
     return root;
   });
 }
