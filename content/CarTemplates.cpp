@@ -60,7 +60,7 @@ constexpr float kBodyHeight = 0.08f;  // body box height
 constexpr float kWheelBase = 0.13f;   // axle distance from the centre, front and rear
 constexpr float kTrack = 0.08f;       // wheel distance from the centre line
 constexpr float kWheelRadius = 0.035f;
-constexpr float kWheelDrop = 0.065f;  // wheel centre below the body's centre at rest
+constexpr float kWheelDrop = 0.075f;  // wheel centre below the body's centre at rest: the body settles 0.11 m up, so the wheel touches the floor
 
 GameObject* Child(Scene& s, GameObject* parent, const std::string& name, const Vector3& local, int layer = layers::CarBody) {
   GameObject* o = s.CreateObject(name, &parent->transform());
