@@ -87,7 +87,7 @@ TemplateRef SkidTrailTemplate() {
     auto* ribbon = o->AddComponent<TrailRenderer>();
     ribbon->lifetime = 4.0f;            // s: a mark fades from its tail over four seconds
     ribbon->width = 0.03f;              // m: about a toy wheel's tread
-    ribbon->minVertexDistance = 0.02f;  // m: smooth arcs through a drift at 3 m/s (three points a tick)
+    ribbon->minVertexDistance = 0.02f;  // m: at speed a point every frame, smooth arcs through a drift
     ribbon->lift = 0.003f;              // m: just above the floor, never fighting it for depth
     ribbon->color = Vector4(0.05f, 0.05f, 0.05f, 0.55f);  // dark rubber, the floor showing through
     ribbon->autodestruct = true;        // a let-go mark removes itself once faded

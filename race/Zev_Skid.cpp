@@ -56,6 +56,8 @@ void Zev_Skid::FixedUpdate() {
     }
   }
 
+  // The ground rays matter only while the skid is heard: a silent car lets go of its trails
+  // without casting any (most cars, most of the race).
   PhysicsWorld& physics = scene().physics();
   const LayerMask mask = carController ? carController->myLayerMask : DefaultRaycastLayers();
   auto groundBelow = [&](const Transform& from) {
@@ -63,10 +65,10 @@ void Zev_Skid::FixedUpdate() {
     return physics.Raycast(from.position(), -from.up(), hit, rayDistance, mask);
   };
   const GameObject* front = Front_Ray.get();
-  const bool frontOnGround = !front || groundBelow(front->transform());
+  const bool frontOnGround = audible && (!front || groundBelow(front->transform()));
   for (std::size_t i = 0; i < Grp_Wheels.size(); ++i) {
     const GameObject* group = Grp_Wheels[i].get();
-    const bool marking = audible && frontOnGround && group && groundBelow(group->transform());
+    const bool marking = frontOnGround && group && groundBelow(group->transform());
     if (!marking) Detach(i);
   }
   lastFrameSkid = !audible;
