@@ -24,12 +24,14 @@ void Zev_Skid::SetUp() {
   carAI = GetComponent<CarAI>();
   Grp_Wheels.clear();
   listCurrentTrail.clear();
+  holders_.clear();
   if (const CarController* cc = carController.get()) {
     for (const auto& holder : cc->Wheel_X_Rotate)
-      if (const GameObject* h = holder.get())
+      if (GameObject* h = holder.get())
         if (Transform* group = h->transform().parent()) {
           Grp_Wheels.emplace_back(&group->gameObject());
           listCurrentTrail.emplace_back();
+          holders_.emplace_back(h);
         }
     rayDistance = cc->SpringHeight;
   }
@@ -39,15 +41,17 @@ void Zev_Skid::FixedUpdate() {
   AudioSource* skid = carSkidSound.get();
   const CarAI* ai = carAI.get();
   if (skid && ai && ai->enabled()) skid->mute = !ai->b_Impact;
-  const bool audible = skid && !skid->mute;
+  // A car taken off the road to respawn marks nothing: it is hidden, and its trails would
+  // stretch across the house to where it reappears.
+  const bool respawning = carController && carController->b_CarIsRespawning;
+  const bool audible = skid && !skid->mute && !respawning;
 
   // A skid starts: a fresh trail under every wheel, on the floor below it.
   if (audible && lastFrameSkid && ObjTrail) {
-    const CarController* cc = carController.get();
     for (std::size_t i = 0; i < Grp_Wheels.size(); ++i) {
       GameObject* group = Grp_Wheels[i].get();
       if (!group) continue;
-      const GameObject* holder = cc && i < cc->Wheel_X_Rotate.size() ? cc->Wheel_X_Rotate[i].get() : nullptr;
+      const GameObject* holder = i < holders_.size() ? holders_[i].get() : nullptr;
       const float wheelHeight = holder ? holder->transform().localPosition().y : 0.0f;
       Detach(i);
       GameObject* trail = scene().Instantiate(*ObjTrail, &group->transform());

@@ -12,7 +12,8 @@
 //   - each wheel keeps its trail while the sound is audible, its ground ray (from the wheel group,
 //     down, `rayDistance` long) hits, and so does the front ray of `Front_Ray` when the car has
 //     one; otherwise the trail is let go: it stays where it lies, stops emitting and fades out
-//     over its lifetime, then removes itself (the trail template sets autodestruct).
+//     over its lifetime, then removes itself (the trail template sets autodestruct). A car that
+//     is respawning marks nothing.
 // A wheel that loses its trail mid-skid marks again only from the next skid.
 //
 // At most `maxDetachedTrails` let-go trails of this car live at once; beyond that the oldest is
@@ -58,6 +59,7 @@ class Zev_Skid : public platform::Component {
  private:
   void Detach(std::size_t wheel);
 
+  std::vector<platform::Ref<platform::GameObject>> holders_;   // the wheel holder under each group
   std::vector<platform::Ref<platform::GameObject>> detached_;  // oldest first
 };
 

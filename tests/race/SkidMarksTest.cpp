@@ -127,6 +127,27 @@ TEST(SkidMarks, ComputerDrivenCarMarksWhileItsDriverReportsAHardContact) {
   EXPECT_EQ(Trails(g.scene()).detached.size(), 4u);
 }
 
+TEST(SkidMarks, RespawningCarLetsGoOfItsMarksAndStretchesNoneToWhereItReappears) {
+  DrivingGround g;
+  g.Build({CarSpot{{0.0f, 0.2f, 10.0f}, 0.0f, true}});  // respawns at a checkpoint metres away
+  CarController& car = g.car(0);
+  g.Run(0.6);
+  car.GetComponent<game::CarAI>()->b_Impact = true;  // skidding all along
+  g.Run(0.1);
+  ASSERT_EQ(Trails(g.scene()).attached.size(), 4u);
+  const Vector3 before = car.transform().position();
+  car.RespawnTheCar("request");
+  g.Run(0.02);
+  EXPECT_TRUE(Trails(g.scene()).attached.empty());
+  ASSERT_GT(g.SecondsUntil([&] { return !car.b_CarIsRespawning; }, 5.0), 0.0);
+  ASSERT_GT(math::Distance(car.transform().position(), before), 1.0f);
+  g.Run(0.5);
+  // The skid goes on where the car came back (a new skid only once the sound was muted).
+  for (TrailRenderer* t : Trails(g.scene()).detached)
+    for (std::size_t i = 1; i < t->points().size(); ++i)
+      EXPECT_LT(math::Distance(t->points()[i - 1].position, t->points()[i].position), 0.2f);
+}
+
 TEST(SkidMarks, MarksEndWhereTheGroundEndsUnderAWheelOrUnderTheFrontRay) {
   // A computer-driven car skids (its driver reports a hard contact all along) straight toward the
   // far edge of the floor, at z = 30.
