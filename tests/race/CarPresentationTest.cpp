@@ -292,3 +292,52 @@ TEST(CarPresentation, WrongWaySignAfterFacingAwayForOneAndAHalfSeconds) {
   EXPECT_FALSE(sign->activeSelf());
   EXPECT_EQ(car.wrongDirTimer, 0.0f);
 }
+
+TEST(CarPresentation, SoundsArePlacedByWhoDrivesAndTheMotorIsUnmutedOnlyOnATrack) {
+  struct Case {
+    const char* name;
+    bool computer;
+    bool showroom;  // a menu scene: an object tagged "CameraMainMenu"
+    float motorAndImpact, skid;
+    bool motorMuted;
+  };
+  const Case cases[] = {
+      {"player on a track", false, false, 0.25f, 0.0f, false},
+      {"opponent on a track", true, false, 1.0f, 1.0f, false},
+      {"car in the showroom", false, true, 0.25f, 0.0f, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DrivingGround g;
+    g.Build({CarSpot{{0.0f, 0.2f, 0.0f}, 0.0f, c.computer}}, [&c](Scene& s) {
+      if (c.showroom) s.CreateObject("MenuCamera")->SetTag("CameraMainMenu");
+    });
+    CarController& car = g.car(0);
+    car.audio_->mute = true;  // as a showroom's template would have it
+    g.Run(0.02);
+    EXPECT_EQ(car.audio_->spatialBlend, c.motorAndImpact);
+    EXPECT_EQ(car.obj_CarImpact_Sound->spatialBlend, c.motorAndImpact);
+    EXPECT_EQ(car.objSkid_Sound->spatialBlend, c.skid);
+    EXPECT_EQ(car.audio_->mute, c.motorMuted);
+  }
+}
+
+TEST(CarPresentation, MotorFadesInOverFrameTimeAndHoldsWhileTheCarIsPaused) {
+  DrivingGround g;
+  g.Build({CarSpot{}});
+  CarController& car = g.car(0);
+  AudioSource& motor = *car.audio_;
+  const float full = motor.volume;  // the template's level
+  ASSERT_GT(full, 0.4f);
+  g.Run(0.02);
+  EXPECT_TRUE(motor.isPlaying());
+  // 0.2 per second of frame time, here in frames of 1/30 s.
+  g.Run(1.0, 1.0 / 30.0);
+  EXPECT_NEAR(motor.volume, 0.2f, 0.01f);
+  car.Pause();
+  g.Run(1.0, 1.0 / 30.0);
+  EXPECT_NEAR(motor.volume, 0.2f, 0.01f);
+  car.Pause();
+  g.Run(5.0, 1.0 / 30.0);
+  EXPECT_EQ(motor.volume, full);  // arrives exactly and stays
+}
