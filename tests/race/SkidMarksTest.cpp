@@ -142,7 +142,10 @@ TEST(SkidMarks, RespawningCarLetsGoOfItsMarksAndStretchesNoneToWhereItReappears)
   ASSERT_GT(g.SecondsUntil([&] { return !car.b_CarIsRespawning; }, 5.0), 0.0);
   ASSERT_GT(math::Distance(car.transform().position(), before), 1.0f);
   g.Run(0.5);
-  // The skid goes on where the car came back (a new skid only once the sound was muted).
+  // No trail, old or made since, runs from where the car was to where it came back.
+  for (TrailRenderer* t : Trails(g.scene()).attached)
+    for (std::size_t i = 1; i < t->points().size(); ++i)
+      EXPECT_LT(math::Distance(t->points()[i - 1].position, t->points()[i].position), 0.2f);
   for (TrailRenderer* t : Trails(g.scene()).detached)
     for (std::size_t i = 1; i < t->points().size(); ++i)
       EXPECT_LT(math::Distance(t->points()[i - 1].position, t->points()[i].position), 0.2f);
