@@ -11,8 +11,10 @@
 #include "platform/physics/RigidBody.h"
 #include "platform/render/ParticlePresets.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/TrailRenderer.h"
 #include "race/CarController.h"
 #include "race/CheckCarOnHisBack.h"
+#include "race/Zev_Skid.h"
 
 using namespace platform;
 
@@ -59,7 +61,7 @@ constexpr float kBodyHeight = 0.08f;  // body box height
 constexpr float kWheelBase = 0.13f;   // axle distance from the centre, front and rear
 constexpr float kTrack = 0.08f;       // wheel distance from the centre line
 constexpr float kWheelRadius = 0.035f;
-constexpr float kWheelDrop = 0.065f;  // wheel centre below the body's centre at rest
+constexpr float kWheelDrop = 0.075f;  // wheel centre below the body's centre at rest: the body settles 0.11 m up, so the wheel touches the floor
 
 GameObject* Child(Scene& s, GameObject* parent, const std::string& name, const Vector3& local, int layer = layers::CarBody) {
   GameObject* o = s.CreateObject(name, &parent->transform());
@@ -78,6 +80,21 @@ TemplateRef RespawnCloudTemplate() {
     return o;
   });
   return cloud;
+}
+
+TemplateRef SkidTrailTemplate() {
+  static const TemplateRef trail = MakeTemplate("SkidTrail", [](Scene& s) {
+    GameObject* o = s.CreateObject("SkidTrail");
+    auto* ribbon = o->AddComponent<TrailRenderer>();
+    ribbon->lifetime = 4.0f;            // s: a mark fades from its tail over four seconds
+    ribbon->width = 0.03f;              // m: about a toy wheel's tread
+    ribbon->minVertexDistance = 0.02f;  // m: at speed a point every frame, smooth arcs through a drift
+    ribbon->lift = 0.003f;              // m: just above the floor, never fighting it for depth
+    ribbon->color = Vector4(0.05f, 0.05f, 0.05f, 0.55f);  // dark rubber, the floor showing through
+    ribbon->autodestruct = true;        // a let-go mark removes itself once faded
+    return o;
+  });
+  return trail;
 }
 
 TemplateRef MakeCarTemplate(const CarSpec& spec, const CarTuning& tuning) {
@@ -182,6 +199,14 @@ TemplateRef MakeCarTemplate(const CarSpec& spec, const CarTuning& tuning) {
     ai->obj_pivotCheckCarCollisionFrontRight = Child(s, root, "Pivot_FrontRight", {kHalfWidth + 0.02f, 0.0f, kHalfLength - 0.05f});
     ai->obj_pivotCheckCarCollisionRearRight = Child(s, root, "Pivot_RearRight", {kHalfWidth + 0.02f, 0.0f, -kHalfLength + 0.05f});
     cc->carAI = ai;
+
+    // Skid marks: the ground rays reach from the wheel pivots (at the body's centre height, about
+    // 0.1 m up at rest) 5 cm past the floor, as the suspension rays do; a new mark is put one wheel
+    // radius below the wheel's centre, on the floor.
+    cc->SpringHeight = 0.15f;
+    auto* skidMarks = root->AddComponent<game::Zev_Skid>();
+    skidMarks->ObjTrail = SkidTrailTemplate();
+    skidMarks->OffsetYPosition = cc->SpringHeight - kWheelRadius;
     AddCarLook(s, *cc, spec.bodyColour);
     return root;
   });

@@ -4,7 +4,7 @@
 // Every car has the same hierarchy: a root tagged "Car" with its rigid body, `CarController`,
 // `CarPathFollow` and `CarAI` (enabled: the race manager switches it off on the player's car),
 // and children for the colliders, the four ray points and wheels, the force point, the camera
-// target, the roof trigger, the visual body and the sound sources. Cars differ by look and
+// target, the roof trigger, the visual body, the sound sources and the skid marks (`Zev_Skid`). Cars differ by look and
 // tuning, given in a CarSpec; what every toy car shares is in CarTuning (CarTemplates.cpp says
 // why each value is what it is).
 #include <string>
@@ -37,5 +37,7 @@ struct CarTuning {
 platform::TemplateRef MakeCarTemplate(const CarSpec& spec, const CarTuning& tuning = {});
 // The puff of smoke a respawning car leaves where it vanished.
 platform::TemplateRef RespawnCloudTemplate();
+// One skid mark: a dark, thin trail just above the floor that fades and removes itself.
+platform::TemplateRef SkidTrailTemplate();
 
 }  // namespace content

@@ -13,6 +13,8 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/MeshCollider.h"
+#include "platform/render/SceneCamera.h"
+#include "platform/render/TickInterpolated.h"
 #include "platform/route/RouteCircuit.h"
 #include "race/Cam_Follow.h"
 #include "race/Countdown.h"
@@ -197,7 +199,18 @@ void BuildTrackScene(Scene& s, const TrackData& t, const RaceContent& race) {
 
   // The chase camera and the pause broadcaster.
   GameObject* cam = Make(s, "Main Camera", nullptr, layers::Default, "CarCamera");
-  gm->cam_P1 = cam->AddComponent<game::Cam_Follow>();
+  auto* follow = cam->AddComponent<game::Cam_Follow>();
+  follow->distance = 1.3f;        // m: three car lengths behind a 0.4 m car, the road ahead in view
+  follow->height = 0.55f;         // m: looks down over the roof onto the next corner
+  follow->rotationDamping = 4.0f; // per s: swings round behind a turning car in about half a second
+  follow->heightDamping = 3.0f;   // per s: softer, so bumps and landings do not shake the view
+  follow->obstacleMask = LayerMask::Of(layers::Wall) | LayerMask::Of(layers::Prop);  // never behind a wall or a chair leg
+  follow->obstacleMargin = 0.05f; // m: in front of the obstacle, clear of the near plane
+  auto* lens = cam->AddComponent<SceneCamera>();
+  lens->fieldOfView = 60.0f;      // degrees: a natural view at the window's 16:9
+  lens->nearClip = 0.02f;         // m: the camera may sit a few centimetres from a wall
+  cam->AddComponent<TickInterpolated>();  // moved in the physics tick, drawn smoothly between ticks
+  gm->cam_P1 = follow;
   Make(s, "PauseManager")->AddComponent<game::PauseManager>();
 }
 

@@ -2,6 +2,7 @@
 // wheels follow the suspension, steer and spin, the motor pitch rises with speed, a skid sound
 // plays at full lock, and the player's car shows a wrong-way sign. Nothing here feeds back into
 // the forces.
+#include <algorithm>
 #include <cmath>
 
 #include "opponents/CarAI.h"
@@ -24,6 +25,9 @@ constexpr float kFrontSteerAngle = 20.0f;
 constexpr float kWrongWayAngle = 75.0f;     // marker behind the car: facing away from the route
 constexpr float kWrongWaySeconds = 1.5f;
 constexpr float kMotorFadeInRate = 0.2f;    // volume per second
+// A car held far below its own cap (frozen, slowed by a power, or a cap that its offsets push to
+// nothing) would divide its speed by almost zero: the motor revs at most twice its top note.
+constexpr float kMaxPitchRatio = 2.0f;
 
 void SetLocalHeight(Transform& t, float y) { t.SetLocalPosition(Vector3(0.0f, y, 0.0f)); }
 }  // namespace
@@ -132,12 +136,13 @@ void CarController::SpinWheels(float forwardSpeed) {
 void CarController::MotorPitch() {
   AudioSource* motor = audio_.get();
   if (!motor) return;
-  const float cap = SpeedCap();
+  const float cap = SpeedCap();  // never below kMinSpeedCap
+  auto share = [cap](float v) { return std::min(v / cap, kMaxPitchRatio); };
   float target = 0.0f;
   if (b_CountdownActivate)
-    target = Input_Acceleration >= 0.0f ? Input_Acceleration * MaxAudioPitch * MaxSpeed / cap + 0.5f : 0.5f;
+    target = Input_Acceleration >= 0.0f ? Input_Acceleration * MaxAudioPitch * share(MaxSpeed) + 0.5f : 0.5f;
   else
-    target = MaxAudioPitch * Speed / cap + 0.5f;
+    target = MaxAudioPitch * share(Speed) + 0.5f;
   motor->pitch = MoveTowards(motor->pitch, target, time().fixedDeltaTime());
 }
 

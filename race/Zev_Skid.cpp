@@ -1,0 +1,100 @@
+#include "race/Zev_Skid.h"
+
+#include <algorithm>
+
+#include "opponents/CarAI.h"
+#include "platform/core/Scene.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/render/TrailRenderer.h"
+#include "race/CarController.h"
+
+using namespace platform;
+
+namespace game {
+
+void Zev_Skid::Start() {
+  if (Auto) SetUp();
+}
+
+void Zev_Skid::SetUp() {
+  const Transform& root = transform();
+  if (const Transform* skid = root.FindDeep("a_Skid")) carSkidSound = skid->gameObject().GetComponent<AudioSource>();
+  if (const Transform* front = root.FindDeep("Front_Ray_SlowCar")) Front_Ray = &front->gameObject();
+  carController = GetComponent<CarController>();
+  carAI = GetComponent<CarAI>();
+  Grp_Wheels.clear();
+  listCurrentTrail.clear();
+  holders_.clear();
+  if (const CarController* cc = carController.get()) {
+    for (const auto& holder : cc->Wheel_X_Rotate)
+      if (GameObject* h = holder.get())
+        if (Transform* group = h->transform().parent()) {
+          Grp_Wheels.emplace_back(&group->gameObject());
+          listCurrentTrail.emplace_back();
+          holders_.emplace_back(h);
+        }
+    rayDistance = cc->SpringHeight;
+  }
+}
+
+void Zev_Skid::FixedUpdate() {
+  AudioSource* skid = carSkidSound.get();
+  const CarAI* ai = carAI.get();
+  if (skid && ai && ai->enabled()) skid->mute = !ai->b_Impact;
+  // A car taken off the road to respawn marks nothing: it is hidden, and its trails would
+  // stretch across the house to where it reappears.
+  const bool respawning = carController && carController->b_CarIsRespawning;
+  const bool audible = skid && !skid->mute && !respawning;
+
+  // A skid starts: a fresh trail under every wheel, on the floor below it.
+  if (audible && lastFrameSkid && ObjTrail) {
+    for (std::size_t i = 0; i < Grp_Wheels.size(); ++i) {
+      GameObject* group = Grp_Wheels[i].get();
+      if (!group) continue;
+      const GameObject* holder = i < holders_.size() ? holders_[i].get() : nullptr;
+      const float wheelHeight = holder ? holder->transform().localPosition().y : 0.0f;
+      Detach(i);
+      GameObject* trail = scene().Instantiate(*ObjTrail, &group->transform());
+      trail->transform().SetLocalPosition(Vector3(0.0f, wheelHeight - rayDistance + OffsetYPosition, 0.0f));
+      listCurrentTrail[i] = trail;
+    }
+  }
+
+  // The ground rays matter only while the skid is heard: a silent car lets go of its trails
+  // without casting any (most cars, most of the race).
+  PhysicsWorld& physics = scene().physics();
+  const LayerMask mask = carController ? carController->myLayerMask : DefaultRaycastLayers();
+  auto groundBelow = [&](const Transform& from) {
+    RaycastHit hit;
+    return physics.Raycast(from.position(), -from.up(), hit, rayDistance, mask);
+  };
+  const GameObject* front = Front_Ray.get();
+  const bool frontOnGround = audible && (!front || groundBelow(front->transform()));
+  for (std::size_t i = 0; i < Grp_Wheels.size(); ++i) {
+    const GameObject* group = Grp_Wheels[i].get();
+    const bool marking = frontOnGround && group && groundBelow(group->transform());
+    if (!marking) Detach(i);
+  }
+  lastFrameSkid = !audible;
+}
+
+void Zev_Skid::Detach(std::size_t wheel) {
+  if (wheel >= listCurrentTrail.size()) return;
+  GameObject* trail = listCurrentTrail[wheel].get();
+  listCurrentTrail[wheel].reset();
+  if (!trail) return;
+  trail->transform().SetParent(nullptr, true);
+  if (auto* ribbon = trail->GetComponent<TrailRenderer>()) ribbon->emitting = false;
+  detached_.emplace_back(trail);
+  if (detachedTrails() > maxDetachedTrails) {
+    scene().Destroy(detached_.front().get());
+    detached_.erase(detached_.begin());
+  }
+}
+
+std::size_t Zev_Skid::detachedTrails() {
+  std::erase_if(detached_, [](const Ref<GameObject>& t) { return !t || t->isDestroying(); });
+  return detached_.size();
+}
+
+}  // namespace game
