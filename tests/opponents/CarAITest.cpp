@@ -313,7 +313,15 @@ TEST(CarAIContact, CoastsAfterAHitByThePlayerOnly) {
     // A second hit while coasting changes nothing.
     hit.relativeVelocity = Vector3(0.0f, 0.0f, 9.0f);
     ai.OnCollisionEnter(hit);
-    const double coast = g.SecondsUntil([&] { return !ai.b_contactWithOtherCar; }, 3.0);
+    // Coasting: neither steering nor pedals are touched by the driver.
+    g.car(0).b_btn_Left = true;
+    g.car(0).b_btn_Right = false;
+    g.car(0).eulerAngleVelocity.y = 33.0f;
+    g.Run(0.2);
+    EXPECT_TRUE(g.car(0).b_btn_Left) << c.what;
+    EXPECT_EQ(g.car(0).eulerAngleVelocity.y, 33.0f) << c.what;
+    EXPECT_FALSE(g.car(0).b_btn_Acce) << c.what;
+    const double coast = 0.2 + g.SecondsUntil([&] { return !ai.b_contactWithOtherCar; }, 3.0);
     EXPECT_NEAR(coast, c.coast, 0.05) << c.what;
     g.Run(0.1);
     EXPECT_TRUE(g.car(0).b_btn_Acce) << c.what;  // driving again
