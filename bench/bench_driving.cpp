@@ -6,8 +6,8 @@
 //   (add --benchmark_repetitions=3 --benchmark_report_aggregates_only=true for means)
 //
 // The scene. A 100 m x 100 m floor of 2 m quads (5000 triangles, layer Road) and N cars from
-// content::MakeCarTemplate on a grid kSpacing apart, computer-driven (CarAI enabled, no driver
-// logic) with the throttle and right-turn buttons held: every car drives a tight circle (about
+// content::MakeCarTemplate on a grid kSpacing apart, computer-driven (CarAI enabled but idle,
+// b_Impact) with the throttle and right-turn buttons held: every car drives a tight circle (about
 // 2.9 m across) inside its own grid cell, so no two cars ever touch and none stands still long
 // enough for the stuck check. Every benchmark first drives kWarmupSeconds of ticks through
 // Engine::RunFrame (one tick per frame) so the cars have settled on their springs and circle at
@@ -37,6 +37,14 @@
 //                          levelling term). Gravity is off for these bodies, so they float at the
 //                          ride height the springs gave them: the same poses, the same floor pairs
 //                          in the broadphase and narrowphase, no contacts the driving cars lack.
+//   BM_DriverTick/N        the whole tick with the computer driver on as well: each car's CarAI
+//                          runs its four stages (five obstacle rays, the two flank rays, the
+//                          steering, the pedals, the stuck check) and steers toward a target that
+//                          a CircleCarrot component keeps on a 1.2 m circle round the car's grid
+//                          point, a little ahead of the car, so it keeps circling in its own cell
+//                          (the carrot's own cost is a few multiplications). The summary's
+//                          `driver/car` is (DriverTick - DrivingTick) / N: what the driver adds to a
+//                          car's tick.
 // Counters (mean per tick): `fixed_us` the FixedUpdate phase, `step_us` the rest of the tick,
 // `us/car` the timed figure divided by N; `speed` (m/s) of the cars at the end, `wheels` their
 // wheels down at the end (bare run: 4 x the share of its rays that hit the floor; must be 4),
@@ -66,6 +74,7 @@
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
+#include "opponents/CarAI.h"
 #include "race/CarController.h"
 
 using namespace platform;
@@ -159,7 +168,18 @@ struct BareWheelRays : Component {
   }
 };
 
-enum class Variant { Driving, Bare };
+// Keeps a computer driver's steering target on a circle round a centre, a little ahead of the car.
+struct CircleCarrot : Component {
+  Vector3 centre{0.0f};
+  GameObject* target = nullptr;
+  void FixedUpdate() override {
+    const Vector3 d = transform().position() - centre;
+    const float around = std::atan2(d.x, d.z) + 0.6f;  // the car circles counter-clockwise seen from above
+    target->transform().SetPosition(centre + 1.2f * Vector3(std::sin(around), 0.0f, std::cos(around)));
+  }
+};
+
+enum class Variant { Driving, Bare, Driver };
 
 struct DrivingScene {
   Engine engine;
@@ -187,6 +207,17 @@ struct DrivingScene {
         cc->playerNumber = 2 + k;
         cc->b_btn_Acce = true;
         cc->b_btn_Right = true;
+        auto* ai = o->GetComponent<game::CarAI>();
+        if (variant == Variant::Driver) {
+          GameObject* target = s.CreateObject("Target_" + std::to_string(k));
+          target->transform().SetPosition(GridPoint(k));
+          ai->Target = target;
+          auto* carrot = o->AddComponent<CircleCarrot>();
+          carrot->centre = GridPoint(k);
+          carrot->target = target;
+        } else {
+          ai->b_Impact = true;  // the buttons stay as set here
+        }
         cars.push_back(cc);
         if (variant == Variant::Bare) {
           auto* b = o->AddComponent<BareWheelRays>();
@@ -296,6 +327,8 @@ void BM_DrivingTick(benchmark::State& state) { TimedTicks(state, Variant::Drivin
 
 void BM_BareRaysAndStep(benchmark::State& state) { TimedTicks(state, Variant::Bare); }
 
+void BM_DriverTick(benchmark::State& state) { TimedTicks(state, Variant::Driver); }
+
 void BM_DrivingModelOnly(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   DrivingScene bench(n, Variant::Driving);
@@ -359,6 +392,18 @@ class SummaryReporter : public benchmark::ConsoleReporter {
                     median);
       out << line;
     }
+    out << "\nWith the computer driver on (mean, us per tick)\n";
+    std::snprintf(line, sizeof line, "%5s %12s %12s %12s\n", "N", "DriverTick", "DrivingTick", "driver/car");
+    out << line;
+    for (int n : {4, 64, 256}) {
+      const std::string a = std::to_string(n);
+      const Figure* driver = Find("BM_DriverTick/" + a);
+      const Figure* drive = Find("BM_DrivingTick/" + a);
+      if (!driver || !drive) continue;
+      std::snprintf(line, sizeof line, "%5d %12.1f %12.1f %12.3f\n", n, driver->Mean(), drive->Mean(),
+                    (driver->Mean() - drive->Mean()) / n);
+      out << line;
+    }
     out.flush();
   }
 
@@ -382,6 +427,7 @@ class SummaryReporter : public benchmark::ConsoleReporter {
 BENCHMARK(BM_DrivingTick)->Arg(4)->Arg(64)->Arg(256)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DrivingModelOnly)->Arg(4)->Arg(64)->Arg(256)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BareRaysAndStep)->Arg(4)->Arg(64)->Arg(256)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DriverTick)->Arg(4)->Arg(64)->Arg(256)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);

@@ -4,6 +4,7 @@
 #include "content/Layers.h"
 #include "opponents/CarAI.h"
 #include "opponents/CarPathFollow.h"
+#include "opponents/CheckOtherCarCollision.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/BoxCollider.h"
@@ -49,6 +50,12 @@ using namespace platform;
 //   thrust ramp (half a second), so a car moves off smoothly; the slide-weight ramp starts at 20
 //   percent.
 // - angularDrag 0.5: a knocked car stops spinning within a second, with the model's spin damping.
+// - computer driver: the forward obstacle ray is 1 m (a third of a second at the 3 m/s cap, and
+//   shorter than the straights' width of view: the default 6 m would see the far wall of every
+//   room corner and steer away from the road); the side rays reach 0.5 m and the angled ones
+//   0.7 m. The avoidance curve runs from 0.1 at the ray's end to 0.4 at the bumper, which with the
+//   driver's base rate (70) and the factor 9 for cars that do not slide gives 63 to 252
+//   degrees/s: a gentle correction for a wall far ahead, a hard turn for one at the nose.
 
 namespace content {
 
@@ -195,10 +202,15 @@ TemplateRef MakeCarTemplate(const CarSpec& spec, const CarTuning& tuning) {
     auto* follow = root->AddComponent<game::CarPathFollow>();
     cc->carPathFollow = follow;
     auto* ai = root->AddComponent<game::CarAI>();
-    ai->myLayerMask = layers::ObstacleMask();
+    // Computer driver tuning at toy scale (cars 0.4 m, road 1.6 m, 3 m/s cap).
+    ai->myLayerMask = layers::ObstacleMask();  // walls and props only (Layers.h says why); never the road
+    ai->raycastLength = tuning.aiRaycastLength;  // 1 m: a third of a second ahead at full speed (see below)
+    ai->curveOvaidObstacle = tuning.aiAvoidCurve;  // 63 to 252 degrees/s of avoidance (see below)
+    ai->CheckCarVelocity = false;  // false: the stuck check runs, so a car boxed in backs out
     ai->obj_pivotCheckCarCollisionFrontRight = Child(s, root, "Pivot_FrontRight", {kHalfWidth + 0.02f, 0.0f, kHalfLength - 0.05f});
     ai->obj_pivotCheckCarCollisionRearRight = Child(s, root, "Pivot_RearRight", {kHalfWidth + 0.02f, 0.0f, -kHalfLength + 0.05f});
     cc->carAI = ai;
+    root->AddComponent<game::CheckOtherCarCollision>()->car = ai;
 
     // Skid marks: the ground rays reach from the wheel pivots (at the body's centre height, about
     // 0.1 m up at rest) 5 cm past the floor, as the suspension rays do; a new mark is put one wheel

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/core/ObjectTemplate.h"
+#include "platform/math/Curve.h"
 #include "platform/math/Math.h"
 
 namespace content {
@@ -32,6 +33,10 @@ struct CarTuning {
   platform::Vector3 com{0.0f, -0.05f, 0.0f};
   float colliderFriction = 0.2f;
   float colliderBounciness = 0.1f;
+  // The computer driver's forward obstacle ray, and its turn-rate factor by the obstacle's
+  // closeness (0 at the ray's end, 1 at the bumper).
+  float aiRaycastLength = 1.0f;
+  platform::Curve aiAvoidCurve = platform::Curve::Linear(0.1f, 0.4f);
 };
 
 platform::TemplateRef MakeCarTemplate(const CarSpec& spec, const CarTuning& tuning = {});

@@ -14,7 +14,9 @@ inline constexpr int Prop = 11;    // furniture and toys on the floor
 
 // What a car's suspension and ground rays stand on.
 inline platform::LayerMask GroundMask() { return platform::LayerMask::Of(Road) | platform::LayerMask::Of(Wall) | platform::LayerMask::Of(Prop); }
-// What a computer driver's obstacle rays look for.
-inline platform::LayerMask ObstacleMask() { return platform::LayerMask::Of(Wall) | platform::LayerMask::Of(CarBody) | platform::LayerMask::Of(Prop); }
+// What a computer driver's obstacle rays look for: walls and props, not other cars. A car seen by
+// the rays makes the driver swerve at full avoidance, into the wall beside it; cars keep apart by
+// the yield to a car on the right instead.
+inline platform::LayerMask ObstacleMask() { return platform::LayerMask::Of(Wall) | platform::LayerMask::Of(Prop); }
 
 }  // namespace content::layers

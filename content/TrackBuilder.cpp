@@ -136,8 +136,9 @@ void BuildTrackScene(Scene& s, const TrackData& t, const RaceContent& race) {
       }
   }
 
-  // Route markers for the four grid cars, each with its sideways steering target.
-  for (int n = 1; n <= 4; ++n) {
+  // Route markers for every grid slot, each with its sideways steering target.
+  const int slots = static_cast<int>(t.gridRows.size() * t.gridLanes.size());
+  for (int n = 1; n <= slots; ++n) {
     GameObject* marker = Make(s, "P" + std::to_string(n) + "_Target");
     marker->transform().SetPosition(route->GetRoutePoint(game::CarPathFollow::kMarkerLead).position);
     Make(s, "P" + std::to_string(n) + "_Target_Part2", &marker->transform());

@@ -1,14 +1,40 @@
 #pragma once
 // CarAI: the computer driver of a car. It presses the same four virtual buttons of the car's
-// controller that the player's controls press. Every car carries one; it is enabled only on
-// computer-driven cars, so its enabled flag tells an opponent from the player's car.
-// The fields are the driver's tuning and state; the drive stages are added to this class with
-// the opponents' driving.
+// controller that the player's controls press, and sets the controller's turn rate. Every car
+// carries one; it is enabled only on computer-driven cars, so its enabled flag tells an opponent
+// from the player's car.
+//
+// Each physics tick the driver runs four stages in order: CheckObstacles (five rays ahead and a
+// pair along the right flank), TurnLeftAndRight (steer toward the steering target, a child of the
+// car's route marker that may be shifted sideways, or away from an obstacle), Acceleration
+// (forward, or reverse while backing out) and CheckCarLocalVelocity (the stuck check). Three
+// timed sequences run beside the drive:
+//   "WaitBeforeGoBackward"  stuck for a while: reverse briefly; on the fourth time in a row the
+//                           car is respawned instead;
+//   "Take_Decision_Because_Car_Touch_Other_Car_On_His_Right"
+//                           a car presses on the right flank: ease off and let it pass, both
+//                           cars stepping aside;
+//   "WaitAfterContact"      hit by the player's car: coast for half a second, or a second after
+//                           a hard hit.
+// Computer cars ignore knocks from each other.
+//
+// Set-up, when first enabled: the car's controller, its steering target ("P<n>_Target_Part2")
+// and its offsets. A race car reads its row of the race's difficulty table (row = player number
+// - 2); a row index past the end of one of the table's lists keeps this component's value for that
+// field, and a missing table keeps them all. An ambient car (isNonPlayingCars: not in the race)
+// rolls its own ranges instead and rolls its offsets at once.
+//
+// Random draws all come from the scene's seeded Random, so a seeded race drives the same.
 #include <string>
 
 #include "platform/core/Component.h"
 #include "platform/math/Curve.h"
+#include "platform/math/Math.h"
 #include "platform/physics/Layers.h"
+
+namespace platform {
+struct Collision;
+}
 
 namespace game {
 
@@ -59,11 +85,62 @@ class CarAI : public platform::Component {
   bool b_Impact = false;
   bool isNonPlayingCars = false;
 
+  // The pause broadcast's toggle.
   void Pause() { b_Pause = !b_Pause; }
-  // Rolls new random offsets for the car's speed, line and turn rate (the car re-rolls them when
-  // it lands on its wheels). The rolls come with the drive stages; until then the car keeps the
-  // values it has.
-  void F_RandomCarValues() {}
+  // Stops every timed sequence of this driver.
+  void StopCo();
+
+  // Reads the car's offsets: the difficulty row of a race car, own random ranges for an ambient car.
+  void initRandomValue();
+  // Rolls new offsets for the car's line, speed and turn rate (nothing unless allowRandomValues).
+  void F_RandomCarValues();
+
+  // The drive stages, in the order the physics tick runs them.
+  void CheckObstacles();
+  void TurnLeftAndRight();
+  void Acceleration();
+  void CheckCarLocalVelocity();
+
+  // 1 when _targetDir lies to the right of _forward about _up, -1 to the left, 0 straight ahead
+  // or behind.
+  static float AngleDir(const platform::Vector3& _forward, const platform::Vector3& _targetDir, const platform::Vector3& _up);
+
+  // Sequence names.
+  static constexpr const char* kWaitBeforeGoBackward = "WaitBeforeGoBackward";
+  static constexpr const char* kTakeDecision = "Take_Decision_Because_Car_Touch_Other_Car_On_His_Right";
+  static constexpr const char* kWaitAfterContact = "WaitAfterContact";
+  // Forward speed (units per second) below which the car counts as not moving.
+  static constexpr float kStuckSpeed = 0.2f;
+  // Relative speed of a contact above which a hit by the player makes the car coast, and above
+  // which the coast lasts a second instead of half a second.
+  static constexpr float kContactSpeed = 1.5f;
+  static constexpr float kHardContactSpeed = 5.0f;
+  // Length of the two flank rays along the right side.
+  static constexpr float kFlankRayLength = 0.45f;
+  // How far the yielding car and the car on its right step aside from their lines.
+  static constexpr float kYieldOffset = 0.15f;
+
+ protected:
+  void OnEnable() override;
+  void FixedUpdate() override;
+
+ public:
+  void OnCollisionEnter(const platform::Collision& collision) override;
+
+ private:
+  platform::Sequence WaitBeforeGoBackward();
+  platform::Sequence Take_Decision_Because_Car_Touch_Other_Car_On_His_Right();
+  platform::Sequence WaitAfterContact();
+  void SetTargetOffset(float x);
+  // The other car's side-step, through its CheckOtherCarCollision.
+  void ShiftCarOnRight(float x);
+
+  struct YieldUndo;
+  void UndoYieldShift();
+
+  bool bound_ = false;
+  // The front collider's pose of this tick, shared by the rays and the steering.
+  platform::Vector3 rayOrigin_{0.0f};
 };
 
 }  // namespace game

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <set>
 
 #include "content/Layers.h"
 #include "content/Scenes.h"
+#include "content/TrackBuilder.h"
 #include "content/TrackData.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
@@ -104,4 +106,24 @@ TEST_F(FirstTrack, LapCountRisesBeforeACarReachesTheLine) {
     EXPECT_LT(glm::dot(p - zero, route->GetRouteDirection(0.0f)), -0.3f) << n;
     EXPECT_LT(math::Distance(p, route->GetRoutePosition(1.45f)), 15.0f);
   }
+}
+
+TEST(TrackMarkers, EveryGridSlotHasItsRouteMarkerAndSteeringTarget) {
+  // The first track widened to an eight-by-eight grid: 64 cars, 64 markers.
+  std::string error;
+  std::optional<content::TrackData> track = content::TrackData::Load(std::string(TOYRACE_DATA_DIR) + "/tracks/RaceTrack1_1.json", error);
+  ASSERT_TRUE(track) << error;
+  track->gridRows = {0.7f, 1.3f, 1.9f, 2.5f, 3.1f, 3.7f, 4.3f, 4.9f};
+  track->gridLanes = {-0.6f, -0.45f, -0.3f, -0.1f, 0.1f, 0.3f, 0.45f, 0.6f};
+  Engine engine;
+  engine.log().SetQuiet(true);
+  engine.RegisterScene("Wide", [&track](Scene& s) { content::BuildTrackScene(s, *track, {}); });
+  ASSERT_TRUE(engine.LoadScene("Wide"));
+  Scene& s = *engine.activeScene();
+  for (int n = 1; n <= 64; ++n) {
+    GameObject* marker = s.Find("P" + std::to_string(n) + "_Target");
+    ASSERT_NE(marker, nullptr) << n;
+    EXPECT_NE(marker->transform().Find("P" + std::to_string(n) + "_Target_Part2"), nullptr) << n;
+  }
+  EXPECT_EQ(s.Find("P65_Target"), nullptr);
 }

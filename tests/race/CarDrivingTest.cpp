@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "opponents/CarAI.h"
 #include "platform/input/Input.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/time/Time.h"
@@ -230,6 +231,7 @@ TEST(CarDriving, AnOpponentLeavesTheGridAtFullThrottle) {
   DrivingGround g;
   g.Build({CarSpot{{0.0f, 0.2f, 0.0f}, 0.0f, true}});
   CarController& car = g.car(0);
+  car.GetComponent<game::CarAI>()->b_Impact = true;  // the test presses the driver's buttons itself
   car.b_CountdownActivate = true;
   g.Run(0.6);
   ASSERT_TRUE(car.b_AutoAcceleration);

@@ -10,6 +10,7 @@
 
 #include "content/CarTemplates.h"
 #include "content/Layers.h"
+#include "opponents/CarAI.h"
 #include "opponents/CarPathFollow.h"
 #include "platform/events/EventStream.h"
 #include "platform/physics/BoxCollider.h"
@@ -483,6 +484,7 @@ TEST(Respawn, StoppedUprightPlayerCarNeverRespawns) {
 TEST(Respawn, StoppedComputerCarRespawnsAfterThreeSeconds) {
   DrivingGround g;
   g.Build({CarSpot{{0.0f, 0.2f, 0.0f}, 0.0f, true}});
+  g.car(0).GetComponent<game::CarAI>()->b_Impact = true;  // a driver that does nothing: the car stays put
   double lastMoving = 0.0;
   for (int i = 0; i < FrameOf(5.0) && g.EventsNamed("respawn").empty(); ++i) {
     g.Run(kFrame);

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "content/Scenes.h"
+#include "opponents/CarAI.h"
 #include "platform/physics/RigidBody.h"
 #include "race/CarController.h"
 #include "race/Game_Manager.h"
@@ -49,6 +50,8 @@ std::vector<Event> RaceWorld::EventsNamed(const std::string& name) const {
 
 RouteMover* RouteMover::Attach(game::CarController& car, float speed, float lane) {
   auto* m = car.gameObject().AddComponent<RouteMover>();
+  // The hand takes the wheel: the car's computer driver (if any) stays idle.
+  if (auto* ai = car.GetComponent<game::CarAI>()) ai->b_Impact = true;
   m->speed = speed;
   m->lane = lane;
   return m;

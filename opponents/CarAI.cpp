@@ -1,0 +1,400 @@
+#include "opponents/CarAI.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "opponents/CheckOtherCarCollision.h"
+#include "platform/core/Scene.h"
+#include "platform/log/Log.h"
+#include "platform/physics/Collision.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/random/Random.h"
+#include "platform/time/Time.h"
+#include "race/CarController.h"
+#include "race/DifficultyManager.h"
+
+using namespace platform;
+using math::MoveTowards;
+
+namespace game {
+
+namespace {
+
+// Unsigned angle in degrees between the ground projections of a and b; 0 when either is too short
+// to have a direction.
+float FlatAngle(const Vector3& a, const Vector3& b) {
+  const float ax = a.x, az = a.z, bx = b.x, bz = b.z;
+  const float lengths = std::sqrt(ax * ax + az * az) * std::sqrt(bx * bx + bz * bz);
+  if (lengths < 1e-15f) return 0.0f;
+  float c = (ax * bx + az * bz) / lengths;
+  c = c < -1.0f ? -1.0f : (c > 1.0f ? 1.0f : c);
+  return std::acos(c) * 180.0f / math::Pi;
+}
+
+// A ray's hit resolved to the object that carries the body's behaviours (a car's root).
+GameObject* HitOwner(const RaycastHit& hit) {
+  if (hit.rigidbody) return &hit.rigidbody->gameObject();
+  return hit.gameObject;
+}
+
+// Rolls a percentage from 0 to 100, both included.
+int Roll(Random& r) { return r.Range(0, 101); }
+
+// Puts list[i] into `field` when the list has that entry.
+template <class T, class F>
+void TakeRow(const std::vector<T>& list, int i, F& field) {
+  if (i >= 0 && static_cast<std::size_t>(i) < list.size()) field = static_cast<F>(list[static_cast<std::size_t>(i)]);
+}
+
+}  // namespace
+
+void CarAI::OnEnable() {
+  if (bound_) return;  // sets up once, when first enabled
+  bound_ = true;
+  carController = GetComponent<CarController>();
+  const CarController* cc = carController.get();
+  const int n = cc ? cc->playerNumber : 0;
+  if (GameObject* t = scene().Find("P" + std::to_string(n) + "_Target_Part2")) Target = t;
+  initRandomValue();
+}
+
+void CarAI::initRandomValue() {
+  CarController* cc = carController.get();
+  if (!isNonPlayingCars) {
+    DifficultyManager* dm = nullptr;
+    if (GameObject* gm = scene().Find("Game_Manager")) dm = gm->GetComponent<DifficultyManager>();
+    difficultyManager = dm;
+    if (!dm || !cc || cc->playerNumber == 1) return;
+    const _difficulties* d = dm->Selected();
+    if (!d) return;  // no table selected: the car keeps its own values
+    // A row past the end of a list (a short table, or a car outside the grid) keeps this
+    // component's value for that field.
+    const int i = cc->playerNumber - 2;
+    TakeRow(d->addGlobalSpeedOffset, i, cc->offsetSpeedDifficultyManager);
+    TakeRow(d->waypointSuccesRate, i, successRate_BestTargetPos);
+    float maxSpeedOffset = 0.0f;
+    TakeRow(d->speedOffset, i, maxSpeedOffset);
+    cc->MaxSpeed += maxSpeedOffset;
+    TakeRow(d->waypointMinTarget, i, TargetPosMin);
+    TakeRow(d->waypointMaxTarget, i, TargetPosMax);
+    TakeRow(d->speedSuccesRate, i, successRate_BestOffsetSpeed);
+    TakeRow(d->speedOffset, i, offsetSpeedMin);
+    TakeRow(d->rotationSuccesRate, i, successRate_BestOffsetRandomEulerAngle);
+    TakeRow(d->rotationOffset, i, offsetRandomEulerAngleMin);
+    return;
+  }
+  // An ambient car draws its own ranges and its first offsets at once.
+  Random& r = random();
+  const float speed = r.Range(-0.5f, 0.0f);
+  if (cc) cc->offsetSpeedDifficultyManager = speed;
+  successRate_BestTargetPos = 0;
+  TargetPosMin = r.Range(-0.4f, 0.4f);
+  TargetPosMax = r.Range(-0.5f, 0.5f);
+  successRate_BestOffsetSpeed = r.Range(50, 100);
+  offsetSpeedMin = r.Range(-0.1f, 0.1f);
+  successRate_BestOffsetRandomEulerAngle = r.Range(70, 100);
+  offsetRandomEulerAngleMin = -15.0f;
+  F_RandomCarValues();
+}
+
+void CarAI::F_RandomCarValues() {
+  if (!allowRandomValues) return;
+  Random& r = random();
+  // The draws are made whatever the car lacks, so the race's random sequence does not depend on it.
+  const int lineRoll = Roll(r);
+  const float line = lineRoll <= successRate_BestTargetPos ? 0.0f : r.Range(TargetPosMin, TargetPosMax);
+  SetTargetOffset(line);
+  const int speedRoll = Roll(r);
+  const float speed = speedRoll <= successRate_BestOffsetSpeed ? 0.0f : r.Range(offsetSpeedMin, offsetSpeedMax);
+  if (CarController* cc = carController.get()) cc->randomSpeedOffset = speed;
+  const int turnRoll = Roll(r);
+  offsetRandomEulerAngle = turnRoll <= successRate_BestOffsetRandomEulerAngle
+                               ? 0.0f
+                               : r.Range(offsetRandomEulerAngleMin, offsetRandomEulerAngleMax);
+}
+
+void CarAI::SetTargetOffset(float x) {
+  if (GameObject* t = Target.get()) t->transform().SetLocalPosition({x, 0.0f, 0.0f});
+}
+
+void CarAI::ShiftCarOnRight(float x) {
+  if (GameObject* other = SecondCarOnRight.get())
+    if (CheckOtherCarCollision* c = other->GetComponent<CheckOtherCarCollision>()) c->ChangeCarTargetPosition(x);
+}
+
+void CarAI::StopCo() { StopAllSequences(); }
+
+float CarAI::AngleDir(const Vector3& _forward, const Vector3& _targetDir, const Vector3& _up) {
+  const float dir = glm::dot(glm::cross(_forward, _targetDir), _up);
+  if (dir > 0.0f) return 1.0f;
+  if (dir < 0.0f) return -1.0f;
+  return 0.0f;
+}
+
+void CarAI::FixedUpdate() {
+  if (b_Impact) return;
+  CarController* cc = carController.get();
+  if (!cc) return;
+  if (cc->b_CarIsRespawning || cc->b_CountdownActivate) {
+    if (cc->b_btn_Acce || cc->b_btn_Break) {
+      cc->b_btn_Acce = false;
+      cc->b_btn_Break = false;
+    }
+    return;
+  }
+  CheckObstacles();
+  TurnLeftAndRight();
+  Acceleration();
+  CheckCarLocalVelocity();
+}
+
+void CarAI::CheckObstacles() {
+  Obstacles = "Null";
+  CarController* cc = carController.get();
+  if (!cc) return;
+  const GameObject* front = cc->frontCapsuleCollider.get();
+  const Transform& frame = front ? front->transform() : transform();
+  const Vector3 P = frame.position();
+  const Vector3 F = frame.forward();
+  const Vector3 R = frame.right();
+  rayOrigin_ = P;
+  const GameObject* w0 = cc->RayCastWheels.size() > 0 ? cc->RayCastWheels[0].get() : nullptr;
+  const GameObject* w1 = cc->RayCastWheels.size() > 1 ? cc->RayCastWheels[1].get() : nullptr;
+  const Vector3 W0 = w0 ? w0->transform().position() : P;
+  const Vector3 W1 = w1 ? w1->transform().position() : P;
+  PhysicsWorld& physics = scene().physics();
+  RaycastHit hit;
+
+  if (physics.Raycast(P, F, hit, raycastLength, myLayerMask)) {
+    const Vector3 N = hit.normal;
+    angleObstacle = FlatAngle(N, F);
+    if (N.x * F.z - N.z * F.x < 0.0f) angleObstacle = -angleObstacle;
+    Obstacles = angleObstacle < 0.0f ? "Left" : "Right";
+    ObstacleDistance = hit.distance;
+  } else if (physics.Raycast(W1, F, hit, raycastLength * 0.5f, myLayerMask)) {
+    Obstacles = "Left";
+    ObstacleDistance = hit.distance;
+  } else if (physics.Raycast(W0, F, hit, raycastLength * 0.5f, myLayerMask)) {
+    Obstacles = "Right";
+    ObstacleDistance = hit.distance;
+  }
+  // The angled rays look into the corners ahead; the later one wins.
+  if (physics.Raycast(W0, F + 0.4f * R, hit, raycastLength * 0.7f, myLayerMask)) {
+    Obstacles = "Right";
+    ObstacleDistance = hit.distance;
+  }
+  if (physics.Raycast(W1, F - 0.4f * R, hit, raycastLength * 0.7f, myLayerMask)) {
+    Obstacles = "Left";
+    ObstacleDistance = hit.distance;
+  }
+
+  // A car pressing along the right flank: both flank rays must meet a car.
+  const GameObject* frontRight = obj_pivotCheckCarCollisionFrontRight.get();
+  const GameObject* rearRight = obj_pivotCheckCarCollisionRearRight.get();
+  bool touching = false;
+  GameObject* carOnRight = nullptr;
+  if (frontRight && rearRight) {
+    const Transform& fr = frontRight->transform();
+    const Transform& rr = rearRight->transform();
+    RaycastHit s1, s2;
+    if (physics.Raycast(fr.position(), 0.2f * fr.right() - fr.forward(), s1, kFlankRayLength) && HitOwner(s1)->CompareTag("Car") &&
+        physics.Raycast(rr.position(), rr.forward() + 0.2f * rr.right(), s2, kFlankRayLength) && HitOwner(s2)->CompareTag("Car")) {
+      touching = true;
+      carOnRight = HitOwner(s2);
+    }
+  }
+  IsTouchingCar_OnHisRight = touching;
+  if (touching && WaitBeforeTakingDecision == 0.0f) {
+    SecondCarOnRight = carOnRight;
+    StartSequence(kTakeDecision, Take_Decision_Because_Car_Touch_Other_Car_On_His_Right());
+  }
+}
+
+void CarAI::TurnLeftAndRight() {
+  CarController* cc = carController.get();
+  if (!cc) return;
+  const GameObject* target = Target.get();
+  const Vector3 D = target ? target->transform().position() - rayOrigin_ : Vector3(0.0f);
+  const Vector3 F = transform().forward();
+  angle = target ? FlatAngle(D, F) : 0.0f;
+  const float side = target ? AngleDir(F, D, transform().up()) : 0.0f;
+  if (b_contactWithOtherCar) return;
+
+  auto pressLeft = [cc] { cc->b_btn_Left = true; cc->b_btn_Right = false; };
+  auto pressRight = [cc] { cc->b_btn_Left = false; cc->b_btn_Right = true; };
+  auto release = [cc] { cc->b_btn_Left = false; cc->b_btn_Right = false; };
+  float k = 0.0f;
+  if (b_DisableRotation) {
+    if (Obstacles == "Right") pressRight();
+    else pressLeft();
+    k = 2.0f;
+  } else {
+    k = angle / 15.0f;
+    if (Obstacles == "Null") {
+      if (side == 1.0f && std::fabs(angle) > 2.0f) pressRight();
+      else if (side == -1.0f && std::fabs(angle) > 2.0f) pressLeft();
+      else release();
+    } else if (Obstacles == "Left") {
+      pressRight();
+    } else {
+      pressLeft();
+    }
+  }
+
+  const float base = static_cast<float>(CarAIEulerRotation) + offsetRandomEulerAngle;
+  if (Obstacles == "Null") {
+    smoothAvoid = MoveTowards(smoothAvoid, 1.0f, time().deltaTime() * 0.5f);
+    cc->eulerAngleVelocity.y = smoothAvoid * k * base;
+  } else {
+    smoothAvoid = 0.0f;
+    const float closeness = raycastLength > 0.0f ? 1.0f - ObstacleDistance / raycastLength : 1.0f;
+    cc->eulerAngleVelocity.y = curveOvaidObstacle.Evaluate(closeness) * base * (cc->b_UseSlidingSystem ? 0.1f : 9.0f);
+  }
+}
+
+void CarAI::Acceleration() {
+  if (b_Pause || b_contactWithOtherCar) return;
+  CarController* cc = carController.get();
+  if (!cc) return;
+  if (CarMoveForward) {
+    b_DisableRotation = false;
+    cc->b_btn_Acce = true;
+    cc->b_btn_Break = false;
+  } else {
+    b_DisableRotation = true;
+    cc->b_btn_Acce = false;
+    cc->b_btn_Break = true;
+  }
+}
+
+void CarAI::CheckCarLocalVelocity() {
+  CarController* cc = carController.get();
+  if (b_Pause || !cc || cc->raceIsFinished) return;
+  const float v = cc->_localVelovity();
+  if (v < kStuckSpeed && !CheckCarVelocity && !b_endBackward && !cc->b_CarIsRespawning) {
+    StartSequence(kWaitBeforeGoBackward, WaitBeforeGoBackward());
+  } else if (v >= kStuckSpeed && CheckCarVelocity) {
+    StopSequence(kWaitBeforeGoBackward);
+    CarMoveForward = true;
+    b_endBackward = false;
+    b_DisableRotation = false;
+  }
+}
+
+Sequence CarAI::WaitBeforeGoBackward() {
+  float t = 0.0f;
+  b_endBackward = true;
+  while (t < carWaitBeforeBackwardDuration) {
+    if (!b_Pause) t = MoveTowards(t, carWaitBeforeBackwardDuration, time().deltaTime());
+    co_await NextFrame();
+  }
+  CarController* cc = carController.get();
+  if (HowManyTimeCarCantMove == 3) {
+    log().Info("Car need to be respawn");
+    if (cc) cc->RespawnTheCar("cannot_move");
+    HowManyTimeCarCantMove = 0;
+  } else if (cc && cc->_localVelovity() >= kStuckSpeed) {
+    HowManyTimeCarCantMove = 0;
+  } else {
+    log().Info("Car need to go Backward");
+    ++HowManyTimeCarCantMove;
+    t = 0.0f;
+    CarMoveForward = false;
+    while (t < carBackwardDuration) {
+      if (!b_Pause) t = MoveTowards(t, carBackwardDuration, time().deltaTime());
+      co_await NextFrame();
+    }
+  }
+  CarMoveForward = true;
+  b_endBackward = false;
+  b_DisableRotation = false;
+}
+
+void CarAI::OnCollisionEnter(const Collision& collision) {
+  const GameObject* other = collision.gameObject;
+  if (!other) return;
+  const float s = math::Magnitude(collision.relativeVelocity);
+  if (s <= kContactSpeed || !other->CompareTag("Car") || b_contactWithOtherCar) return;
+  if (const CarAI* otherAI = other->GetComponent<CarAI>(); otherAI && otherAI->isActiveAndEnabled()) return;
+  b_contactWithOtherCar = true;
+  if (CarController* cc = carController.get()) {
+    cc->b_btn_Acce = false;
+    cc->b_btn_Break = false;
+  }
+  impact = s;
+  StartSequence(kWaitAfterContact, WaitAfterContact());
+}
+
+Sequence CarAI::WaitAfterContact() {
+  float t = 0.0f;
+  impact = impact > kHardContactSpeed ? 1.0f : 0.5f;
+  while (t < impact) {
+    if (!b_Pause) t = MoveTowards(t, 1.0f, time().deltaTime());
+    co_await NextFrame();
+  }
+  b_contactWithOtherCar = false;
+}
+
+// Puts the yielding car's drive force and both cars' lines back if the yield is cut short (the car
+// respawns, or its sequences are stopped): otherwise the car would keep the reduced force for
+// the rest of the race, and would never yield again.
+struct CarAI::YieldUndo {
+  Ref<CarAI> ai;
+  Ref<CarController> controller;
+  float force = 0.0f;
+  bool forceSaved = false;
+  bool shifted = false;
+  bool done = false;
+  ~YieldUndo() {
+    if (done) return;
+    CarAI* a = ai.get();
+    if (CarController* cc = controller.get(); cc && forceSaved) cc->Force = force;
+    if (!a) return;
+    a->WaitBeforeTakingDecision = 0.0f;
+    if (shifted) a->UndoYieldShift();
+  }
+};
+
+void CarAI::UndoYieldShift() {
+  SetTargetOffset(0.0f);
+  ShiftCarOnRight(0.0f);
+}
+
+Sequence CarAI::Take_Decision_Because_Car_Touch_Other_Car_On_His_Right() {
+  YieldUndo undo{Ref<CarAI>(this), carController};
+  WaitBeforeTakingDecision = 0.0f;
+  while (WaitBeforeTakingDecision < 1.0f) {
+    if (!b_Pause) WaitBeforeTakingDecision = MoveTowards(WaitBeforeTakingDecision, 1.0f, time().deltaTime());
+    co_await NextFrame();
+  }
+  if (allowRandomValues) {
+    SetTargetOffset(-kYieldOffset);
+    ShiftCarOnRight(kYieldOffset);
+    undo.shifted = true;
+  }
+  const float F0 = carController ? carController->Force : 0.0f;
+  undo.force = F0;
+  undo.forceSaved = static_cast<bool>(carController);
+  while (WaitBeforeTakingDecision < 4.0f) {
+    if (!b_Pause) {
+      const float dt = time().deltaTime();
+      WaitBeforeTakingDecision = MoveTowards(WaitBeforeTakingDecision, 4.0f, dt);
+      if (CarController* cc = carController.get()) cc->Force = MoveTowards(cc->Force, F0 - 80.0f, 80.0f * dt);
+    }
+    co_await NextFrame();
+  }
+  if (CarController* cc = carController.get()) cc->Force = F0;
+  if (allowRandomValues) {
+    SetTargetOffset(0.0f);
+    ShiftCarOnRight(0.0f);
+  }
+  undo.shifted = false;
+  undo.forceSaved = false;
+  WaitBeforeTakingDecision = 0.0f;
+  co_await NextFrame();
+  undo.done = true;
+}
+
+}  // namespace game
