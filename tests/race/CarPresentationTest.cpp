@@ -60,6 +60,8 @@ TEST(CarPresentation, BodyLeansIntoATurnFastForThePlayerSlowlyForAnOpponent) {
     DrivingGround g;
     g.Build({CarSpot{{0.0f, 0.2f, 0.0f}, 0.0f, c.computer}});
     CarController& car = g.car(0);
+    // The test presses the buttons itself: a computer driver stays idle.
+    if (c.computer) car.GetComponent<game::CarAI>()->b_Impact = true;
     g.Run(0.6);
     car.b_btn_Acce = true;
     g.Run(1.0);

@@ -20,6 +20,18 @@ using testing_support::DrivingGround;
 
 namespace {
 
+// A computer car whose driver the test keeps idle with its hard-contact flag skids all along;
+// a new skid starts when the flag drops for a tick and rises again. In that one tick the driver
+// presses its pedals, which is taken back.
+void StartNewSkid(DrivingGround& g, CarController& car) {
+  auto* ai = car.GetComponent<game::CarAI>();
+  ai->b_Impact = false;
+  g.Run(0.02);
+  car.b_btn_Acce = car.b_btn_Break = car.b_btn_Left = car.b_btn_Right = false;
+  ai->b_Impact = true;
+  g.Run(0.02);
+}
+
 // The trails in the scene, attached to a wheel group or let go.
 struct TrailCount {
   std::vector<TrailRenderer*> attached, detached;
@@ -131,8 +143,9 @@ TEST(SkidMarks, RespawningCarLetsGoOfItsMarksAndStretchesNoneToWhereItReappears)
   DrivingGround g;
   g.Build({CarSpot{{0.0f, 0.2f, 10.0f}, 0.0f, true}});  // respawns at a checkpoint metres away
   CarController& car = g.car(0);
+  car.GetComponent<game::CarAI>()->b_Impact = true;  // the driver idle
   g.Run(0.6);
-  car.GetComponent<game::CarAI>()->b_Impact = true;  // skidding all along
+  StartNewSkid(g, car);  // skidding all along
   g.Run(0.1);
   ASSERT_EQ(Trails(g.scene()).attached.size(), 4u);
   const Vector3 before = car.transform().position();
@@ -163,6 +176,7 @@ TEST(SkidMarks, MarksEndWhereTheGroundEndsUnderAWheelOrUnderTheFrontRay) {
     DrivingGround g;
     g.Build({CarSpot{{0.0f, 0.2f, 28.5f}, 0.0f, true}});
     CarController& car = g.car(0);
+    car.GetComponent<game::CarAI>()->b_Impact = true;  // the driver idle: the test holds the throttle itself
     GameObject* front = nullptr;
     if (c.frontRay) {
       front = g.scene().CreateObject("Front_Ray_SlowCar", &car.transform());
@@ -170,8 +184,7 @@ TEST(SkidMarks, MarksEndWhereTheGroundEndsUnderAWheelOrUnderTheFrontRay) {
     }
     Zev_Skid& skid = Skid(car);
     g.Run(0.6);  // settled on its wheels
-    car.GetComponent<game::CarAI>()->b_Impact = true;
-    g.Run(0.02);
+    StartNewSkid(g, car);
     ASSERT_EQ(Trails(g.scene()).attached.size(), 4u);
     car.b_btn_Acce = true;
 
