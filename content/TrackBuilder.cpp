@@ -1,5 +1,6 @@
 #include "content/TrackBuilder.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -30,6 +31,14 @@ namespace content {
 
 namespace {
 
+// Metres of unseen wall behind each road wall's visible thickness (see WallSegment).
+constexpr float kWallBacking = 0.15f;
+// Metres above the road that a road wall's solid part reaches, whatever the height of the
+// skirting board drawn for it. A computer driver looks for walls with rays from its car's wheel
+// ray points, which ride 0.16 to 0.18 m above the road, over the top of a 0.12 m board: with
+// walls no taller than the board, only the nose ray saw them and a car steered into them blind.
+constexpr float kWallReach = 0.25f;
+
 GameObject* Make(Scene& s, const std::string& name, Transform* parent = nullptr, int layer = layers::Default,
                  const char* tag = nullptr) {
   GameObject* o = s.CreateObject(name, parent);
@@ -38,19 +47,25 @@ GameObject* Make(Scene& s, const std::string& name, Transform* parent = nullptr,
   return o;
 }
 
-// A static box from a to b along the floor, centred `offset` to the side of the segment.
-void WallSegment(Scene& s, Transform* parent, const Vector3& a, const Vector3& b, float offset, const TrackData& t, int index) {
+// A static box along the floor between a and b, the points where its inner face meets the road's
+// edge; `side` points away from the road. Each piece is cut to its own edge's length, so on the
+// outside of a bend, where the edge is longer than the centre line, neighbouring pieces still
+// meet. The box reaches `depth` behind the wall's visible face, unseen, so that a car thrown hard
+// into it meets a solid block rather than a board it could pass through in one physics tick, and
+// up to kWallReach, so that the cars' obstacle rays meet it.
+void WallSegment(Scene& s, Transform* parent, const Vector3& a, const Vector3& b, const Vector3& side, float depth,
+                 const TrackData& t, int index) {
   const Vector3 d = b - a;
   const float len = glm::length(d);
   if (len < 1e-4f) return;
   const Vector3 dir = d / len;
-  const Vector3 side = glm::cross(math::Up, dir);  // points to the right of the driving direction
   GameObject* w = Make(s, "Wall_" + std::to_string(index), parent, layers::Wall, "Wall");
-  w->transform().SetPositionAndRotation((a + b) * 0.5f + side * offset + Vector3(0.0f, t.wallHeight * 0.5f, 0.0f),
+  const float height = std::max(t.wallHeight, kWallReach);
+  w->transform().SetPositionAndRotation((a + b) * 0.5f + side * (depth * 0.5f) + Vector3(0.0f, height * 0.5f, 0.0f),
                                         math::LookRotation(dir));
   auto* box = w->AddComponent<BoxCollider>();
-  // A little longer than the segment so that neighbouring pieces close the corners.
-  box->size = Vector3(t.wallThickness, t.wallHeight, len + t.wallThickness);
+  // A little longer than the piece so that neighbours close the corners.
+  box->size = Vector3(depth, height, len + t.wallThickness);
 }
 
 }  // namespace
@@ -86,13 +101,14 @@ void BuildTrackScene(Scene& s, const TrackData& t, const RaceContent& race) {
     const float half = t.roadWidth * 0.5f + t.wallThickness;
     std::vector<Vector3> verts;
     std::vector<int> idx;
-    std::vector<Vector3> pts;
+    std::vector<Vector3> pts, sides;
     for (int i = 0; i < segments; ++i) {
       const RoutePoint p = route->GetRoutePoint(length * static_cast<float>(i) / static_cast<float>(segments));
       const Vector3 side = math::Normalized(glm::cross(math::Up, p.direction));
       verts.push_back(p.position + side * half + Vector3(0.0f, 0.002f, 0.0f));
       verts.push_back(p.position - side * half + Vector3(0.0f, 0.002f, 0.0f));
       pts.push_back(p.position);
+      sides.push_back(side);
     }
     for (int i = 0; i < segments; ++i) {
       const int a = 2 * i, b = 2 * i + 1, c = 2 * ((i + 1) % segments), d = 2 * ((i + 1) % segments) + 1;
@@ -100,12 +116,12 @@ void BuildTrackScene(Scene& s, const TrackData& t, const RaceContent& race) {
     }
     auto* mesh = road->AddComponent<MeshCollider>();
     mesh->SetMesh(verts, idx);
-    const float wallOffset = t.roadWidth * 0.5f + t.wallThickness * 0.5f;
+    const float edge = t.roadWidth * 0.5f;
+    const float depth = t.wallThickness + kWallBacking;
     for (int i = 0; i < segments; ++i) {
-      const Vector3& a = pts[static_cast<std::size_t>(i)];
-      const Vector3& b = pts[static_cast<std::size_t>((i + 1) % segments)];
-      WallSegment(s, &walls->transform(), a, b, wallOffset, t, 2 * i);
-      WallSegment(s, &walls->transform(), a, b, -wallOffset, t, 2 * i + 1);
+      const auto ia = static_cast<std::size_t>(i), ib = static_cast<std::size_t>((i + 1) % segments);
+      WallSegment(s, &walls->transform(), pts[ia] + sides[ia] * edge, pts[ib] + sides[ib] * edge, sides[ia], depth, t, 2 * i);
+      WallSegment(s, &walls->transform(), pts[ia] - sides[ia] * edge, pts[ib] - sides[ib] * edge, -sides[ia], depth, t, 2 * i + 1);
     }
   }
 

@@ -16,6 +16,7 @@
 #include "platform/core/Scene.h"
 #include "platform/events/EventStream.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/RigidBody.h"
 #include "platform/route/RouteCircuit.h"
 #include "race/Autopilot.h"
 #include "race/CarController.h"
@@ -85,6 +86,45 @@ TEST(OpponentsRace, SameSeedSameRace) {
   const std::string b = AutopilotRace(5, 30.0).Stream();
   EXPECT_EQ(a, b);
   EXPECT_NE(a.find("  lap car=2"), std::string::npos);  // the opponents are on their way
+}
+
+// A computer car driving along the first straight close beside a road wall sees it with the
+// angled ray on that side. Those rays start from the wheel ray points, higher above the road than
+// the skirting board drawn along it, so the wall's solid part must reach above them.
+TEST(OpponentsRace, CarBesideARoadWallSeesItWithTheAngledRays) {
+  struct Case {
+    const char* what;
+    float lane;  // m to the right of the centre line; the walls stand 0.8 m out
+    const char* seen;
+  };
+  const Case cases[] = {
+      {"mid-road", 0.0f, "Null"},
+      {"5 cm from the wall on the left", -0.65f, "Left"},
+      {"5 cm from the wall on the right", 0.65f, "Right"},
+  };
+  for (const Case& c : cases) {
+    RaceWorld w;
+    w.Load();
+    w.RunUntil(0.1);
+    CarController* car = w.car(2);
+    ASSERT_NE(car, nullptr);
+    auto* path = w.scene().Find("Track_Path")->GetComponent<RouteCircuit>();
+    const RoutePoint p = path->GetRoutePoint(4.0f);  // on the first straight, past the grid and the line
+    const Vector3 right = math::Normalized(glm::cross(math::Up, p.direction));
+    auto* body = car->GetComponent<RigidBody>();
+    body->SetPosition(p.position + right * c.lane + Vector3(0.0f, 0.15f, 0.0f));
+    body->SetRotation(math::LookRotation(p.direction));
+    body->SetVelocity(Vector3(0.0f));
+    body->SetAngularVelocity(Vector3(0.0f));
+    w.RunUntil(1.0);  // settles on its springs; the countdown holds the driver
+    ASSERT_TRUE(car->b_CountdownActivate);
+    CarAI& ai = *car->GetComponent<CarAI>();
+    ai.CheckObstacles();
+    EXPECT_EQ(ai.Obstacles, c.seen) << c.what;
+    if (std::string(c.seen) != "Null") {
+      EXPECT_LT(ai.ObstacleDistance, ai.raycastLength * 0.7f) << c.what;
+    }
+  }
 }
 
 TEST(AmbientCar, DrivesOnItsOwnMarkersOutsideTheRace) {
