@@ -54,8 +54,11 @@ using namespace platform;
 //   shorter than the straights' width of view: the default 6 m would see the far wall of every
 //   room corner and steer away from the road); the side rays reach 0.5 m and the angled ones
 //   0.7 m. The avoidance curve runs from 0.1 at the ray's end to 0.4 at the bumper, which with the
-//   driver's base rate (70) and the factor 9 for cars that do not slide gives 63 to 252
-//   degrees/s: a gentle correction for a wall far ahead, a hard turn for one at the nose.
+//   driver's base rate and the factor 9 for cars that do not slide gives 81 to 324 degrees/s: a
+//   gentle correction for a wall far ahead, a hard turn for one at the nose. The base rate is 90
+//   rather than the driver's own 70: at 70 a car knocked sideways at speed, or coming out of the
+//   tight bend, turned too slowly to get clear of the wall ahead and ended nose to the wall,
+//   where it cannot turn and has to back out; over 200 races that cost three times the respawns.
 
 namespace content {
 
@@ -204,8 +207,9 @@ TemplateRef MakeCarTemplate(const CarSpec& spec, const CarTuning& tuning) {
     auto* ai = root->AddComponent<game::CarAI>();
     // Computer driver tuning at toy scale (cars 0.4 m, road 1.6 m, 3 m/s cap).
     ai->myLayerMask = layers::ObstacleMask();  // walls and props only (Layers.h says why); never the road
-    ai->raycastLength = tuning.aiRaycastLength;  // 1 m: a third of a second ahead at full speed (see below)
-    ai->curveOvaidObstacle = tuning.aiAvoidCurve;  // 63 to 252 degrees/s of avoidance (see below)
+    ai->raycastLength = tuning.aiRaycastLength;  // 1 m: a third of a second ahead at full speed (see above)
+    ai->curveOvaidObstacle = tuning.aiAvoidCurve;  // 81 to 324 degrees/s of avoidance (see above)
+    ai->CarAIEulerRotation = tuning.aiEulerRotation;  // 90 degrees/s of base rate (see above)
     ai->CheckCarVelocity = false;  // false: the stuck check runs, so a car boxed in backs out
     ai->obj_pivotCheckCarCollisionFrontRight = Child(s, root, "Pivot_FrontRight", {kHalfWidth + 0.02f, 0.0f, kHalfLength - 0.05f});
     ai->obj_pivotCheckCarCollisionRearRight = Child(s, root, "Pivot_RearRight", {kHalfWidth + 0.02f, 0.0f, -kHalfLength + 0.05f});

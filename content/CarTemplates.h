@@ -37,6 +37,8 @@ struct CarTuning {
   // closeness (0 at the ray's end, 1 at the bumper).
   float aiRaycastLength = 1.0f;
   platform::Curve aiAvoidCurve = platform::Curve::Linear(0.1f, 0.4f);
+  // The computer driver's base turn rate, degrees/s (CarAIEulerRotation).
+  int aiEulerRotation = 90;
 };
 
 platform::TemplateRef MakeCarTemplate(const CarSpec& spec, const CarTuning& tuning = {});

@@ -92,6 +92,7 @@ TEST(CarAIStages, TurnRateEasesInAfterAnObstacleAndFollowsTheCurveNearOne) {
   CarAI& ai = d.ai();
   ai.curveOvaidObstacle = Curve::Linear(0.0f, 1.0f);
   ai.raycastLength = 1.0f;
+  ai.CarAIEulerRotation = 70;
   ai.offsetRandomEulerAngle = -10.0f;  // base rate 70 - 10 = 60
   ai.CheckObstacles();
   d.target->transform().SetPosition(d.car().transform().position() + Vector3(1.0f, 0.0f, 1.0f));
