@@ -179,6 +179,7 @@ struct WorldImpl {
   std::uint64_t nextId = 1;
   Vector3 appliedGravity{0.0f};
   bool warnedMeshOnBody = false;
+  bool exactRayShapes = true;  // closed-form ray tests for boxes, spheres and capsules
 
   std::map<PairKey, ContactPair> contacts;
   std::map<PairKey, TriggerPair> triggerPairs;

@@ -132,6 +132,8 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
   Hit best{nullptr, 1.0f, btVector3(0, 0, 0)};
   std::vector<Hit> hits;
 
+  bool Sees(const ColliderImpl* c) const { return (Bit(c->layer) & mask) != 0; }
+
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     const Party* p = PartyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
     if (!p) return false;
@@ -139,11 +141,11 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
       // A body whose every part the ray could hit holds the origin (a ray cast from a car's
       // centre) is skipped before Bullet casts against it.
       for (const ColliderImpl* c : static_cast<const BodyImpl*>(p)->parts)
-        if ((Bit(c->layer) & mask) != 0 && !c->Contains(from)) return true;
+        if (Sees(c) && !c->Contains(from)) return true;
       return false;
     }
     const auto* c = static_cast<const ColliderImpl*>(p);
-    return c->place == Place::Static && (Bit(c->layer) & mask) != 0;
+    return c->place == Place::Static && Sees(c);
   }
 
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
@@ -153,25 +155,264 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
       c = ColliderAt(p, r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1);
     else if (p)
       c = static_cast<ColliderImpl*>(p);
-    if (!c || (Bit(c->layer) & mask) == 0 || c->Contains(from)) return m_closestHitFraction;
+    if (!c || !Sees(c) || c->Contains(from)) return m_closestHitFraction;
     btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
     if (n.length2() > 0) n.normalize();
+    return Accept(c, r.m_hitFraction, n, r.m_collisionObject);
+  }
+
+  // Takes a hit on collider `c` (seen by the mask, not holding the origin), normal in the world.
+  btScalar Accept(ColliderImpl* c, float fraction, const btVector3& n, const btCollisionObject* object) {
     if (n.dot(dir) > 1e-4f) return m_closestHitFraction;  // leaving a shape, not entering it
     if (all) {
       auto it = std::find_if(hits.begin(), hits.end(), [c](const Hit& h) { return h.collider == c; });
       if (it == hits.end())
-        hits.push_back({c, r.m_hitFraction, n});
-      else if (r.m_hitFraction < it->fraction)
-        *it = {c, r.m_hitFraction, n};
+        hits.push_back({c, fraction, n});
+      else if (fraction < it->fraction)
+        *it = {c, fraction, n};
       return m_closestHitFraction;
     }
     any = true;
-    best = {c, r.m_hitFraction, n};
-    m_closestHitFraction = r.m_hitFraction;
-    m_collisionObject = r.m_collisionObject;
-    return r.m_hitFraction;
+    best = {c, fraction, n};
+    m_closestHitFraction = fraction;
+    m_collisionObject = object;
+    return fraction;
   }
 };
+
+// --- Closed-form ray tests, in the shape's own frame: the ray o + t d (d of unit length) enters
+// the shape at t >= 0 with outward normal n. The origin is outside (a shape that holds it is
+// skipped before), so the first root is the entry.
+
+bool RaySphere(const btVector3& o, const btVector3& d, const btVector3& c, float r, float& t, btVector3& n) {
+  const btVector3 oc = o - c;
+  const float b = oc.dot(d);
+  const float cc = oc.length2() - r * r;
+  if (cc > 0.0f && b > 0.0f) return false;  // outside and heading away
+  const float disc = b * b - cc;
+  if (disc < 0.0f) return false;
+  t = std::max(0.0f, -b - std::sqrt(disc));
+  n = (oc + d * t) / r;
+  return true;
+}
+
+// A capsule around the segment a + s u, 0 <= s <= len (u of unit length).
+bool RayCapsule(const btVector3& o, const btVector3& d, const btVector3& a, const btVector3& u, float len, float r, float& t,
+                btVector3& n) {
+  const btVector3 ao = o - a;
+  const float du = d.dot(u), ou = ao.dot(u);
+  const btVector3 dp = d - u * du, op = ao - u * ou;  // across the axis
+  const float A = dp.length2();
+  if (A > 1e-12f) {
+    const float B = op.dot(dp);
+    const float C = op.length2() - r * r;
+    const float disc = B * B - A * C;
+    if (disc < 0.0f) return false;  // the infinite cylinder is missed, so are the caps
+    const float tc = (-B - std::sqrt(disc)) / A;
+    if (tc < 0.0f && C > 0.0f) return false;  // outside the infinite cylinder and heading away
+    const float s = ou + du * tc;
+    if (tc >= 0.0f && s >= 0.0f && s <= len) {
+      t = tc;
+      n = (op + dp * t) / r;
+      return true;
+    }
+  }
+  // The entry is on one of the caps: the nearer of the two end spheres.
+  float t0 = 0.0f, t1 = 0.0f;
+  btVector3 n0, n1;
+  const bool h0 = RaySphere(o, d, a, r, t0, n0);
+  const bool h1 = RaySphere(o, d, a + u * len, r, t1, n1);
+  if (h0 && (!h1 || t0 <= t1)) {
+    t = t0;
+    n = n0;
+    return true;
+  }
+  if (h1) {
+    t = t1;
+    n = n1;
+    return true;
+  }
+  return false;
+}
+
+// Slab test of an axis-aligned box of half extents he: entry t and the axis and side entered.
+bool RaySlabs(const btVector3& o, const btVector3& d, const btVector3& he, float& t, int& axis, float& side) {
+  float enter = -std::numeric_limits<float>::infinity(), leave = std::numeric_limits<float>::infinity();
+  axis = -1;
+  side = 0.0f;
+  for (int k = 0; k < 3; ++k) {
+    if (std::fabs(d[k]) < 1e-12f) {
+      if (std::fabs(o[k]) > he[k]) return false;  // parallel to the slab and outside it
+      continue;
+    }
+    const float inv = 1.0f / d[k];
+    float t0 = (-he[k] - o[k]) * inv, t1 = (he[k] - o[k]) * inv;
+    float s = -1.0f;
+    if (t0 > t1) {
+      std::swap(t0, t1);
+      s = 1.0f;
+    }
+    if (t0 > enter) {
+      enter = t0;
+      axis = k;
+      side = s;
+    }
+    leave = std::min(leave, t1);
+  }
+  // Missed, behind the origin, or the origin is inside.
+  if (axis < 0 || enter > leave || enter < 0.0f) return false;
+  t = enter;
+  return true;
+}
+
+btVector3 AxisNormal(int axis, float side) {
+  btVector3 n(0, 0, 0);
+  n[axis] = side;
+  return n;
+}
+
+// Bullet's box: the inner box he - m grown by the margin m, so its edges and corners are rounded.
+bool RayRoundedBox(const btVector3& o, const btVector3& d, const btVector3& he, float m, float& t, btVector3& n) {
+  int axis = 0;
+  float side = 0.0f;
+  if (!RaySlabs(o, d, he, t, axis, side)) return false;
+  const btVector3 inner = he - btVector3(m, m, m);
+  const btVector3 p = o + d * t;
+  const int a1 = (axis + 1) % 3, a2 = (axis + 2) % 3;
+  if (std::fabs(p[a1]) <= inner[a1] && std::fabs(p[a2]) <= inner[a2]) {
+    n = AxisNormal(axis, side);
+    return true;
+  }
+  if (!(m > 0.0f)) {
+    n = AxisNormal(axis, side);
+    return true;
+  }
+  // Near an edge: the nearest entry into the three slabs grown along one axis each, or the
+  // twelve edge capsules (their end spheres are the corners).
+  bool found = false;
+  float best = 0.0f;
+  btVector3 bestN;
+  for (int k = 0; k < 3; ++k) {
+    btVector3 slab = inner;
+    slab[k] = he[k];
+    float tk = 0.0f;
+    int ak = 0;
+    float sk = 0.0f;
+    if (RaySlabs(o, d, slab, tk, ak, sk) && (!found || tk < best)) {
+      found = true;
+      best = tk;
+      bestN = AxisNormal(ak, sk);
+    }
+  }
+  for (int k = 0; k < 3; ++k) {
+    const int b = (k + 1) % 3, c = (k + 2) % 3;
+    btVector3 u(0, 0, 0);
+    u[k] = 1.0f;
+    for (int corner = 0; corner < 4; ++corner) {
+      btVector3 a(0, 0, 0);
+      a[k] = -inner[k];
+      a[b] = (corner & 1) ? inner[b] : -inner[b];
+      a[c] = (corner & 2) ? inner[c] : -inner[c];
+      float tk = 0.0f;
+      btVector3 nk;
+      if (RayCapsule(o, d, a, u, 2.0f * inner[k], m, tk, nk) && (!found || tk < best)) {
+        found = true;
+        best = tk;
+        bestN = nk;
+      }
+    }
+  }
+  if (!found) return false;
+  t = best;
+  n = bestN;
+  return true;
+}
+
+// The entry of the world ray into collider `c`, as Bullet's shape of it has it. False when the
+// shape has no closed form (meshes) or the ray misses it.
+bool RayShape(const ColliderImpl& c, const btTransform& pose, const btVector3& from, const btVector3& dir, float& t, btVector3& n) {
+  const btMatrix3x3& basis = pose.getBasis();
+  const btVector3 o = pose.invXform(from);
+  const btVector3 d = basis.transpose() * dir;
+  btVector3 nl;
+  bool hit = false;
+  switch (c.kind) {
+    case Kind::Box: hit = RayRoundedBox(o, d, ToBt(c.halfExtents), c.shape->getMargin(), t, nl); break;
+    case Kind::Sphere: hit = RaySphere(o, d, btVector3(0, 0, 0), c.radius, t, nl); break;
+    case Kind::Capsule: {
+      btVector3 u(0, 0, 0), a(0, 0, 0);
+      u[c.axis] = 1.0f;
+      a[c.axis] = -c.halfSegment;
+      hit = RayCapsule(o, d, a, u, 2.0f * c.halfSegment, c.radius, t, nl);
+      break;
+    }
+    case Kind::Mesh: return false;
+  }
+  if (!hit) return false;
+  n = basis * nl;
+  if (n.length2() > 0) n.normalize();
+  return true;
+}
+
+bool HasClosedForm(Kind k) { return k == Kind::Box || k == Kind::Sphere || k == Kind::Capsule; }
+
+// The broadphase walk of one ray: boxes, spheres and capsules are answered in closed form, meshes
+// (and everything, when the world asks for Bullet's convex cast) by Bullet's narrow phase.
+struct RayWalk : btBroadphaseRayCallback {
+  RayWalk(RayCallback& cb, const btVector3& from, const btVector3& to, float length, bool exact)
+      : cb(cb), from(from), to(to), length(length), exact(exact) {
+    fromTrans.setIdentity();
+    fromTrans.setOrigin(from);
+    toTrans.setIdentity();
+    toTrans.setOrigin(to);
+    const btVector3 d = (to - from).normalized();
+    for (int k = 0; k < 3; ++k) {
+      m_rayDirectionInverse[k] = d[k] == 0.0f ? btScalar(BT_LARGE_FLOAT) : 1.0f / d[k];
+      m_signs[k] = m_rayDirectionInverse[k] < 0.0f;
+    }
+    m_lambda_max = d.dot(to - from);
+  }
+  RayCallback& cb;
+  btVector3 from, to;
+  btTransform fromTrans, toTrans;
+  float length;
+  bool exact;
+
+  void Try(ColliderImpl* c, const btCollisionObject* object) {
+    float t = 0.0f;
+    btVector3 n;
+    if (!RayShape(*c, c->WorldPose(), from, cb.dir, t, n)) return;
+    const float fraction = t / length;
+    if (fraction < cb.m_closestHitFraction) cb.Accept(c, fraction, n, object);
+  }
+
+  bool process(const btBroadphaseProxy* proxy) override {
+    if (cb.m_closestHitFraction == 0.0f) return false;
+    auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    Party* p = PartyOf(object);
+    if (!p) return true;
+    if (exact) {
+      if (p->isBody) {
+        for (ColliderImpl* c : static_cast<BodyImpl*>(p)->parts)
+          if (cb.Sees(c) && !c->Contains(from)) Try(c, object);
+        return true;
+      }
+      auto* c = static_cast<ColliderImpl*>(p);
+      if (HasClosedForm(c->kind)) {
+        if (c->place == Place::Static && cb.Sees(c) && !c->Contains(from)) Try(c, object);
+        return true;
+      }
+    }
+    if (cb.needsCollision(object->getBroadphaseHandle()))
+      btCollisionWorld::rayTestSingle(fromTrans, toTrans, object, object->getCollisionShape(), object->getWorldTransform(), cb);
+    return true;
+  }
+};
+
+void CastRay(WorldImpl& w, RayCallback& cb, const btVector3& from, const btVector3& to, float length) {
+  RayWalk walk(cb, from, to, length, w.exactRayShapes);
+  w.broadphase.rayTest(from, to, walk);
+}
 
 // The side of a contact callback that is not `self`.
 const btCollisionObjectWrapper* OtherSide(const btCollisionObject* self, const btCollisionObjectWrapper* w0,
@@ -1074,7 +1315,7 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, Rayc
   const float dist = std::min(maxDistance, kMaxRayLength);
   const btVector3 from = ToBt(origin), to = ToBt(origin + dir * dist);
   RayCallback cb(from, ToBt(dir), mask.bits, false);
-  impl_->world.rayTest(from, to, cb);
+  CastRay(*impl_, cb, from, to, dist);
   if (!cb.any) return false;
   ColliderImpl& c = *cb.best.collider;
   hit.collider = c.owner;
@@ -1096,7 +1337,7 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vector3& origin, const Ve
   const float dist = std::min(maxDistance, kMaxRayLength);
   const btVector3 from = ToBt(origin), to = ToBt(origin + dir * dist);
   RayCallback cb(from, ToBt(dir), mask.bits, true);
-  impl_->world.rayTest(from, to, cb);
+  CastRay(*impl_, cb, from, to, dist);
   std::sort(cb.hits.begin(), cb.hits.end(), [](const RayCallback::Hit& a, const RayCallback::Hit& b) {
     return a.fraction != b.fraction ? a.fraction < b.fraction : a.collider->id < b.collider->id;
   });
@@ -1147,6 +1388,8 @@ std::vector<Collider*> PhysicsWorld::OverlapBox(const Vector3& center, const Vec
   query.setWorldTransform(btTransform(ToBt(glm::normalize(orientation)), ToBt(center)));
   return RunOverlap(*impl_, query, mask);
 }
+
+void physics_detail::SetExactRayShapes(PhysicsWorld& world, bool exact) { world.impl_->exactRayShapes = exact; }
 
 void PhysicsWorld::SyncTransforms() {
   WorldImpl& w = *impl_;

@@ -62,8 +62,10 @@ class Scene;
 class GameObject;
 class Collider;
 class RigidBody;
+class PhysicsWorld;
 namespace physics_detail {
 struct WorldImpl;
+void SetExactRayShapes(PhysicsWorld& world, bool exact);
 }
 
 struct RaycastHit {
@@ -113,6 +115,7 @@ class PhysicsWorld {
  private:
   friend class RigidBody;
   friend class Collider;
+  friend void physics_detail::SetExactRayShapes(PhysicsWorld& world, bool exact);
   Scene& scene_;
   std::unique_ptr<physics_detail::WorldImpl> impl_;
 };
