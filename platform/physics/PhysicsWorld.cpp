@@ -409,8 +409,68 @@ struct RayWalk : btBroadphaseRayCallback {
   }
 };
 
+// Whether the segment from + t (to - from), 0 <= t <= 1, crosses the box lo..hi.
+bool SegmentCrossesBox(const btVector3& from, const btVector3& delta, const btVector3& lo, const btVector3& hi) {
+  float enter = 0.0f, leave = 1.0f;
+  for (int k = 0; k < 3; ++k) {
+    if (std::fabs(delta[k]) < 1e-12f) {
+      if (from[k] < lo[k] || from[k] > hi[k]) return false;
+      continue;
+    }
+    const float inv = 1.0f / delta[k];
+    float t0 = (lo[k] - from[k]) * inv, t1 = (hi[k] - from[k]) * inv;
+    if (t0 > t1) std::swap(t0, t1);
+    enter = std::max(enter, t0);
+    leave = std::min(leave, t1);
+    if (enter > leave) return false;
+  }
+  return true;
+}
+
 void CastRay(WorldImpl& w, RayCallback& cb, const btVector3& from, const btVector3& to, float length) {
   RayWalk walk(cb, from, to, length, w.exactRayShapes);
+  RayGrid& g = w.rayGrid;
+  if (w.exactRayShapes) {
+    if (g.dirty) w.BuildRayGrid();
+    // The cells under the ray's ground footprint; a ray across many cells walks Bullet's tree.
+    const int cx0 = g.CellX(std::min(from.x(), to.x())), cx1 = g.CellX(std::max(from.x(), to.x()));
+    const int cz0 = g.CellZ(std::min(from.z(), to.z())), cz1 = g.CellZ(std::max(from.z(), to.z()));
+    if ((cx1 - cx0 + 1) * (cz1 - cz0 + 1) <= RayGrid::kMaxCellsPerRay) {
+      const btVector3 delta = to - from;
+      btVector3 segLo = from, segHi = from;
+      segLo.setMin(to);
+      segHi.setMax(to);
+      // Box against the segment's box first: most candidates fail it without a division.
+      auto crosses = [&](const btVector3& lo, const btVector3& hi) {
+        if (segHi.x() < lo.x() || segLo.x() > hi.x() || segHi.y() < lo.y() || segLo.y() > hi.y() || segHi.z() < lo.z() ||
+            segLo.z() > hi.z())
+          return false;
+        return SegmentCrossesBox(from, delta, lo, hi);
+      };
+      ++g.stamp;
+      std::vector<std::uint32_t>& picked = g.picked;
+      picked.clear();
+      for (int z = cz0; z <= cz1; ++z)
+        for (int x = cx0; x <= cx1; ++x) {
+          const std::size_t cell = static_cast<std::size_t>(z) * static_cast<std::size_t>(g.nx) + static_cast<std::size_t>(x);
+          for (std::uint32_t k = g.start[cell]; k < g.start[cell + 1]; ++k) {
+            const std::uint32_t i = g.items[k];
+            if (g.seen[i] == g.stamp) continue;
+            g.seen[i] = g.stamp;
+            if (crosses(g.lo[i], g.hi[i])) picked.push_back(i);
+          }
+        }
+      // Creation order, so that an exact tie goes to the collider made first.
+      std::sort(picked.begin(), picked.end());
+      for (std::uint32_t i : picked) walk.process(g.statics[i]->object->getBroadphaseHandle());
+      for (BodyImpl* b : w.bodies) {
+        if (!b->inWorld || b->parts.empty()) continue;
+        const btBroadphaseProxy* proxy = b->rb->getBroadphaseHandle();
+        if (proxy && crosses(proxy->m_aabbMin, proxy->m_aabbMax)) walk.process(proxy);
+      }
+      return;
+    }
+  }
   w.broadphase.rayTest(from, to, walk);
 }
 
@@ -655,6 +715,7 @@ void WorldImpl::Resolve(ColliderImpl& c) {
       if (want == Place::Static) {
         c.object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
         world.addCollisionObject(c.object.get());
+        rayGrid.dirty = true;
         c.object->setActivationState(ISLAND_SLEEPING);
       } else {
         c.object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
@@ -690,6 +751,7 @@ void WorldImpl::Unplace(ColliderImpl& c) {
       world.removeCollisionObject(c.object.get());
       EndPairsOf(&c);
       c.object.reset();
+      rayGrid.dirty = true;
       break;
     case Place::StaticTrigger:
       EndPairsOf(&c);
@@ -993,7 +1055,53 @@ void WorldImpl::UpdateTriggerPoses(BodyImpl& b) {
     if (c->object) c->object->setWorldTransform(com * c->local);
 }
 
+void WorldImpl::BuildRayGrid() {
+  RayGrid& g = rayGrid;
+  g.dirty = false;
+  g.statics.clear();
+  g.lo.clear();
+  g.hi.clear();
+  for (ColliderImpl* c : colliders) {
+    if (c->place != Place::Static || !c->object || !c->object->getBroadphaseHandle()) continue;
+    const btBroadphaseProxy* proxy = c->object->getBroadphaseHandle();
+    g.statics.push_back(c);
+    g.lo.push_back(proxy->m_aabbMin);
+    g.hi.push_back(proxy->m_aabbMax);
+  }
+  g.seen.assign(g.statics.size(), 0);
+  g.stamp = 0;
+  float x0 = 0.0f, x1 = 0.0f, z0 = 0.0f, z1 = 0.0f;
+  for (std::size_t i = 0; i < g.statics.size(); ++i) {
+    if (i == 0) {
+      x0 = g.lo[i].x(), x1 = g.hi[i].x(), z0 = g.lo[i].z(), z1 = g.hi[i].z();
+      continue;
+    }
+    x0 = std::min(x0, g.lo[i].x()), x1 = std::max(x1, g.hi[i].x());
+    z0 = std::min(z0, g.lo[i].z()), z1 = std::max(z1, g.hi[i].z());
+  }
+  g.x0 = x0;
+  g.z0 = z0;
+  g.cell = std::max({RayGrid::kCell, (x1 - x0) / RayGrid::kMaxCells, (z1 - z0) / RayGrid::kMaxCells});
+  g.nx = static_cast<int>((x1 - x0) / g.cell) + 1;
+  g.nz = static_cast<int>((z1 - z0) / g.cell) + 1;
+  const std::size_t cells = static_cast<std::size_t>(g.nx) * static_cast<std::size_t>(g.nz);
+  // Counted first, then filled: each cell lists the statics whose box covers it, in creation order.
+  g.start.assign(cells + 1, 0);
+  auto forCells = [&g](std::size_t i, auto&& f) {
+    for (int z = g.CellZ(g.lo[i].z()); z <= g.CellZ(g.hi[i].z()); ++z)
+      for (int x = g.CellX(g.lo[i].x()); x <= g.CellX(g.hi[i].x()); ++x)
+        f(static_cast<std::size_t>(z) * static_cast<std::size_t>(g.nx) + static_cast<std::size_t>(x));
+  };
+  for (std::size_t i = 0; i < g.statics.size(); ++i) forCells(i, [&g](std::size_t cell) { ++g.start[cell + 1]; });
+  for (std::size_t c = 0; c < cells; ++c) g.start[c + 1] += g.start[c];
+  g.items.assign(g.start[cells], 0);
+  std::vector<std::uint32_t> fill(g.start.begin(), g.start.end() - 1);
+  for (std::size_t i = 0; i < g.statics.size(); ++i)
+    forCells(i, [&](std::size_t cell) { g.items[fill[cell]++] = static_cast<std::uint32_t>(i); });
+}
+
 void WorldImpl::ReaddAll() {
+  rayGrid.dirty = true;
   for (ColliderImpl* c : colliders)
     if (c->place == Place::Static) {
       world.removeCollisionObject(c->object.get());
@@ -1042,6 +1150,7 @@ void WorldImpl::SyncColliders() {
         if (moved) {
           c->object->setWorldTransform(StaticPose(*c));
           world.updateSingleAabb(c->object.get());
+          rayGrid.dirty = true;
         }
         break;
       case Place::StaticTrigger:

@@ -128,7 +128,7 @@ const std::vector<ShapeCase>& Cases() {
        {1, 1, 1},
        0.45f},
       {"capsule short enough to be a ball", [](Scene& s) { Capsule(s, "Cap", {0, 0, 0}, 2, 0.3f, 0.5f); }, {0, 0, 0}, 0.35f},
-      {"car", [](Scene& s) { Car(s, {0, 0.1f, 0}, math::Identity()); }, {0, 0.13f, 0}, 0.25f},
+      {"car", [](Scene& s) { Car(s, {0, 0.1f, 0}, math::Identity()); }, {0, 0.135f, 0}, 0.25f},
       {"turned car", [](Scene& s) { Car(s, {3, 0.2f, -1}, math::Euler(15, 120, -8)); }, {3, 0.2f, -1}, 0.25f},
       {"two cars and a wall",
        [](Scene& s) {
@@ -192,6 +192,48 @@ Vector3 SurfaceNormal(const Collider& c, const Vector3& world) {
 // on the surface itself.
 constexpr float kBulletStop = 1e-3f;
 
+// Casts `r` with Bullet's convex cast and with the closed forms and checks that they agree as far
+// as Bullet's 1 mm lets them; true when the closed forms hit.
+bool CompareWithBullet(PhysicsWorld& physics, const Ray& r) {
+  RaycastHit want, got;
+  physics_detail::SetExactRayShapes(physics, false);
+  const bool bullet = physics.Raycast(r.origin, r.dir, want, r.length);
+  physics_detail::SetExactRayShapes(physics, true);
+  const bool exact = physics.Raycast(r.origin, r.dir, got, r.length);
+  if (bullet != exact) {
+    // Only a ray that skims the shape within Bullet's stopping distance may differ.
+    EXPECT_TRUE(bullet);
+    if (bullet) {
+      EXPECT_LT(SignedDistance(*want.collider, want.point), kBulletStop + 1e-4f);
+      // ... and never enters it before its end.
+      const Vector3 d = glm::normalize(r.dir);
+      float deepest = 1.0f;
+      for (float t = std::max(0.0f, want.distance - 0.05f); t < std::min(r.length, want.distance + 0.05f); t += 1e-4f)
+        deepest = std::min(deepest, SignedDistance(*want.collider, r.origin + d * t));
+      EXPECT_GT(deepest, -1e-4f);
+    }
+    return exact;
+  }
+  if (!exact) return false;
+  const Collider& hitCollider = *got.collider;
+  EXPECT_NEAR(SignedDistance(hitCollider, got.point), 0.0f, 1e-4f);
+  EXPECT_NEAR(glm::length(got.normal), 1.0f, 1e-4f);
+  EXPECT_LT(glm::length(got.normal - SurfaceNormal(hitCollider, got.point)), 2e-3f);
+  EXPECT_LT(glm::dot(got.normal, glm::normalize(r.dir)), 1e-4f);  // entering, facing the origin
+  if (got.collider != want.collider) {
+    // Bullet stopped on a collider the ray skims within its 1 mm, before the one it meets.
+    EXPECT_LT(SignedDistance(*want.collider, want.point), kBulletStop + 1e-4f);
+    EXPECT_LE(want.distance, got.distance + 1e-4f);
+    return true;
+  }
+  EXPECT_EQ(got.rigidbody, want.rigidbody);
+  const float bulletGap = SignedDistance(hitCollider, want.point);
+  EXPECT_GT(bulletGap, -2e-4f);  // or overshoots a little on a rounded edge
+  EXPECT_LT(bulletGap, kBulletStop + 1e-4f);
+  EXPECT_GT(glm::dot(got.normal, want.normal), 0.9f);
+  return true;
+}
+
 class ExactRayShapes : public ::testing::TestWithParam<std::size_t> {};
 
 TEST_P(ExactRayShapes, LandOnTheSurfaceWhereBulletsConvexCastStops) {
@@ -202,37 +244,75 @@ TEST_P(ExactRayShapes, LandOnTheSurfaceWhereBulletsConvexCastStops) {
   int hits = 0;
   for (const Ray& r : RaysAround(c.center, c.reach)) {
     SCOPED_TRACE(std::string(c.name) + ": " + Describe(r));
-    RaycastHit want, got;
-    physics_detail::SetExactRayShapes(w.physics(), false);
-    const bool bullet = w.physics().Raycast(r.origin, r.dir, want, r.length);
-    physics_detail::SetExactRayShapes(w.physics(), true);
-    const bool exact = w.physics().Raycast(r.origin, r.dir, got, r.length);
-    if (bullet != exact) {
-      // Only a ray that skims the shape within Bullet's stopping distance may differ.
-      ASSERT_TRUE(bullet);
-      EXPECT_LT(SignedDistance(*want.collider, want.point), kBulletStop + 1e-4f);
-      continue;
-    }
-    if (!exact) continue;
-    ++hits;
-    const Collider& hitCollider = *got.collider;
-    EXPECT_NEAR(SignedDistance(hitCollider, got.point), 0.0f, 1e-4f);
-    EXPECT_NEAR(glm::length(got.normal), 1.0f, 1e-4f);
-    EXPECT_LT(glm::length(got.normal - SurfaceNormal(hitCollider, got.point)), 2e-3f);
-    EXPECT_LT(glm::dot(got.normal, glm::normalize(r.dir)), 1e-4f);  // entering, facing the origin
-    if (got.collider != want.collider) {
-      // Bullet stopped on a collider the ray skims within its 1 mm, before the one it meets.
-      EXPECT_LT(SignedDistance(*want.collider, want.point), kBulletStop + 1e-4f);
-      EXPECT_LE(want.distance, got.distance + 1e-4f);
-      continue;
-    }
-    EXPECT_EQ(got.rigidbody, want.rigidbody);
-    const float bulletGap = SignedDistance(hitCollider, want.point);
-    EXPECT_GT(bulletGap, -2e-4f);  // or overshoots a little on a rounded edge
-    EXPECT_LT(bulletGap, kBulletStop + 1e-4f);
-    EXPECT_GT(glm::dot(got.normal, want.normal), 0.9f);
+    hits += CompareWithBullet(w.physics(), r) ? 1 : 0;
   }
   EXPECT_GT(hits, 50) << c.name;  // the rays do reach the shape
+}
+
+// A stretch of road side: turned wall pieces along both edges, overlapping at the joints, and
+// cars between them; the short rays a driver casts look only at the ground cells under them.
+void RoadSide(Scene& s) {
+  for (int i = 0; i < 40; ++i) {
+    const float z = 0.45f * static_cast<float>(i);
+    for (const float side : {-1.0f, 1.0f}) {
+      GameObject* wall = Make(s, "Wall" + std::to_string(i) + (side < 0 ? "L" : "R"), {side * (1.0f + 0.1f * std::sin(0.3f * z)), 0.1f, z});
+      wall->transform().SetRotation(math::Euler(0.0f, 8.0f * std::cos(0.3f * z), 0.0f));
+      AddBox(wall, {0.05f, 0.2f, 0.5f});
+    }
+  }
+  for (int i = 0; i < 6; ++i) Car(s, {-0.5f + 0.2f * static_cast<float>(i), 0.04f, 1.0f + 2.5f * static_cast<float>(i)}, math::Euler(0, 25.0f * i, 0));
+}
+
+std::vector<Ray> DriverRays() {
+  std::vector<Ray> rays;
+  std::uint32_t seed = 777u;
+  auto next = [&seed] {
+    seed = seed * 1664525u + 1013904223u;
+    return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+  };
+  for (int i = 0; i < 1500; ++i) {
+    const Vector3 origin(2.4f * next() - 1.2f, 0.02f + 0.25f * next(), 18.0f * next());
+    const float yaw = 6.2831853f * next();
+    rays.push_back({origin, Vector3(std::sin(yaw), 0.3f * next() - 0.15f, std::cos(yaw)), 0.3f + 1.2f * next()});
+  }
+  return rays;
+}
+
+TEST(ExactRayShapesOnARoad, ShortRaysFindTheWallsAndCarsBulletFinds) {
+  World w;
+  w.Load(RoadSide);
+  w.physics().SyncTransforms();
+  int hits = 0;
+  for (const Ray& r : DriverRays()) {
+    SCOPED_TRACE(Describe(r));
+    hits += CompareWithBullet(w.physics(), r) ? 1 : 0;
+  }
+  EXPECT_GT(hits, 300);
+}
+
+TEST(ExactRayShapesOnARoad, SeeWallsThatGameCodeMovesOrRemoves) {
+  World w;
+  w.Load(RoadSide);
+  RaycastHit hit;
+  // Across the road from the left wall toward the right one.
+  const Vector3 from(-0.5f, 0.1f, 4.5f), dir(1, 0, 0);
+  ASSERT_TRUE(w.physics().Raycast(from, dir, hit, 3.0f));
+  GameObject* first = hit.gameObject;
+  const float before = hit.distance;
+  first->transform().SetPosition(first->transform().position() - Vector3(0.4f, 0, 0));
+  w.physics().SyncTransforms();
+  ASSERT_TRUE(w.physics().Raycast(from, dir, hit, 3.0f));
+  EXPECT_EQ(hit.gameObject, first);
+  EXPECT_NEAR(hit.distance, before - 0.4f, 0.05f);
+  // Switched off it is gone at once, back on it is back, destroyed it is gone after the frame.
+  auto hitsFirst = [&] { return w.physics().Raycast(from, dir, hit, 3.0f) && hit.gameObject == first; };
+  first->SetActive(false);
+  EXPECT_FALSE(hitsFirst());
+  first->SetActive(true);
+  EXPECT_TRUE(hitsFirst());
+  w.scene().Destroy(first);
+  w.RunTicks(1);
+  EXPECT_FALSE(w.physics().Raycast(from, dir, hit, 3.0f));
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, ExactRayShapes, ::testing::Range<std::size_t>(0, Cases().size()));
