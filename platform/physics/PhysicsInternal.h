@@ -204,6 +204,15 @@ struct WorldImpl {
   bool warnedMeshOnBody = false;
   bool exactRayShapes = true;  // closed-form ray tests for boxes, spheres and capsules
   RayGrid rayGrid;
+  // The bodies' broadphase boxes for ray casts, taken again whenever a body may have moved or
+  // changed shape since (a step, a teleport, a rebuild): bodyEpoch counts those changes.
+  struct BodyBox {
+    btVector3 lo, hi;
+    const btBroadphaseProxy* proxy;
+  };
+  std::vector<BodyBox> bodyBoxes;
+  std::uint64_t bodyEpoch = 1;
+  std::uint64_t bodyBoxesEpoch = 0;
 
   std::map<PairKey, ContactPair> contacts;
   std::map<PairKey, TriggerPair> triggerPairs;

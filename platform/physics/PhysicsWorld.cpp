@@ -463,11 +463,17 @@ void CastRay(WorldImpl& w, RayCallback& cb, const btVector3& from, const btVecto
       // Creation order, so that an exact tie goes to the collider made first.
       std::sort(picked.begin(), picked.end());
       for (std::uint32_t i : picked) walk.process(g.statics[i]->object->getBroadphaseHandle());
-      for (BodyImpl* b : w.bodies) {
-        if (!b->inWorld || b->parts.empty()) continue;
-        const btBroadphaseProxy* proxy = b->rb->getBroadphaseHandle();
-        if (proxy && crosses(proxy->m_aabbMin, proxy->m_aabbMax)) walk.process(proxy);
+      if (w.bodyBoxesEpoch != w.bodyEpoch) {
+        w.bodyBoxesEpoch = w.bodyEpoch;
+        w.bodyBoxes.clear();
+        for (BodyImpl* b : w.bodies) {
+          if (!b->inWorld || b->parts.empty()) continue;
+          if (const btBroadphaseProxy* proxy = b->rb->getBroadphaseHandle())
+            w.bodyBoxes.push_back({proxy->m_aabbMin, proxy->m_aabbMax, proxy});
+        }
       }
+      for (const WorldImpl::BodyBox& box : w.bodyBoxes)
+        if (crosses(box.lo, box.hi)) walk.process(box.proxy);
       return;
     }
   }
@@ -593,6 +599,7 @@ std::uint32_t WorldImpl::LayersOf(const Party* p) const {
 
 void WorldImpl::AddBody(BodyImpl& b) {
   if (b.registered) return;
+  ++bodyEpoch;
   b.registered = true;
   b.world = this;
   if (b.id == 0) b.id = nextId++;
@@ -604,6 +611,7 @@ void WorldImpl::AddBody(BodyImpl& b) {
 
 void WorldImpl::RemoveBody(BodyImpl& b) {
   if (!b.registered) return;
+  ++bodyEpoch;
   if (b.inWorld) {
     world.removeRigidBody(b.rb.get());
     b.inWorld = false;
@@ -890,6 +898,7 @@ bool WorldImpl::ComputeRelative(ColliderImpl& c) {
 }
 
 void WorldImpl::RebuildCompound(BodyImpl& b) {
+  ++bodyEpoch;
   while (b.compound.getNumChildShapes() > 0) b.compound.removeChildShapeByIndex(b.compound.getNumChildShapes() - 1);
   for (ColliderImpl* c : b.parts) {
     c->local = btTransform(ToBt(c->relRot), ToBt(c->relPos - b.comRel));
@@ -933,6 +942,7 @@ void WorldImpl::ApplyMassProps(BodyImpl& b) {
 
 void WorldImpl::RebuildBody(BodyImpl& b) {
   b.rebuild = false;
+  ++bodyEpoch;
   Transform& t = b.owner->transform();
   Vector3 rp;
   Quaternion rq;
@@ -999,6 +1009,7 @@ void WorldImpl::RebuildBody(BodyImpl& b) {
 
 void WorldImpl::ApplyCenterOfMass(BodyImpl& b) {
   if (!b.placed) return;
+  ++bodyEpoch;
   b.Pull();
   Vector3 rp;
   Quaternion rq;
@@ -1022,6 +1033,7 @@ void WorldImpl::ApplyCenterOfMass(BodyImpl& b) {
 
 void WorldImpl::SetKinematic(BodyImpl& b, bool k) {
   if (b.kinematic == k) return;
+  ++bodyEpoch;
   b.kinematic = k;
   b.hasTargetPos = b.hasTargetRot = false;
   if (!b.placed) {
@@ -1102,6 +1114,7 @@ void WorldImpl::BuildRayGrid() {
 
 void WorldImpl::ReaddAll() {
   rayGrid.dirty = true;
+  ++bodyEpoch;
   for (ColliderImpl* c : colliders)
     if (c->place == Place::Static) {
       world.removeCollisionObject(c->object.get());
@@ -1506,6 +1519,7 @@ void PhysicsWorld::SyncTransforms() {
   w.SyncColliders();
   w.Flush();
   for (BodyImpl* b : w.bodies) b->Pull();
+  ++w.bodyEpoch;
 }
 
 void PhysicsWorld::Tick(float dt) {
@@ -1514,6 +1528,7 @@ void PhysicsWorld::Tick(float dt) {
   w.SyncIn(dt);
   w.world.stepSimulation(dt, 0, dt);
   w.world.updateAabbs();  // queries until the next step see the bodies where they now are
+  ++w.bodyEpoch;
   w.SyncOut();
   w.CollectTriggers();
   w.CollectContacts();

@@ -317,5 +317,28 @@ TEST(ExactRayShapesOnARoad, SeeWallsThatGameCodeMovesOrRemoves) {
 
 INSTANTIATE_TEST_SUITE_P(Shapes, ExactRayShapes, ::testing::Range<std::size_t>(0, Cases().size()));
 
+TEST(ExactRayShapesOnARoad, SeeACarWhereGameCodeOrTheStepPutIt) {
+  World w;
+  w.Load(RoadSide);
+  RigidBody* car = w.scene().FindObjectsOfType<RigidBody>().front();
+  const Vector3 from(0.0f, 1.0f, 30.0f), down(0, -1, 0);
+  RaycastHit hit;
+  EXPECT_FALSE(w.physics().Raycast(from, down, hit, 2.0f));  // past the end of the road
+  car->SetPosition({0.0f, 0.1f, 30.0f});
+  ASSERT_TRUE(w.physics().Raycast(from, down, hit, 2.0f));
+  EXPECT_EQ(hit.rigidbody, car);
+  car->transform().SetPosition({0.0f, 0.1f, 35.0f});  // by the transform: seen after a sync
+  w.physics().SyncTransforms();
+  EXPECT_FALSE(w.physics().Raycast(from, down, hit, 2.0f));
+  ASSERT_TRUE(w.physics().Raycast({0.0f, 1.0f, 35.0f}, down, hit, 2.0f));
+  EXPECT_EQ(hit.rigidbody, car);
+  // It falls (nothing under it out there): the ray after the step meets it lower.
+  const float before = hit.distance;
+  car->useGravity = true;
+  w.RunTicks(5);
+  ASSERT_TRUE(w.physics().Raycast({0.0f, 1.0f, 35.0f}, down, hit, 2.0f));
+  EXPECT_GT(hit.distance, before + 0.01f);
+}
+
 }  // namespace
 }  // namespace physics_test
