@@ -42,7 +42,8 @@
 //     with closed-form ray tests of the shapes Bullet collides with (a box's edges rounded by its
 //     collision margin), so a hit lies on the surface; meshes go through Bullet's triangle tree.
 //     Short rays find the static colliders on a grid over the ground (see RayGrid), longer ones
-//     walk the broadphase; of two hits at exactly the same distance the first created wins. Directions need not be normalised;
+//     walk the broadphase. Of two hits at exactly the same distance the one met first wins: on a
+//     short ray, static colliders in creation order, then bodies. Directions need not be normalised;
 //     distances are along the normalised direction. Queries see moved transforms after the next
 //     tick, or at once after SyncTransforms(); enabled and disabled colliders count at once.
 //   - Layers: the matrix filters contacts and triggers per collider pair.
