@@ -12,7 +12,9 @@
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -157,6 +159,27 @@ struct PendingEvent {
   Collision collision;
 };
 
+// The static colliders on a grid over the ground plane, for ray casts: a short ray looks only at
+// the few cells under it instead of walking the broadphase tree. Rebuilt when a static collider
+// comes, goes or moves.
+struct RayGrid {
+  static constexpr float kCell = 1.0f;        // metres, unless the world is too wide for it
+  static constexpr float kMaxCells = 512.0f;  // per side
+  static constexpr int kMaxCellsPerRay = 16;
+  bool dirty = true;
+  float x0 = 0.0f, z0 = 0.0f, cell = kCell;
+  int nx = 1, nz = 1;
+  std::vector<ColliderImpl*> statics;  // by id
+  std::vector<btVector3> lo, hi;       // their broadphase boxes
+  std::vector<std::uint32_t> start;    // cell c lists items[start[c] .. start[c + 1])
+  std::vector<std::uint32_t> items;
+  std::vector<std::uint32_t> seen;  // stamp of the last ray that looked at each static
+  std::uint32_t stamp = 0;
+  std::vector<std::uint32_t> picked;
+  int CellX(float x) const { return std::clamp(static_cast<int>(std::floor((x - x0) / cell)), 0, nx - 1); }
+  int CellZ(float z) const { return std::clamp(static_cast<int>(std::floor((z - z0) / cell)), 0, nz - 1); }
+};
+
 struct WorldImpl {
   WorldImpl(PhysicsWorld& owner, Scene& scene);
   ~WorldImpl();
@@ -179,6 +202,17 @@ struct WorldImpl {
   std::uint64_t nextId = 1;
   Vector3 appliedGravity{0.0f};
   bool warnedMeshOnBody = false;
+  bool exactRayShapes = true;  // closed-form ray tests for boxes, spheres and capsules
+  RayGrid rayGrid;
+  // The bodies' broadphase boxes for ray casts, taken again whenever a body may have moved or
+  // changed shape since (a step, a teleport, a rebuild): bodyEpoch counts those changes.
+  struct BodyBox {
+    btVector3 lo, hi;
+    const btBroadphaseProxy* proxy;
+  };
+  std::vector<BodyBox> bodyBoxes;
+  std::uint64_t bodyEpoch = 1;
+  std::uint64_t bodyBoxesEpoch = 0;
 
   std::map<PairKey, ContactPair> contacts;
   std::map<PairKey, TriggerPair> triggerPairs;
@@ -207,6 +241,7 @@ struct WorldImpl {
   void SetKinematic(BodyImpl& b, bool k);
   void UpdateTriggerPoses(BodyImpl& b);
   void ReaddAll();
+  void BuildRayGrid();
   void EndPairsOf(const Party* p);
 
   // The tick.

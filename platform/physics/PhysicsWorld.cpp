@@ -132,6 +132,8 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
   Hit best{nullptr, 1.0f, btVector3(0, 0, 0)};
   std::vector<Hit> hits;
 
+  bool Sees(const ColliderImpl* c) const { return (Bit(c->layer) & mask) != 0; }
+
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     const Party* p = PartyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
     if (!p) return false;
@@ -139,11 +141,11 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
       // A body whose every part the ray could hit holds the origin (a ray cast from a car's
       // centre) is skipped before Bullet casts against it.
       for (const ColliderImpl* c : static_cast<const BodyImpl*>(p)->parts)
-        if ((Bit(c->layer) & mask) != 0 && !c->Contains(from)) return true;
+        if (Sees(c) && !c->Contains(from)) return true;
       return false;
     }
     const auto* c = static_cast<const ColliderImpl*>(p);
-    return c->place == Place::Static && (Bit(c->layer) & mask) != 0;
+    return c->place == Place::Static && Sees(c);
   }
 
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
@@ -153,25 +155,330 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
       c = ColliderAt(p, r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1);
     else if (p)
       c = static_cast<ColliderImpl*>(p);
-    if (!c || (Bit(c->layer) & mask) == 0 || c->Contains(from)) return m_closestHitFraction;
+    if (!c || !Sees(c) || c->Contains(from)) return m_closestHitFraction;
     btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
     if (n.length2() > 0) n.normalize();
+    return Accept(c, r.m_hitFraction, n, r.m_collisionObject);
+  }
+
+  // Takes a hit on collider `c` (seen by the mask, not holding the origin), normal in the world.
+  btScalar Accept(ColliderImpl* c, float fraction, const btVector3& n, const btCollisionObject* object) {
     if (n.dot(dir) > 1e-4f) return m_closestHitFraction;  // leaving a shape, not entering it
     if (all) {
       auto it = std::find_if(hits.begin(), hits.end(), [c](const Hit& h) { return h.collider == c; });
       if (it == hits.end())
-        hits.push_back({c, r.m_hitFraction, n});
-      else if (r.m_hitFraction < it->fraction)
-        *it = {c, r.m_hitFraction, n};
+        hits.push_back({c, fraction, n});
+      else if (fraction < it->fraction)
+        *it = {c, fraction, n};
       return m_closestHitFraction;
     }
     any = true;
-    best = {c, r.m_hitFraction, n};
-    m_closestHitFraction = r.m_hitFraction;
-    m_collisionObject = r.m_collisionObject;
-    return r.m_hitFraction;
+    best = {c, fraction, n};
+    m_closestHitFraction = fraction;
+    m_collisionObject = object;
+    return fraction;
   }
 };
+
+// --- Closed-form ray tests, in the shape's own frame: the ray o + t d (d of unit length) enters
+// the shape at t >= 0 with outward normal n. The origin is outside (a shape that holds it is
+// skipped before), so the first root is the entry.
+
+bool RaySphere(const btVector3& o, const btVector3& d, const btVector3& c, float r, float& t, btVector3& n) {
+  const btVector3 oc = o - c;
+  const float b = oc.dot(d);
+  const float cc = oc.length2() - r * r;
+  if (cc > 0.0f && b > 0.0f) return false;  // outside and heading away
+  const float disc = b * b - cc;
+  if (disc < 0.0f) return false;
+  t = std::max(0.0f, -b - std::sqrt(disc));
+  n = (oc + d * t) / r;
+  return true;
+}
+
+// A capsule around the segment a + s u, 0 <= s <= len (u of unit length).
+bool RayCapsule(const btVector3& o, const btVector3& d, const btVector3& a, const btVector3& u, float len, float r, float& t,
+                btVector3& n) {
+  const btVector3 ao = o - a;
+  const float du = d.dot(u), ou = ao.dot(u);
+  const btVector3 dp = d - u * du, op = ao - u * ou;  // across the axis
+  const float A = dp.length2();
+  if (A > 1e-12f) {
+    const float B = op.dot(dp);
+    const float C = op.length2() - r * r;
+    const float disc = B * B - A * C;
+    if (disc < 0.0f) return false;  // the infinite cylinder is missed, so are the caps
+    const float tc = (-B - std::sqrt(disc)) / A;
+    if (tc < 0.0f && C > 0.0f) return false;  // outside the infinite cylinder and heading away
+    const float s = ou + du * tc;
+    if (tc >= 0.0f && s >= 0.0f && s <= len) {
+      t = tc;
+      n = (op + dp * t) / r;
+      return true;
+    }
+  }
+  // The entry is on one of the caps: the nearer of the two end spheres.
+  float t0 = 0.0f, t1 = 0.0f;
+  btVector3 n0, n1;
+  const bool h0 = RaySphere(o, d, a, r, t0, n0);
+  const bool h1 = RaySphere(o, d, a + u * len, r, t1, n1);
+  if (h0 && (!h1 || t0 <= t1)) {
+    t = t0;
+    n = n0;
+    return true;
+  }
+  if (h1) {
+    t = t1;
+    n = n1;
+    return true;
+  }
+  return false;
+}
+
+// Slab test of an axis-aligned box of half extents he: entry t and the axis and side entered.
+bool RaySlabs(const btVector3& o, const btVector3& d, const btVector3& he, float& t, int& axis, float& side) {
+  float enter = -std::numeric_limits<float>::infinity(), leave = std::numeric_limits<float>::infinity();
+  axis = -1;
+  side = 0.0f;
+  for (int k = 0; k < 3; ++k) {
+    if (std::fabs(d[k]) < 1e-12f) {
+      if (std::fabs(o[k]) > he[k]) return false;  // parallel to the slab and outside it
+      continue;
+    }
+    const float inv = 1.0f / d[k];
+    float t0 = (-he[k] - o[k]) * inv, t1 = (he[k] - o[k]) * inv;
+    float s = -1.0f;
+    if (t0 > t1) {
+      std::swap(t0, t1);
+      s = 1.0f;
+    }
+    if (t0 > enter) {
+      enter = t0;
+      axis = k;
+      side = s;
+    }
+    leave = std::min(leave, t1);
+  }
+  // Missed, behind the origin, or the origin is inside.
+  if (axis < 0 || enter > leave || enter < 0.0f) return false;
+  t = enter;
+  return true;
+}
+
+btVector3 AxisNormal(int axis, float side) {
+  btVector3 n(0, 0, 0);
+  n[axis] = side;
+  return n;
+}
+
+// Bullet's box: the inner box he - m grown by the margin m, so its edges and corners are rounded.
+bool RayRoundedBox(const btVector3& o, const btVector3& d, const btVector3& he, float m, float& t, btVector3& n) {
+  int axis = 0;
+  float side = 0.0f;
+  if (!RaySlabs(o, d, he, t, axis, side)) return false;
+  const btVector3 inner = he - btVector3(m, m, m);
+  const btVector3 p = o + d * t;
+  const int a1 = (axis + 1) % 3, a2 = (axis + 2) % 3;
+  if (std::fabs(p[a1]) <= inner[a1] && std::fabs(p[a2]) <= inner[a2]) {
+    n = AxisNormal(axis, side);
+    return true;
+  }
+  if (!(m > 0.0f)) {
+    n = AxisNormal(axis, side);
+    return true;
+  }
+  // Near an edge: the nearest entry into the three slabs grown along one axis each, or the
+  // twelve edge capsules (their end spheres are the corners).
+  bool found = false;
+  float best = 0.0f;
+  btVector3 bestN;
+  for (int k = 0; k < 3; ++k) {
+    btVector3 slab = inner;
+    slab[k] = he[k];
+    float tk = 0.0f;
+    int ak = 0;
+    float sk = 0.0f;
+    if (RaySlabs(o, d, slab, tk, ak, sk) && (!found || tk < best)) {
+      found = true;
+      best = tk;
+      bestN = AxisNormal(ak, sk);
+    }
+  }
+  for (int k = 0; k < 3; ++k) {
+    const int b = (k + 1) % 3, c = (k + 2) % 3;
+    btVector3 u(0, 0, 0);
+    u[k] = 1.0f;
+    for (int corner = 0; corner < 4; ++corner) {
+      btVector3 a(0, 0, 0);
+      a[k] = -inner[k];
+      a[b] = (corner & 1) ? inner[b] : -inner[b];
+      a[c] = (corner & 2) ? inner[c] : -inner[c];
+      float tk = 0.0f;
+      btVector3 nk;
+      if (RayCapsule(o, d, a, u, 2.0f * inner[k], m, tk, nk) && (!found || tk < best)) {
+        found = true;
+        best = tk;
+        bestN = nk;
+      }
+    }
+  }
+  if (!found) return false;
+  t = best;
+  n = bestN;
+  return true;
+}
+
+// The entry of the world ray into collider `c`, as Bullet's shape of it has it. False when the
+// shape has no closed form (meshes) or the ray misses it.
+bool RayShape(const ColliderImpl& c, const btTransform& pose, const btVector3& from, const btVector3& dir, float& t, btVector3& n) {
+  const btMatrix3x3& basis = pose.getBasis();
+  const btVector3 o = pose.invXform(from);
+  const btVector3 d = basis.transpose() * dir;
+  btVector3 nl;
+  bool hit = false;
+  switch (c.kind) {
+    case Kind::Box: hit = RayRoundedBox(o, d, ToBt(c.halfExtents), c.shape->getMargin(), t, nl); break;
+    case Kind::Sphere: hit = RaySphere(o, d, btVector3(0, 0, 0), c.radius, t, nl); break;
+    case Kind::Capsule: {
+      btVector3 u(0, 0, 0), a(0, 0, 0);
+      u[c.axis] = 1.0f;
+      a[c.axis] = -c.halfSegment;
+      hit = RayCapsule(o, d, a, u, 2.0f * c.halfSegment, c.radius, t, nl);
+      break;
+    }
+    case Kind::Mesh: return false;
+  }
+  if (!hit) return false;
+  n = basis * nl;
+  if (n.length2() > 0) n.normalize();
+  return true;
+}
+
+bool HasClosedForm(Kind k) { return k == Kind::Box || k == Kind::Sphere || k == Kind::Capsule; }
+
+// The broadphase walk of one ray: boxes, spheres and capsules are answered in closed form, meshes
+// (and everything, when the world asks for Bullet's convex cast) by Bullet's narrow phase.
+struct RayWalk : btBroadphaseRayCallback {
+  RayWalk(RayCallback& cb, const btVector3& from, const btVector3& to, float length, bool exact)
+      : cb(cb), from(from), to(to), length(length), exact(exact) {
+    fromTrans.setIdentity();
+    fromTrans.setOrigin(from);
+    toTrans.setIdentity();
+    toTrans.setOrigin(to);
+    const btVector3 d = (to - from).normalized();
+    for (int k = 0; k < 3; ++k) {
+      m_rayDirectionInverse[k] = d[k] == 0.0f ? btScalar(BT_LARGE_FLOAT) : 1.0f / d[k];
+      m_signs[k] = m_rayDirectionInverse[k] < 0.0f;
+    }
+    m_lambda_max = d.dot(to - from);
+  }
+  RayCallback& cb;
+  btVector3 from, to;
+  btTransform fromTrans, toTrans;
+  float length;
+  bool exact;
+
+  void Try(ColliderImpl* c, const btCollisionObject* object) {
+    float t = 0.0f;
+    btVector3 n;
+    if (!RayShape(*c, c->WorldPose(), from, cb.dir, t, n)) return;
+    const float fraction = t / length;
+    if (fraction < cb.m_closestHitFraction) cb.Accept(c, fraction, n, object);
+  }
+
+  bool process(const btBroadphaseProxy* proxy) override {
+    if (cb.m_closestHitFraction == 0.0f) return false;
+    auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    Party* p = PartyOf(object);
+    if (!p) return true;
+    if (exact) {
+      if (p->isBody) {
+        for (ColliderImpl* c : static_cast<BodyImpl*>(p)->parts)
+          if (cb.Sees(c) && !c->Contains(from)) Try(c, object);
+        return true;
+      }
+      auto* c = static_cast<ColliderImpl*>(p);
+      if (HasClosedForm(c->kind)) {
+        if (c->place == Place::Static && cb.Sees(c) && !c->Contains(from)) Try(c, object);
+        return true;
+      }
+    }
+    if (cb.needsCollision(object->getBroadphaseHandle()))
+      btCollisionWorld::rayTestSingle(fromTrans, toTrans, object, object->getCollisionShape(), object->getWorldTransform(), cb);
+    return true;
+  }
+};
+
+// Whether the segment from + t (to - from), 0 <= t <= 1, crosses the box lo..hi.
+bool SegmentCrossesBox(const btVector3& from, const btVector3& delta, const btVector3& lo, const btVector3& hi) {
+  float enter = 0.0f, leave = 1.0f;
+  for (int k = 0; k < 3; ++k) {
+    if (std::fabs(delta[k]) < 1e-12f) {
+      if (from[k] < lo[k] || from[k] > hi[k]) return false;
+      continue;
+    }
+    const float inv = 1.0f / delta[k];
+    float t0 = (lo[k] - from[k]) * inv, t1 = (hi[k] - from[k]) * inv;
+    if (t0 > t1) std::swap(t0, t1);
+    enter = std::max(enter, t0);
+    leave = std::min(leave, t1);
+    if (enter > leave) return false;
+  }
+  return true;
+}
+
+void CastRay(WorldImpl& w, RayCallback& cb, const btVector3& from, const btVector3& to, float length) {
+  RayWalk walk(cb, from, to, length, w.exactRayShapes);
+  RayGrid& g = w.rayGrid;
+  if (w.exactRayShapes) {
+    if (g.dirty) w.BuildRayGrid();
+    // The cells under the ray's ground footprint; a ray across many cells walks Bullet's tree.
+    const int cx0 = g.CellX(std::min(from.x(), to.x())), cx1 = g.CellX(std::max(from.x(), to.x()));
+    const int cz0 = g.CellZ(std::min(from.z(), to.z())), cz1 = g.CellZ(std::max(from.z(), to.z()));
+    if ((cx1 - cx0 + 1) * (cz1 - cz0 + 1) <= RayGrid::kMaxCellsPerRay) {
+      const btVector3 delta = to - from;
+      btVector3 segLo = from, segHi = from;
+      segLo.setMin(to);
+      segHi.setMax(to);
+      // Box against the segment's box first: most candidates fail it without a division.
+      auto crosses = [&](const btVector3& lo, const btVector3& hi) {
+        if (segHi.x() < lo.x() || segLo.x() > hi.x() || segHi.y() < lo.y() || segLo.y() > hi.y() || segHi.z() < lo.z() ||
+            segLo.z() > hi.z())
+          return false;
+        return SegmentCrossesBox(from, delta, lo, hi);
+      };
+      ++g.stamp;
+      std::vector<std::uint32_t>& picked = g.picked;
+      picked.clear();
+      for (int z = cz0; z <= cz1; ++z)
+        for (int x = cx0; x <= cx1; ++x) {
+          const std::size_t cell = static_cast<std::size_t>(z) * static_cast<std::size_t>(g.nx) + static_cast<std::size_t>(x);
+          for (std::uint32_t k = g.start[cell]; k < g.start[cell + 1]; ++k) {
+            const std::uint32_t i = g.items[k];
+            if (g.seen[i] == g.stamp) continue;
+            g.seen[i] = g.stamp;
+            if (crosses(g.lo[i], g.hi[i])) picked.push_back(i);
+          }
+        }
+      // Creation order, so that an exact tie goes to the collider made first.
+      std::sort(picked.begin(), picked.end());
+      for (std::uint32_t i : picked) walk.process(g.statics[i]->object->getBroadphaseHandle());
+      if (w.bodyBoxesEpoch != w.bodyEpoch) {
+        w.bodyBoxesEpoch = w.bodyEpoch;
+        w.bodyBoxes.clear();
+        for (BodyImpl* b : w.bodies) {
+          if (!b->inWorld || b->parts.empty()) continue;
+          if (const btBroadphaseProxy* proxy = b->rb->getBroadphaseHandle())
+            w.bodyBoxes.push_back({proxy->m_aabbMin, proxy->m_aabbMax, proxy});
+        }
+      }
+      for (const WorldImpl::BodyBox& box : w.bodyBoxes)
+        if (crosses(box.lo, box.hi)) walk.process(box.proxy);
+      return;
+    }
+  }
+  w.broadphase.rayTest(from, to, walk);
+}
 
 // The side of a contact callback that is not `self`.
 const btCollisionObjectWrapper* OtherSide(const btCollisionObject* self, const btCollisionObjectWrapper* w0,
@@ -292,6 +599,7 @@ std::uint32_t WorldImpl::LayersOf(const Party* p) const {
 
 void WorldImpl::AddBody(BodyImpl& b) {
   if (b.registered) return;
+  ++bodyEpoch;
   b.registered = true;
   b.world = this;
   if (b.id == 0) b.id = nextId++;
@@ -303,6 +611,7 @@ void WorldImpl::AddBody(BodyImpl& b) {
 
 void WorldImpl::RemoveBody(BodyImpl& b) {
   if (!b.registered) return;
+  ++bodyEpoch;
   if (b.inWorld) {
     world.removeRigidBody(b.rb.get());
     b.inWorld = false;
@@ -414,6 +723,7 @@ void WorldImpl::Resolve(ColliderImpl& c) {
       if (want == Place::Static) {
         c.object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
         world.addCollisionObject(c.object.get());
+        rayGrid.dirty = true;
         c.object->setActivationState(ISLAND_SLEEPING);
       } else {
         c.object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
@@ -449,6 +759,7 @@ void WorldImpl::Unplace(ColliderImpl& c) {
       world.removeCollisionObject(c.object.get());
       EndPairsOf(&c);
       c.object.reset();
+      rayGrid.dirty = true;
       break;
     case Place::StaticTrigger:
       EndPairsOf(&c);
@@ -587,6 +898,7 @@ bool WorldImpl::ComputeRelative(ColliderImpl& c) {
 }
 
 void WorldImpl::RebuildCompound(BodyImpl& b) {
+  ++bodyEpoch;
   while (b.compound.getNumChildShapes() > 0) b.compound.removeChildShapeByIndex(b.compound.getNumChildShapes() - 1);
   for (ColliderImpl* c : b.parts) {
     c->local = btTransform(ToBt(c->relRot), ToBt(c->relPos - b.comRel));
@@ -630,6 +942,7 @@ void WorldImpl::ApplyMassProps(BodyImpl& b) {
 
 void WorldImpl::RebuildBody(BodyImpl& b) {
   b.rebuild = false;
+  ++bodyEpoch;
   Transform& t = b.owner->transform();
   Vector3 rp;
   Quaternion rq;
@@ -696,6 +1009,7 @@ void WorldImpl::RebuildBody(BodyImpl& b) {
 
 void WorldImpl::ApplyCenterOfMass(BodyImpl& b) {
   if (!b.placed) return;
+  ++bodyEpoch;
   b.Pull();
   Vector3 rp;
   Quaternion rq;
@@ -719,6 +1033,7 @@ void WorldImpl::ApplyCenterOfMass(BodyImpl& b) {
 
 void WorldImpl::SetKinematic(BodyImpl& b, bool k) {
   if (b.kinematic == k) return;
+  ++bodyEpoch;
   b.kinematic = k;
   b.hasTargetPos = b.hasTargetRot = false;
   if (!b.placed) {
@@ -752,7 +1067,54 @@ void WorldImpl::UpdateTriggerPoses(BodyImpl& b) {
     if (c->object) c->object->setWorldTransform(com * c->local);
 }
 
+void WorldImpl::BuildRayGrid() {
+  RayGrid& g = rayGrid;
+  g.dirty = false;
+  g.statics.clear();
+  g.lo.clear();
+  g.hi.clear();
+  for (ColliderImpl* c : colliders) {
+    if (c->place != Place::Static || !c->object || !c->object->getBroadphaseHandle()) continue;
+    const btBroadphaseProxy* proxy = c->object->getBroadphaseHandle();
+    g.statics.push_back(c);
+    g.lo.push_back(proxy->m_aabbMin);
+    g.hi.push_back(proxy->m_aabbMax);
+  }
+  g.seen.assign(g.statics.size(), 0);
+  g.stamp = 0;
+  float x0 = 0.0f, x1 = 0.0f, z0 = 0.0f, z1 = 0.0f;
+  for (std::size_t i = 0; i < g.statics.size(); ++i) {
+    if (i == 0) {
+      x0 = g.lo[i].x(), x1 = g.hi[i].x(), z0 = g.lo[i].z(), z1 = g.hi[i].z();
+      continue;
+    }
+    x0 = std::min(x0, g.lo[i].x()), x1 = std::max(x1, g.hi[i].x());
+    z0 = std::min(z0, g.lo[i].z()), z1 = std::max(z1, g.hi[i].z());
+  }
+  g.x0 = x0;
+  g.z0 = z0;
+  g.cell = std::max({RayGrid::kCell, (x1 - x0) / RayGrid::kMaxCells, (z1 - z0) / RayGrid::kMaxCells});
+  g.nx = static_cast<int>((x1 - x0) / g.cell) + 1;
+  g.nz = static_cast<int>((z1 - z0) / g.cell) + 1;
+  const std::size_t cells = static_cast<std::size_t>(g.nx) * static_cast<std::size_t>(g.nz);
+  // Counted first, then filled: each cell lists the statics whose box covers it, in creation order.
+  g.start.assign(cells + 1, 0);
+  auto forCells = [&g](std::size_t i, auto&& f) {
+    for (int z = g.CellZ(g.lo[i].z()); z <= g.CellZ(g.hi[i].z()); ++z)
+      for (int x = g.CellX(g.lo[i].x()); x <= g.CellX(g.hi[i].x()); ++x)
+        f(static_cast<std::size_t>(z) * static_cast<std::size_t>(g.nx) + static_cast<std::size_t>(x));
+  };
+  for (std::size_t i = 0; i < g.statics.size(); ++i) forCells(i, [&g](std::size_t cell) { ++g.start[cell + 1]; });
+  for (std::size_t c = 0; c < cells; ++c) g.start[c + 1] += g.start[c];
+  g.items.assign(g.start[cells], 0);
+  std::vector<std::uint32_t> fill(g.start.begin(), g.start.end() - 1);
+  for (std::size_t i = 0; i < g.statics.size(); ++i)
+    forCells(i, [&](std::size_t cell) { g.items[fill[cell]++] = static_cast<std::uint32_t>(i); });
+}
+
 void WorldImpl::ReaddAll() {
+  rayGrid.dirty = true;
+  ++bodyEpoch;
   for (ColliderImpl* c : colliders)
     if (c->place == Place::Static) {
       world.removeCollisionObject(c->object.get());
@@ -801,6 +1163,7 @@ void WorldImpl::SyncColliders() {
         if (moved) {
           c->object->setWorldTransform(StaticPose(*c));
           world.updateSingleAabb(c->object.get());
+          rayGrid.dirty = true;
         }
         break;
       case Place::StaticTrigger:
@@ -1074,7 +1437,7 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, Rayc
   const float dist = std::min(maxDistance, kMaxRayLength);
   const btVector3 from = ToBt(origin), to = ToBt(origin + dir * dist);
   RayCallback cb(from, ToBt(dir), mask.bits, false);
-  impl_->world.rayTest(from, to, cb);
+  CastRay(*impl_, cb, from, to, dist);
   if (!cb.any) return false;
   ColliderImpl& c = *cb.best.collider;
   hit.collider = c.owner;
@@ -1096,7 +1459,7 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vector3& origin, const Ve
   const float dist = std::min(maxDistance, kMaxRayLength);
   const btVector3 from = ToBt(origin), to = ToBt(origin + dir * dist);
   RayCallback cb(from, ToBt(dir), mask.bits, true);
-  impl_->world.rayTest(from, to, cb);
+  CastRay(*impl_, cb, from, to, dist);
   std::sort(cb.hits.begin(), cb.hits.end(), [](const RayCallback::Hit& a, const RayCallback::Hit& b) {
     return a.fraction != b.fraction ? a.fraction < b.fraction : a.collider->id < b.collider->id;
   });
@@ -1148,12 +1511,15 @@ std::vector<Collider*> PhysicsWorld::OverlapBox(const Vector3& center, const Vec
   return RunOverlap(*impl_, query, mask);
 }
 
+void physics_detail::SetExactRayShapes(PhysicsWorld& world, bool exact) { world.impl_->exactRayShapes = exact; }
+
 void PhysicsWorld::SyncTransforms() {
   WorldImpl& w = *impl_;
   w.Flush();
   w.SyncColliders();
   w.Flush();
   for (BodyImpl* b : w.bodies) b->Pull();
+  ++w.bodyEpoch;
 }
 
 void PhysicsWorld::Tick(float dt) {
@@ -1162,6 +1528,7 @@ void PhysicsWorld::Tick(float dt) {
   w.SyncIn(dt);
   w.world.stepSimulation(dt, 0, dt);
   w.world.updateAabbs();  // queries until the next step see the bodies where they now are
+  ++w.bodyEpoch;
   w.SyncOut();
   w.CollectTriggers();
   w.CollectContacts();

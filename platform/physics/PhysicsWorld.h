@@ -38,7 +38,12 @@
 //     destroy or deactivate anything.
 //   - Queries ignore triggers and disabled colliders, and use only their layer mask (not the
 //     collision matrix). A ray ignores a box, sphere or capsule that contains its origin, and hits
-//     meshes on their front faces only (see MeshCollider). Directions need not be normalised;
+//     meshes on their front faces only (see MeshCollider). Boxes, spheres and capsules are met
+//     with closed-form ray tests of the shapes Bullet collides with (a box's edges rounded by its
+//     collision margin), so a hit lies on the surface; meshes go through Bullet's triangle tree.
+//     Short rays find the static colliders on a grid over the ground (see RayGrid), longer ones
+//     walk the broadphase. Of two hits at exactly the same distance the one met first wins: on a
+//     short ray, static colliders in creation order, then bodies. Directions need not be normalised;
 //     distances are along the normalised direction. Queries see moved transforms after the next
 //     tick, or at once after SyncTransforms(); enabled and disabled colliders count at once.
 //   - Layers: the matrix filters contacts and triggers per collider pair.
@@ -62,8 +67,10 @@ class Scene;
 class GameObject;
 class Collider;
 class RigidBody;
+class PhysicsWorld;
 namespace physics_detail {
 struct WorldImpl;
+void SetExactRayShapes(PhysicsWorld& world, bool exact);
 }
 
 struct RaycastHit {
@@ -113,6 +120,7 @@ class PhysicsWorld {
  private:
   friend class RigidBody;
   friend class Collider;
+  friend void physics_detail::SetExactRayShapes(PhysicsWorld& world, bool exact);
   Scene& scene_;
   std::unique_ptr<physics_detail::WorldImpl> impl_;
 };

@@ -46,7 +46,10 @@ void BodyImpl::Pull() {
   if (t.changeStamp() == stamp) return;
   rb->setCenterOfMassTransform(RootToCom(t.position(), t.rotation()));
   stamp = t.changeStamp();
-  if (inWorld && world) world->world.updateSingleAabb(rb.get());
+  if (inWorld && world) {
+    world->world.updateSingleAabb(rb.get());
+    ++world->bodyEpoch;
+  }
 }
 
 void BodyImpl::Ready() {
@@ -215,7 +218,10 @@ void RigidBody::SetPosition(const Vector3& p) {
     Quaternion cq;
     b.RootPose(cp, cq);
     b.rb->setCenterOfMassTransform(b.RootToCom(p, cq));
-    if (b.inWorld) b.world->world.updateSingleAabb(b.rb.get());
+    if (b.inWorld) {
+      b.world->world.updateSingleAabb(b.rb.get());
+      ++b.world->bodyEpoch;
+    }
   }
   transform().SetPosition(p);
   if (b.placed) b.stamp = transform().changeStamp();
@@ -234,7 +240,10 @@ void Turn(BodyImpl& b, const Quaternion& q, bool stopSpin) {
     const btVector3 w = stopSpin ? btVector3(0, 0, 0) : spin;
     b.rb->setAngularVelocity(w);
     b.rb->setInterpolationAngularVelocity(w);
-    if (b.inWorld) b.world->world.updateSingleAabb(b.rb.get());
+    if (b.inWorld) {
+      b.world->world.updateSingleAabb(b.rb.get());
+      ++b.world->bodyEpoch;
+    }
   }
   // Turning the root moves its colliders with it, which is no move of theirs relative to the
   // body: those that were in step before keep being so, and the next tick need not rebuild them.

@@ -177,7 +177,9 @@ TEST(CarAIObstacles, EachRayGivesItsSideAndTheLaterRayWins) {
   const Case cases[] = {
       {"open floor", {0.0f, 0.0f, 50.0f}, {0.1f, 0.1f, 0.1f}, 0.0f, "Null"},
       // Beyond the angled rays (0.7 m) but within the forward ray (1 m): only ray A.
-      {"square wall far ahead", {0.0f, 0.15f, 1.05f}, {2.0f, 0.3f, 0.02f}, 0.0f, "Right"},
+      // (A hair off square: met exactly head-on, the wall is 180 degrees off either way round, and
+      // the side would be the float noise's.)
+      {"square wall far ahead", {0.0f, 0.15f, 1.05f}, {2.0f, 0.3f, 0.02f}, -0.5f, "Right"},
       {"wall far ahead, its face turned to the left", {0.0f, 0.15f, 1.05f}, {2.0f, 0.3f, 0.02f}, 30.0f, "Left"},
       {"wall far ahead, its face turned to the right", {0.0f, 0.15f, 1.05f}, {2.0f, 0.3f, 0.02f}, -30.0f, "Right"},
       // A thin post in front of one wheel, missed by the centre ray and both angled rays.

@@ -232,7 +232,7 @@ TEST(CamFollow, DrawsInFrontOfAWallBetweenItAndTheCarAndBackOutOnceItIsGone) {
     // On the line from the car to where the camera would be, just in front of the wall, and
     // nothing on the wall's layer between it and the car.
     const Vector3 full(0.0f, 0.65f, -1.3f);
-    EXPECT_LT(math::Angle(cam - at, full - at), 0.01f);
+    EXPECT_LT(math::Angle(cam - at, full - at), 0.05f);  // a float angle resolves no finer than ~0.02 degrees
     EXPECT_GT(cam.z, c.wallZ + 0.05f);
     EXPECT_LT(cam.z, c.wallZ + 0.15f);
     RaycastHit hit;
