@@ -35,7 +35,10 @@ RenderQuality RenderQuality::For(std::string_view glRenderer, int threads, const
   }
   q.threads = threads;
   q.renderer.lighting = Lighting::PerVertex;
-  if (q.renderer.shadowMapSize > 1024) q.renderer.shadowMapSize = 1024;
+  // A rasteriser with few threads gets the smaller map: drawing and reading the map is most of
+  // what shadows cost it, and a 512 map still gives toy cars and skirting walls soft shadows.
+  const int mapCap = threads <= kFewThreads ? 512 : 1024;
+  if (q.renderer.shadowMapSize > mapCap) q.renderer.shadowMapSize = mapCap;
   q.renderer.shadowFilter = 2;
   q.msaa = 0;
   q.summary = "software rendering (" + std::string(glRenderer) + ", " + std::to_string(threads) +

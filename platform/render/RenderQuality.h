@@ -5,7 +5,8 @@
 // filter in a 2048 map, the multisampling the window asked for. Many players (and every CI
 // box) have no usable GPU and get Mesa's software rasteriser (llvmpipe), whose cost is per
 // pixel and shared among its threads (LP_NUM_THREADS, else one per core). There the game
-// lights per vertex, takes the one-tap shadow filter in a 1024 map and turns multisampling off:
+// lights per vertex, takes the one-tap shadow filter in a 1024 map (512 with up to kFewThreads
+// threads, where drawing and reading the map is most of the frame) and turns multisampling off:
 // a multisampled 1280x720 window alone costs llvmpipe 44 MB more (111 MB against 67 MB, most of
 // the game's memory) and a third of the frame. Measured with bench_render at 1280x720 on 10.7k
 // triangles (llvmpipe, milliseconds a frame, median of 3):
@@ -21,6 +22,9 @@
 namespace platform {
 
 struct RenderQuality {
+  // Up to this many rasteriser threads the shadow map is 512 texels, not 1024.
+  static constexpr int kFewThreads = 4;
+
   bool software = false;  // a CPU rasteriser
   int threads = 0;        // its threads (0 on a GPU)
   int msaa = 4;           // samples the window should have

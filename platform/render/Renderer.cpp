@@ -529,8 +529,13 @@ void Renderer::DrawScene(const Camera& camera, const Environment& env) {
   std::stable_sort(order_.begin(), order_.end(), [this](int a, int b) {
     const Item& x = items_[static_cast<std::size_t>(a)];
     const Item& y = items_[static_cast<std::size_t>(b)];
-    if (x.mirrored != y.mirrored) return !x.mirrored;
-    return x.mesh->vertexArray() < y.mesh->vertexArray();
+    // Small meshes first, the big backdrops (floor, walls, road) last: the depth test then turns
+    // away the backdrop's hidden pixels before they are shaded. By the mesh's own size, so all
+    // copies of a mesh, whatever their scale, stay together for one instanced call.
+    const float rx = x.mesh->boundsRadius(), ry = y.mesh->boundsRadius();
+    if (rx != ry) return rx < ry;
+    if (x.mesh->vertexArray() != y.mesh->vertexArray()) return x.mesh->vertexArray() < y.mesh->vertexArray();
+    return !x.mirrored && y.mirrored;
   });
   stats_.drawCalls = DrawItems(order_, &stats_.triangles);
 

@@ -24,8 +24,11 @@
 //   program), decoded with gamma 2.2 and encoded back at the end; a fully fogged pixel is
 //   exactly the fog colour. Shadowed and unshadowed frames use separately compiled shaders:
 //   a software rasteriser pays for a branch's both sides, so an unused lookup is not in them.
-// - Order: opaque items sorted by winding and mesh, so each mesh is bound once and all its
-//   copies go out in one instanced draw call; then transparent items (a vertex or the tint
+// - Order: opaque items sorted by the size of their mesh, smallest first, then by mesh and
+//   winding, so each mesh is bound once and all its copies go out in one instanced draw call,
+//   and the big backdrops (floor, walls, road) come last, where the depth test rejects their
+//   hidden pixels before they are shaded (on a software rasteriser that overdraw would cost
+//   more than the small things in front); then transparent items (a vertex or the tint
 //   with alpha below 1) far to near, blended with straight alpha, without depth writes, pulled
 //   slightly toward the camera so a blob shadow lying on the road does not flicker.
 // - Items whose bounding sphere lies outside the view (or, for the shadow pass, outside the

@@ -46,7 +46,10 @@ TEST(RenderQuality, EachMachineGetsItsSettings) {
   const Case cases[] = {
       {"NVIDIA GeForce GTX 1060/PCIe/SSE2", 2, Lighting::PerPixel, 3, 2048, 4},
       {"llvmpipe (LLVM 15.0.6, 256 bits)", 15, Lighting::PerVertex, 2, 1024, 0},
-      {"llvmpipe (LLVM 15.0.6, 256 bits)", 2, Lighting::PerVertex, 2, 1024, 0},
+      {"llvmpipe (LLVM 15.0.6, 256 bits)", RenderQuality::kFewThreads + 1, Lighting::PerVertex, 2, 1024, 0},
+      // Few threads: the shadow map costs most of their frame, so it shrinks.
+      {"llvmpipe (LLVM 15.0.6, 256 bits)", RenderQuality::kFewThreads, Lighting::PerVertex, 2, 512, 0},
+      {"llvmpipe (LLVM 15.0.6, 256 bits)", 2, Lighting::PerVertex, 2, 512, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.renderer) + " / " + std::to_string(c.threads));
@@ -63,4 +66,6 @@ TEST(RenderQuality, EachMachineGetsItsSettings) {
   const RenderQuality q = RenderQuality::For("llvmpipe", 16, small, 0);
   EXPECT_EQ(q.renderer.shadowMapSize, 512);
   EXPECT_EQ(q.msaa, 0);
+  small.shadowMapSize = 256;
+  EXPECT_EQ(RenderQuality::For("llvmpipe", 2, small, 0).renderer.shadowMapSize, 256);
 }

@@ -2,6 +2,9 @@
 // batching and culling, mirrored parts, blended blob shadows, and following a resize.
 #include <gtest/gtest.h>
 
+#include <epoxy/gl.h>
+
+#include <algorithm>
 #include <set>
 #include <vector>
 
@@ -338,4 +341,50 @@ TEST_F(SceneRenderTest, LightingPerVertexLooksLikeLightingPerPixel) {
   }
   EXPECT_LT(PixelOf(cheap, scene.camera, shaded).Luma() * 4, PixelOf(cheap, scene.camera, open).Luma() * 3)
       << "the box's shadow is still on the floor";
+}
+
+// On a software rasteriser every pixel that passes the depth test is shaded, so a big backdrop
+// drawn before the things standing on it pays for pixels they then cover. However the items are
+// submitted, each pixel of a view filled by a floor with boxes on it must pass the depth test
+// once, not once for the floor and again for a box.
+TEST_F(SceneRenderTest, TheFloorIsDrawnAfterWhatStandsOnItSoHiddenFloorIsNotShaded) {
+  const GpuMesh floor{MeshBuilder::Quad({400, 400}, Vector4(0.62f, 0.62f, 0.60f, 1))};
+  const GpuMesh box{MeshBuilder::Box({1, 1, 1}, Vector4(0.85f, 0.08f, 0.06f, 1))};
+  const GpuMesh post{MeshBuilder::Cylinder(0.3f, 1.2f, 12, Vector4(0.1f, 0.2f, 0.9f, 1), Vector4(0.1f, 0.2f, 0.9f, 1))};
+  const Camera camera = Camera::LookAt({0, 6, -2}, {0, 0, 0});  // looking down: the floor fills the view
+  Environment env;
+  env.shadows.enabled = false;  // only the lit pass's pixels are counted
+  env.fog.enabled = false;
+  GLint samples = 0;
+  glGetIntegerv(GL_SAMPLES, &samples);
+  const long long pixels = static_cast<long long>(width()) * height() * std::max(samples, 1);
+
+  struct Case {
+    const char* order;
+    bool floorFirst;
+  };
+  const Case cases[] = {{"floor submitted first", true}, {"floor submitted last", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.order);
+    renderer().BeginFrame(width(), height());
+    if (c.floorFirst) renderer().Submit(floor, Matrix4(1.0f), Vector4(1.0f), ShadowCasting::Off);
+    for (float x : {-1.5f, 0.0f, 1.5f}) renderer().Submit(box, At({x, 0.5f, 0.0f}));
+    renderer().Submit(post, At({0.0f, 0.6f, 1.5f}));
+    if (!c.floorFirst) renderer().Submit(floor, Matrix4(1.0f), Vector4(1.0f), ShadowCasting::Off);
+    GLuint query = 0;
+    glGenQueries(1, &query);
+    glBeginQuery(GL_SAMPLES_PASSED, query);
+    renderer().DrawScene(camera, env);
+    glEndQuery(GL_SAMPLES_PASSED);
+    GLuint64 passed = 0;
+    glGetQueryObjectui64v(query, GL_QUERY_RESULT, &passed);
+    glDeleteQueries(1, &query);
+    EXPECT_EQ(renderer().stats().drawCalls, 3) << "floor, boxes, post";
+    EXPECT_LE(static_cast<long long>(passed), pixels);
+    // The boxes and the post are there, in front of the floor.
+    const PixelImage image = Read();
+    EXPECT_GT(PixelOf(image, camera, {0.0f, 1.0f, 0.0f}).r, 150);
+    EXPECT_GT(PixelOf(image, camera, {0.0f, 1.2f, 1.5f}).b, 120);
+    EXPECT_GT(PixelOf(image, camera, {-3.0f, 0.0f, 0.0f}).g, 100);
+  }
 }

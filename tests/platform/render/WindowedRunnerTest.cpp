@@ -263,6 +263,6 @@ TEST_F(WindowedRunnerTest, ASoftwareRasteriserWithFewThreadsGetsTheCheapSettings
   EXPECT_NE(runner->qualitySummary().find("software rendering"), std::string::npos) << runner->qualitySummary();
   EXPECT_EQ(runner->window().msaaSamples(), 0) << "no multisampling on a software rasteriser";
   EXPECT_EQ(runner->renderer().options().lighting, Lighting::PerVertex);
-  EXPECT_EQ(runner->renderer().shadowMapSize(), 1024);
+  EXPECT_EQ(runner->renderer().shadowMapSize(), 512) << "few threads: the small shadow map";
   EXPECT_TRUE(runner->Frame());
 }
