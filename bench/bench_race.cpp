@@ -24,6 +24,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/PeakMemory.h"
 #include "content/Scenes.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
@@ -37,14 +38,6 @@ using Clock = std::chrono::steady_clock;
 namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
-
-long PeakRssKb() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line))
-    if (line.rfind("VmHWM:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
-  return -1;
-}
 
 // One race: set up as the simulator sets it up.
 struct Race {
@@ -103,7 +96,7 @@ void BM_Race(benchmark::State& state) {
   state.counters["load_ms"] = benchmark::Counter(loadSeconds * 1e3, benchmark::Counter::kAvgIterations);
   state.counters["game_s"] = benchmark::Counter(gameSeconds, benchmark::Counter::kAvgIterations);
   state.counters["finished"] = benchmark::Counter(finished, benchmark::Counter::kAvgIterations);
-  state.counters["rss_mb"] = static_cast<double>(PeakRssKb()) / 1024.0;
+  state.counters["rss_mb"] = static_cast<double>(bench::PeakRssKb()) / 1024.0;
 }
 
 void BM_RaceTick(benchmark::State& state) {

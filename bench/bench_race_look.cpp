@@ -19,6 +19,7 @@
 #include <fstream>
 #include <string>
 
+#include "bench/PeakMemory.h"
 #include "content/Scenes.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
@@ -64,14 +65,6 @@ class ViewFrom : public Component {
     transform().SetRotation(c.rotation);
   }
 };
-
-long PeakRssKb() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line))
-    if (line.rfind("VmHWM:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
-  return -1;
-}
 
 }  // namespace
 
@@ -124,7 +117,7 @@ int main(int argc, char** argv) {
       "draw calls %d  shadow draw calls %d  peak memory %.1f MB\n",
       mode.c_str(), static_cast<unsigned long long>(st.frames), static_cast<double>(st.frames) / std::max(st.wallSeconds, 1e-9),
       all, casting, all + casting, static_cast<long long>(rs.triangles), rs.drawCalls, rs.shadowDrawCalls,
-      static_cast<double>(PeakRssKb()) / 1024.0);
+      static_cast<double>(bench::PeakRssKb()) / 1024.0);
   if (!runner.lastScreenshot().empty()) std::printf("picture %s\n", runner.lastScreenshot().c_str());
   return result;
 }

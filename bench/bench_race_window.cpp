@@ -25,6 +25,7 @@
 #include <fstream>
 #include <string>
 
+#include "bench/PeakMemory.h"
 #include "content/HudIcons.h"
 #include "content/Scenes.h"
 #include "platform/core/Engine.h"
@@ -39,14 +40,6 @@ using namespace platform;
 namespace {
 
 const auto kStart = std::chrono::steady_clock::now();
-
-long PeakRssKb() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line))
-    if (line.rfind("VmHWM:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
-  return -1;
-}
 
 }  // namespace
 
@@ -95,7 +88,7 @@ int main(int argc, char** argv) {
         "first frame %.3f s (scene loaded at %.3f s)  peak memory %.1f MB  triangles %lld  mesh renderers %zu  race time %.1f s\n",
         static_cast<unsigned long long>(st.frames), 1000.0 / perFrame, perFrame, share(st.simulationSeconds),
         share(st.sceneSeconds), share(st.uiSeconds), share(st.presentSeconds), beforeWindow + st.firstFrameSeconds, beforeWindow,
-        static_cast<double>(PeakRssKb()) / 1024.0, static_cast<long long>(runner.renderer().stats().triangles), meshes,
+        static_cast<double>(bench::PeakRssKb()) / 1024.0, static_cast<long long>(runner.renderer().stats().triangles), meshes,
         engine.time().time());
   }
   std::filesystem::remove_all(profile);

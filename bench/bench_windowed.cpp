@@ -26,6 +26,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "bench/PeakMemory.h"
 #include "bench/BenchScenery.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
@@ -166,14 +167,6 @@ void BuildRace(Scene& s) {
   }
 }
 
-long PeakRssKb() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line))
-    if (line.rfind("VmHWM:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
-  return -1;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -206,6 +199,6 @@ int main(int argc, char** argv) {
       "first frame %.3f s (scene loaded at %.3f s)  peak memory %.1f MB  triangles %lld\n",
       static_cast<unsigned long long>(st.frames), 1000.0 / perFrame, perFrame, share(st.simulationSeconds),
       share(st.sceneSeconds), share(st.uiSeconds), share(st.presentSeconds), beforeWindow + st.firstFrameSeconds, beforeWindow,
-      static_cast<double>(PeakRssKb()) / 1024.0, static_cast<long long>(runner.renderer().stats().triangles));
+      static_cast<double>(bench::PeakRssKb()) / 1024.0, static_cast<long long>(runner.renderer().stats().triangles));
   return 0;
 }
