@@ -66,6 +66,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/CarGrid.h"
 #include "content/CarTemplates.h"
 #include "content/Layers.h"
 #include "platform/core/Component.h"
@@ -80,33 +81,15 @@
 using namespace platform;
 using Clock = std::chrono::steady_clock;
 
+using bench::FloorMesh;
+using bench::GridPoint;
+using bench::kGridSide;
+
 namespace {
 
-constexpr int kCells = 50;         // 50 x 50 quads of 2 m: a 100 m square floor
-constexpr float kCellSize = 2.0f;
-constexpr int kGridSide = 16;      // 16 x 16 = 256 cars
-constexpr float kSpacing = 5.0f;   // grid pitch, m: a circle at full lock spans about 2.9 m
 constexpr float kStep = 0.02f;     // the engine's fixed step
 constexpr double kWarmupSeconds = 3.0;
 constexpr double kBareSettleSeconds = 1.0;
-
-void FloorMesh(std::vector<Vector3>& vertices, std::vector<int>& indices) {
-  const float x0 = -0.5f * kCells * kCellSize, z0 = -0.5f * kCells * kCellSize;
-  for (int j = 0; j <= kCells; ++j)
-    for (int i = 0; i <= kCells; ++i)
-      vertices.emplace_back(x0 + static_cast<float>(i) * kCellSize, 0.0f, z0 + static_cast<float>(j) * kCellSize);
-  auto at = [](int i, int j) { return j * (kCells + 1) + i; };
-  for (int j = 0; j < kCells; ++j)
-    for (int i = 0; i < kCells; ++i) {
-      const int a = at(i, j), b = at(i + 1, j), c = at(i, j + 1), d = at(i + 1, j + 1);
-      indices.insert(indices.end(), {a, c, d, a, d, b});  // facing up
-    }
-}
-
-Vector3 GridPoint(int k) {
-  const float half = 0.5f * kSpacing * static_cast<float>(kGridSide - 1);
-  return Vector3(kSpacing * static_cast<float>(k % kGridSide) - half, 0.0f, kSpacing * static_cast<float>(k / kGridSide) - half);
-}
 
 // The span of the FixedUpdate phase: the first object's FixedUpdate starts it, the last one's
 // stops it.

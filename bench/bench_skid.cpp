@@ -22,6 +22,7 @@
 
 #include <vector>
 
+#include "bench/CarGrid.h"
 #include "content/CarTemplates.h"
 #include "content/Layers.h"
 #include "opponents/CarAI.h"
@@ -34,35 +35,17 @@
 
 using namespace platform;
 
+using bench::FloorMesh;
+using bench::GridPoint;
+using bench::kGridSide;
+
 namespace {
 
-constexpr int kCells = 50;        // 50 x 50 quads of 2 m: a 100 m square floor
-constexpr float kCellSize = 2.0f;
-constexpr int kGridSide = 16;     // up to 256 cars
-constexpr float kSpacing = 5.0f;  // grid pitch, m: a circle at full lock spans about 2.9 m
 constexpr double kStep = 0.02;
 constexpr double kWarmupSeconds = 6.0;  // past a trail's 4 s lifetime
 constexpr int kChurnTicks = 15;         // 0.3 s on, 0.3 s off
 
 enum Skid { kSilent = 0, kAlways = 1, kChurn = 2, kOff = 3 };
-
-void FloorMesh(std::vector<Vector3>& vertices, std::vector<int>& indices) {
-  const float x0 = -0.5f * kCells * kCellSize, z0 = -0.5f * kCells * kCellSize;
-  for (int j = 0; j <= kCells; ++j)
-    for (int i = 0; i <= kCells; ++i)
-      vertices.emplace_back(x0 + static_cast<float>(i) * kCellSize, 0.0f, z0 + static_cast<float>(j) * kCellSize);
-  auto at = [](int i, int j) { return j * (kCells + 1) + i; };
-  for (int j = 0; j < kCells; ++j)
-    for (int i = 0; i < kCells; ++i) {
-      const int a = at(i, j), b = at(i + 1, j), c = at(i, j + 1), d = at(i + 1, j + 1);
-      indices.insert(indices.end(), {a, c, d, a, d, b});  // facing up
-    }
-}
-
-Vector3 GridPoint(int k) {
-  const float half = 0.5f * kSpacing * static_cast<float>(kGridSide - 1);
-  return Vector3(kSpacing * static_cast<float>(k % kGridSide) - half, 0.0f, kSpacing * static_cast<float>(k / kGridSide) - half);
-}
 
 struct SkidScene {
   Engine engine;
