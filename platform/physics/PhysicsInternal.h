@@ -216,6 +216,7 @@ struct WorldImpl {
 
   std::map<PairKey, ContactPair> contacts;
   std::map<PairKey, TriggerPair> triggerPairs;
+  std::vector<Party*> triggerParties;  // what one trigger overlaps, kept for its capacity
   std::vector<PendingEvent> events;
 
   bool LayersCollide(int a, int b) const;

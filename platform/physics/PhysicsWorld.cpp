@@ -514,16 +514,45 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
 
 // Trigger volumes: the bodies and static colliders a trigger overlaps, by the collision matrix.
 struct TriggerCallback : btCollisionWorld::ContactResultCallback {
-  TriggerCallback(WorldImpl& w, ColliderImpl& trigger) : w(w), trigger(trigger) {}
+  TriggerCallback(WorldImpl& w, ColliderImpl& trigger, std::vector<Party*>& parties) : w(w), trigger(trigger), parties(parties) {
+    parties.clear();
+    trigger.object->getCollisionShape()->getAabb(trigger.object->getWorldTransform(), lo, hi);
+    // A hair wider than the box the narrow phase tests the body's parts against, so that the
+    // test below only ever skips a body that narrow phase would have found apart.
+    const btVector3 slack(kPartSlack, kPartSlack, kPartSlack);
+    lo -= slack;
+    hi += slack;
+  }
+  static constexpr float kPartSlack = 1e-3f;  // metres
   WorldImpl& w;
   ColliderImpl& trigger;
-  std::vector<Party*> parties;
+  std::vector<Party*>& parties;
+  btVector3 lo, hi;  // the trigger's box
+
+  // Whether the box of any part of the body that the trigger may touch meets the trigger's box.
+  // Bullet looks at a body's parts one by one behind the same box test, so a body none of whose
+  // parts passes it is skipped here, without building and tearing down Bullet's compound test.
+  bool PartsNear(const BodyImpl& b) const {
+    if (b.rb->getCollisionShape() != &b.compound) return true;
+    const btTransform& pose = b.rb->getWorldTransform();
+    for (int i = 0; i < b.compound.getNumChildShapes(); ++i) {
+      const btCollisionShape* shape = b.compound.getChildShape(i);
+      const ColliderImpl* c = ColliderOfShape(shape);
+      if (c && !w.LayersCollide(trigger.layer, c->layer)) continue;
+      btVector3 plo, phi;
+      shape->getAabb(pose * b.compound.getChildTransform(i), plo, phi);
+      if (TestAabbAgainstAabb2(plo, phi, lo, hi)) return true;
+    }
+    return false;
+  }
 
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     const Party* p = PartyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
     if (!p) return false;
     if (p->isBody) {
       if (p == trigger.body) return false;
+      if (!w.AnyCollide(Bit(trigger.layer), w.LayersOf(p))) return false;
+      return PartsNear(*static_cast<const BodyImpl*>(p));
     } else {
       // A static trigger needs a body on the other side.
       if (trigger.place == Place::StaticTrigger) return false;
@@ -1247,7 +1276,7 @@ void WorldImpl::CollectTriggers() {
   for (ColliderImpl* c : colliders) {
     if (c->place != Place::StaticTrigger && c->place != Place::BodyTrigger) continue;
     if (c->place == Place::BodyTrigger && !c->body->inWorld) continue;
-    TriggerCallback cb(*this, *c);
+    TriggerCallback cb(*this, *c, triggerParties);
     world.contactTest(c->object.get(), cb);
     std::sort(cb.parties.begin(), cb.parties.end(), ById);
     for (Party* p : cb.parties) {

@@ -152,6 +152,44 @@ TEST(Triggers, ADisabledPartyEndsItsPairQuietlyAndComesBackWithAFreshEnter) {
   EXPECT_EQ(journal, (std::vector<std::string>{"Zone TriggerExit Car", "Zone TriggerEnter Car"}));
 }
 
+// A body of two boxes 2 m apart (each 0.5 m wide, the right one on layer `rightLayer`) floats
+// still; a thin static trigger stands at `x`. The body's box spans the gap, but only a part that
+// the trigger really overlaps, on a layer that triggers with it, counts.
+TEST(Triggers, OnlyAPartThatOverlapsTheVolumeEntersItNotTheGapBetweenParts) {
+  struct Case {
+    const char* what;
+    float x;         // trigger centre; it is 0.2 m wide
+    int rightLayer;  // layer 9 does not trigger with the volume's layer 8
+    bool enters;
+  };
+  const Case cases[] = {
+      {"in the gap between the parts", 0.0f, 0, false},
+      {"5 cm short of the right part", 0.6f, 0, false},
+      {"1 cm into the right part", 0.66f, 0, true},
+      {"2 mm into the right part", 0.652f, 0, true},
+      {"inside the right part", 1.0f, 0, true},
+      {"inside a part on a layer that does not trigger", 1.0f, 9, false},
+      {"inside the left part, the right one not triggering", -1.0f, 9, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> journal;
+    World w;
+    w.Load([&journal, &c](Scene& s) {
+      s.physics().SetLayerCollision(8, 9, false);
+      GameObject* body = Make(s, "Pair", {0, 1, 0});
+      AddBody(body, 1.0f, false);
+      AddBox(Make(s, "Left", {-1.0f, 0, 0}, &body->transform()), {0.5f, 0.5f, 0.5f});
+      AddBox(Make(s, "Right", {1.0f, 0, 0}, &body->transform(), c.rightLayer), {0.5f, 0.5f, 0.5f});
+      GameObject* volume = Make(s, "Volume", {c.x, 1, 0}, nullptr, 8);
+      AddBox(volume, {0.2f, 2.0f, 2.0f}, true);
+      AddLog(volume, journal);
+    });
+    w.RunTicks(3);
+    EXPECT_EQ(journal, c.enters ? std::vector<std::string>{"Volume TriggerEnter Pair"} : std::vector<std::string>{});
+  }
+}
+
 TEST(Contacts, DroppedBallMeetsTheFloorOnceWithItsImpactSpeed) {
   World w;
   std::vector<std::string> journal;
