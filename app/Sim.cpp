@@ -1,6 +1,7 @@
 #include "app/Sim.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cmath>
 #include <csignal>
@@ -10,6 +11,7 @@
 #include <cstring>
 #include <exception>
 #include <map>
+#include <new>
 #include <optional>
 #include <set>
 #include <stdexcept>
@@ -18,6 +20,7 @@
 #include <vector>
 
 #include <poll.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -541,20 +544,48 @@ std::string DescribeStatus(int status) {
   return "worker ended abnormally";
 }
 
+// The races the workers have yet to take, shared by the parent and its forked workers: each
+// worker takes the next race when it is free, so a long race (one that runs to the time limit)
+// holds up only its own worker. `Current(w)` is the race worker slot w is running (-1: none).
+class RaceQueue {
+ public:
+  explicit RaceQueue(int slots) : bytes_(sizeof(std::atomic<int>) * static_cast<std::size_t>(slots + 1)) {
+    void* memory = ::mmap(nullptr, bytes_, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    if (memory == MAP_FAILED) throw std::runtime_error(std::string("cannot share the race queue: ") + std::strerror(errno));
+    cells_ = static_cast<std::atomic<int>*>(memory);
+    new (&cells_[0]) std::atomic<int>(0);
+    for (int w = 1; w <= slots; ++w) new (&cells_[w]) std::atomic<int>(-1);
+  }
+  ~RaceQueue() { ::munmap(cells_, bytes_); }
+  RaceQueue(const RaceQueue&) = delete;
+  RaceQueue& operator=(const RaceQueue&) = delete;
+
+  int Take() { return cells_[0].fetch_add(1); }
+  int Taken() const { return cells_[0].load(); }
+  std::atomic<int>& Current(int slot) { return cells_[slot + 1]; }
+
+ private:
+  std::size_t bytes_;
+  std::atomic<int>* cells_ = nullptr;
+};
+static_assert(std::atomic<int>::is_always_lock_free, "the race queue is shared between processes");
+
 // Runs the races in `jobs` forked workers; fills `results` (empty entries: failed races, with
 // their reason in `failures`) and prints each race as soon as the races before it are in.
-// Worker w runs races w, w + jobs, w + 2 jobs ... in that order. When a worker dies, the first race
-// it had not sent is the one that killed it and is a failure; a new worker runs the rest.
+// A worker takes the next race from the shared queue whenever it is free. When a worker dies
+// before sending the race it was running, that race is a failure; a new worker takes its slot
+// while races are left.
 void RunWorkers(const SimOptions& o, int cars, int jobs, std::vector<std::optional<RaceResult>>& results,
                 std::map<int, std::string>& failures, Diagnostics& diagnostics) {
+  RaceQueue queue(jobs);
+
   struct Worker {
     pid_t pid = -1;
     int fd = -1;
     std::string buffer;
-    std::set<int> pending;  // races not yet received, in the order the worker runs them
   };
-  std::vector<Worker> workers;
-  auto startWorker = [&](std::set<int> races) {
+  std::vector<Worker> workers(static_cast<std::size_t>(jobs));
+  auto startWorker = [&](int slot) {
     std::fflush(stdout);
     std::fflush(stderr);
     int fds[2];
@@ -567,11 +598,15 @@ void RunWorkers(const SimOptions& o, int cars, int jobs, std::vector<std::option
         if (other.fd >= 0) ::close(other.fd);
       int status = 0;
       try {
-        for (int r : races)
+        for (;;) {
+          const int r = queue.Take();
+          if (r >= o.races) break;
+          queue.Current(slot).store(r);
           if (!WriteAll(fds[1], Serialize(RunRace(o, cars, r)))) {
             status = 1;
             break;
           }
+        }
       } catch (const std::exception& e) {
         std::fprintf(stderr, "toyrace sim: %s\n", e.what());
         status = 1;
@@ -581,17 +616,12 @@ void RunWorkers(const SimOptions& o, int cars, int jobs, std::vector<std::option
       ::_exit(status);
     }
     ::close(fds[1]);
-    Worker wk;
+    Worker& wk = workers[static_cast<std::size_t>(slot)];
     wk.pid = pid;
     wk.fd = fds[0];
-    wk.pending = std::move(races);
-    workers.push_back(std::move(wk));
+    wk.buffer.clear();
   };
-  for (int w = 0; w < jobs; ++w) {
-    std::set<int> races;
-    for (int r = w; r < o.races; r += jobs) races.insert(r);
-    startWorker(std::move(races));
-  }
+  for (int w = 0; w < jobs; ++w) startWorker(w);
 
   int next = 0;  // the next race to print
   auto flushInOrder = [&] {
@@ -633,7 +663,7 @@ void RunWorkers(const SimOptions& o, int cars, int jobs, std::vector<std::option
           const std::string message = wk.buffer.substr(0, end + 5);
           wk.buffer.erase(0, end + 5);
           auto r = Deserialize(message);
-          if (r && wk.pending.erase(r->index)) results[static_cast<std::size_t>(r->index)] = std::move(*r);
+          if (r && r->index >= 0 && r->index < o.races) results[static_cast<std::size_t>(r->index)] = std::move(*r);
         }
         continue;
       }
@@ -643,16 +673,21 @@ void RunWorkers(const SimOptions& o, int cars, int jobs, std::vector<std::option
       int status = 0;
       while (::waitpid(workers[index].pid, &status, 0) < 0 && errno == EINTR) {
       }
-      std::set<int> rest = std::move(workers[index].pending);
-      workers[index].pending.clear();
-      if (rest.empty()) continue;
+      const int slot = static_cast<int>(index);
+      const int race = queue.Current(slot).exchange(-1);
       const bool clean = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-      failures[*rest.begin()] = clean ? "the worker ended before sending it" : DescribeStatus(status);
-      rest.erase(rest.begin());
-      if (!rest.empty()) startWorker(std::move(rest));
+      if (race >= 0 && !results[static_cast<std::size_t>(race)]) {
+        failures[race] = clean ? "the worker ended before sending it" : DescribeStatus(status);
+        if (queue.Taken() < o.races) startWorker(slot);
+      } else if (!clean && queue.Taken() < o.races) {
+        startWorker(slot);
+      }
     }
     flushInOrder();
   }
+  // A race taken by a worker that died before it could say which is a failure too.
+  for (int r = 0; r < o.races; ++r)
+    if (!results[static_cast<std::size_t>(r)] && !failures.count(r)) failures[r] = "the worker ended before sending it";
   flushInOrder();
 }
 

@@ -27,11 +27,12 @@
 // - respawns: the "respawn" events of the car.
 //
 // The races run in J worker processes (--jobs J, default 1), forked once the parent has read the
-// track's grid from a scene it loads and lets go; each worker runs one world at a time. Race r
-// goes to worker r mod J. A worker sends each result back over its pipe as text (floats in hex,
-// so nothing is rounded on the way) and the parent prints them in race order. When a worker dies,
-// the first race it had not sent is a failure, named on standard error with the cause, and a new
-// worker runs the races it had left; the exit status is then 1.
+// track's grid from a scene it loads and lets go; each worker runs one world at a time and takes
+// the next race from a queue the processes share whenever it is free, so a race that runs to the
+// time limit holds up only its own worker. A worker sends each result back over its pipe as text
+// (floats in hex, so nothing is rounded on the way) and the parent prints them in race order.
+// When a worker dies, the race it was running is a failure, named on standard error with the
+// cause, and a new worker takes its place while races are left; the exit status is then 1.
 //
 // Exit status: 0 when every race ran, 1 when one failed, 2 on bad usage (one message on standard
 // error).
