@@ -24,6 +24,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "app/CommandLine.h"
 #include "content/Scenes.h"
 #include "opponents/CarAI.h"
 #include "platform/core/Engine.h"
@@ -95,15 +96,6 @@ struct RaceResult {
   std::exit(2);
 }
 
-std::optional<long long> ParseWhole(const std::string& s, long long lo, long long hi) {
-  if (s.empty() || s[0] == '-' || s[0] == '+') return std::nullopt;
-  char* end = nullptr;
-  errno = 0;
-  const long long v = std::strtoll(s.c_str(), &end, 10);
-  if (errno != 0 || end != s.c_str() + s.size() || v < lo || v > hi) return std::nullopt;
-  return v;
-}
-
 SimOptions ParseSim(int argc, char** argv) {
   SimOptions o;
   std::vector<std::string> args(argv, argv + argc);
@@ -126,12 +118,9 @@ SimOptions ParseSim(int argc, char** argv) {
       o.races = static_cast<int>(*n);
     } else if (a == "--seed") {
       const std::string v = value("a number");
-      char* end = nullptr;
-      errno = 0;
-      const unsigned long long n = std::strtoull(v.c_str(), &end, 10);
-      if (v.empty() || v[0] == '-' || v[0] == '+' || errno != 0 || end != v.c_str() + v.size())
-        BadUsage("--seed needs a whole number, not '" + v + "'");
-      o.seed = n;
+      const auto n = ParseSeed(v);
+      if (!n) BadUsage("--seed needs a whole number, not '" + v + "'");
+      o.seed = *n;
     } else if (a == "--cars") {
       const std::string v = value("a number of cars");
       auto n = ParseWhole(v, 1, 100000);
@@ -139,12 +128,10 @@ SimOptions ParseSim(int argc, char** argv) {
       o.cars = static_cast<int>(*n);
     } else if (a == "--time-limit") {
       const std::string v = value("a number of seconds");
-      char* end = nullptr;
-      errno = 0;
-      const double t = std::strtod(v.c_str(), &end);
-      if (v.empty() || errno != 0 || end != v.c_str() + v.size() || !(t > 0.0) || t > 100000.0)
+      const auto t = ParseNumber(v);
+      if (!t || !(*t > 0.0) || *t > 100000.0)
         BadUsage("--time-limit needs a positive number of seconds (at most 100000), not '" + v + "'");
-      o.timeLimit = t;
+      o.timeLimit = *t;
     } else if (a == "--ai-player") {
       o.aiPlayer = true;
     } else if (a == "--json") {

@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/CommandLine.h"
 #include "app/Sim.h"
 #include "app/Windowed.h"
 #include "content/Scenes.h"
@@ -96,15 +97,6 @@ struct Options {
   std::exit(2);
 }
 
-std::optional<double> ParseNumber(const std::string& s) {
-  if (s.empty()) return std::nullopt;
-  char* end = nullptr;
-  errno = 0;
-  const double v = std::strtod(s.c_str(), &end);
-  if (errno != 0 || end != s.c_str() + s.size()) return std::nullopt;
-  return v;
-}
-
 // "1280x720" as (1280, 720); each side 320 to 16384.
 std::optional<std::pair<int, int>> ParseSize(const std::string& s) {
   const std::size_t x = s.find('x');
@@ -155,24 +147,19 @@ Options Parse(int argc, char** argv) {
       if (o.window.screenshotPath.empty()) BadUsage("--screenshot needs a PNG file");
     } else if (a == "--frames") {
       const std::string v = value("a number of frames");
-      char* end = nullptr;
-      errno = 0;
-      const long n = std::strtol(v.c_str(), &end, 10);
-      if (v.empty() || errno != 0 || end != v.c_str() + v.size() || n < 1 || n > 10000000)
-        BadUsage("--frames needs a whole number of frames from 1, not '" + v + "'");
-      o.window.frames = static_cast<int>(n);
+      const auto n = toyrace::ParseWhole(v, 1, 10000000);
+      if (!n) BadUsage("--frames needs a whole number of frames from 1, not '" + v + "'");
+      o.window.frames = static_cast<int>(*n);
     } else if (a == "--scene") {
       o.scene = value("a scene name");
     } else if (a == "--seed") {
       const std::string v = value("a number");
-      char* end = nullptr;
-      errno = 0;
-      const unsigned long long n = std::strtoull(v.c_str(), &end, 10);
-      if (v.empty() || v[0] == '-' || errno != 0 || end != v.c_str() + v.size()) BadUsage("--seed needs a whole number, not '" + v + "'");
-      o.seed = n;
+      const auto n = toyrace::ParseSeed(v);
+      if (!n) BadUsage("--seed needs a whole number, not '" + v + "'");
+      o.seed = *n;
     } else if (a == "--seconds") {
       const std::string v = value("a number of seconds");
-      auto n = ParseNumber(v);
+      auto n = toyrace::ParseNumber(v);
       if (!n || !(*n > 0.0) || *n > 1e6) BadUsage("--seconds needs a positive number of seconds, not '" + v + "'");
       o.seconds = *n;
       o.scripted = o.secondsGiven = true;

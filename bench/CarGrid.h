@@ -3,7 +3,12 @@
 // on a 16 x 16 grid 5 m apart (a circle at full lock spans about 2.9 m, so cars never meet).
 #include <vector>
 
+#include "content/CarTemplates.h"
+#include "content/Layers.h"
+#include "platform/core/Scene.h"
 #include "platform/math/Math.h"
+#include "platform/physics/MeshCollider.h"
+#include "race/CarController.h"
 
 namespace bench {
 
@@ -30,6 +35,28 @@ inline platform::Vector3 GridPoint(int k) {
   const float half = 0.5f * kSpacing * static_cast<float>(kGridSide - 1);
   return platform::Vector3(kSpacing * static_cast<float>(k % kGridSide) - half, 0.0f,
                            kSpacing * static_cast<float>(k / kGridSide) - half);
+}
+
+// The floor, as a road-layer mesh collider.
+inline void AddFloor(platform::Scene& s) {
+  platform::GameObject* floor = s.CreateObject("Floor");
+  floor->SetLayer(content::layers::Road);
+  std::vector<platform::Vector3> v;
+  std::vector<int> ix;
+  FloorMesh(v, ix);
+  floor->AddComponent<platform::MeshCollider>()->SetMesh(std::move(v), std::move(ix));
+}
+
+// Car k of the grid from the game's car template, just above the floor, with its own controls
+// off and accelerate and right held: left alone it drives full-lock circles round its grid point.
+inline game::CarController* AddGridCar(platform::Scene& s, const platform::TemplateRef& car, int k) {
+  platform::GameObject* o = s.Instantiate(*car, GridPoint(k) + platform::Vector3(0.0f, 0.12f, 0.0f), platform::math::Identity());
+  auto* cc = o->GetComponent<game::CarController>();
+  cc->b_InitInputWhenGameStart = false;
+  cc->playerNumber = 2 + k;
+  cc->b_btn_Acce = true;
+  cc->b_btn_Right = true;
+  return cc;
 }
 
 }  // namespace bench

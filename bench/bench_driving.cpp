@@ -81,9 +81,7 @@
 using namespace platform;
 using Clock = std::chrono::steady_clock;
 
-using bench::FloorMesh;
 using bench::GridPoint;
-using bench::kGridSide;
 
 namespace {
 
@@ -176,20 +174,11 @@ struct DrivingScene {
     engine.time().SetFixedDeltaTime(kStep);
     engine.RegisterScene("bench", [this, n, variant](Scene& s) {
       s.CreateObject("FixedPhaseStart")->AddComponent<FixedPhaseStart>()->clock = &clock;
-      GameObject* floor = s.CreateObject("Floor");
-      floor->SetLayer(content::layers::Road);
-      std::vector<Vector3> v;
-      std::vector<int> ix;
-      FloorMesh(v, ix);
-      floor->AddComponent<MeshCollider>()->SetMesh(std::move(v), std::move(ix));
+      bench::AddFloor(s);
       const TemplateRef car = content::MakeCarTemplate(content::CarSpec{}, content::CarTuning{});
       for (int k = 0; k < n; ++k) {
-        GameObject* o = s.Instantiate(*car, GridPoint(k) + Vector3(0.0f, 0.12f, 0.0f), math::Identity());
-        auto* cc = o->GetComponent<game::CarController>();
-        cc->b_InitInputWhenGameStart = false;
-        cc->playerNumber = 2 + k;
-        cc->b_btn_Acce = true;
-        cc->b_btn_Right = true;
+        game::CarController* cc = bench::AddGridCar(s, car, k);
+        GameObject* o = &cc->gameObject();
         auto* ai = o->GetComponent<game::CarAI>();
         if (variant == Variant::Driver) {
           GameObject* target = s.CreateObject("Target_" + std::to_string(k));

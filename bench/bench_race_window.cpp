@@ -25,7 +25,7 @@
 #include <fstream>
 #include <string>
 
-#include "bench/PeakMemory.h"
+#include "bench/TimedWindow.h"
 #include "content/HudIcons.h"
 #include "content/Scenes.h"
 #include "platform/core/Engine.h"
@@ -36,12 +36,6 @@
 #include "race/Autopilot.h"
 
 using namespace platform;
-
-namespace {
-
-const auto kStart = std::chrono::steady_clock::now();
-
-}  // namespace
 
 int main(int argc, char** argv) {
   // 3000 frames: the countdown and several seconds of racing even at a few hundred frames a second.
@@ -62,34 +56,18 @@ int main(int argc, char** argv) {
       return 1;
     }
     engine.activeScene()->CreateObject("Autopilot")->AddComponent<game::Autopilot>();
-    WindowedOptions o;
-    o.window.vsync = false;
-    o.measureGpu = true;
-    o.frameLimit = frames;
-    // The runner times its first frame from the start of Create; the set-up before it is added.
-    const double beforeWindow = std::chrono::duration<double>(std::chrono::steady_clock::now() - kStart).count();
-    Created<WindowedRunner> made = WindowedRunner::Create(engine, o);
-    if (!made) {
-      std::fprintf(stderr, "bench_race_window: %s\n", made.error.c_str());
-      return 1;
-    }
-    WindowedRunner& runner = *made.object;
-    if (const std::string err = content::RegisterHudIcons(runner.painter().sprites()); !err.empty())
-      std::fprintf(stderr, "bench_race_window: %s\n", err.c_str());
-    status = runner.Run();
-    const WindowedStats& st = runner.stats();
-    const double perFrame = st.wallSeconds / static_cast<double>(st.frames) * 1000.0;
-    const double sum = st.simulationSeconds + st.sceneSeconds + st.uiSeconds + st.presentSeconds;
-    auto share = [&](double s) { return 100.0 * s / std::max(sum, 1e-9); };
-    const std::size_t meshes = engine.activeScene()->FindObjectsOfType<MeshRenderer>().size();
-    std::printf("%s\n", runner.qualitySummary().c_str());
-    std::printf(
-        "frames %llu  fps %.1f  ms/frame %.2f  simulation %.1f%%  scene %.1f%%  ui %.1f%%  present %.1f%%  "
-        "first frame %.3f s (scene loaded at %.3f s)  peak memory %.1f MB  triangles %lld  mesh renderers %zu  race time %.1f s\n",
-        static_cast<unsigned long long>(st.frames), 1000.0 / perFrame, perFrame, share(st.simulationSeconds),
-        share(st.sceneSeconds), share(st.uiSeconds), share(st.presentSeconds), beforeWindow + st.firstFrameSeconds, beforeWindow,
-        static_cast<double>(bench::PeakRssKb()) / 1024.0, static_cast<long long>(runner.renderer().stats().triangles), meshes,
-        engine.time().time());
+    status = bench::RunTimedWindow(
+        "bench_race_window", engine, frames,
+        [](WindowedRunner& runner) {
+          if (const std::string err = content::RegisterHudIcons(runner.painter().sprites()); !err.empty())
+            std::fprintf(stderr, "bench_race_window: %s\n", err.c_str());
+        },
+        [&engine](WindowedRunner&) {
+          char line[96];
+          std::snprintf(line, sizeof line, "  mesh renderers %zu  race time %.1f s",
+                        engine.activeScene()->FindObjectsOfType<MeshRenderer>().size(), engine.time().time());
+          return std::string(line);
+        });
   }
   std::filesystem::remove_all(profile);
   return status;

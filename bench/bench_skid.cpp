@@ -35,9 +35,6 @@
 
 using namespace platform;
 
-using bench::FloorMesh;
-using bench::GridPoint;
-using bench::kGridSide;
 
 namespace {
 
@@ -56,20 +53,10 @@ struct SkidScene {
   SkidScene(int n, Skid mode) : skid(mode) {
     engine.log().SetQuiet(true);
     engine.RegisterScene("bench", [this, n](Scene& s) {
-      GameObject* floor = s.CreateObject("Floor");
-      floor->SetLayer(content::layers::Road);
-      std::vector<Vector3> v;
-      std::vector<int> ix;
-      FloorMesh(v, ix);
-      floor->AddComponent<MeshCollider>()->SetMesh(std::move(v), std::move(ix));
+      bench::AddFloor(s);
       const TemplateRef car = content::MakeCarTemplate(content::CarSpec{}, content::CarTuning{});
       for (int k = 0; k < n; ++k) {
-        GameObject* o = s.Instantiate(*car, GridPoint(k) + Vector3(0.0f, 0.12f, 0.0f), math::Identity());
-        auto* cc = o->GetComponent<game::CarController>();
-        cc->b_InitInputWhenGameStart = false;
-        cc->playerNumber = 2 + k;
-        cc->b_btn_Acce = true;
-        cc->b_btn_Right = true;
+        GameObject* o = &bench::AddGridCar(s, car, k)->gameObject();
         drivers.push_back(o->GetComponent<game::CarAI>());
         if (skid == kOff) o->GetComponent<game::Zev_Skid>()->SetEnabled(false);
       }

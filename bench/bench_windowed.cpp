@@ -26,7 +26,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "bench/PeakMemory.h"
+#include "bench/TimedWindow.h"
 #include "bench/BenchScenery.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
@@ -42,8 +42,6 @@
 using namespace platform;
 
 namespace {
-
-const auto kStart = std::chrono::steady_clock::now();
 
 // Drives its car round the oval at 3 m/s.
 class OvalDriver : public Component {
@@ -176,29 +174,5 @@ int main(int argc, char** argv) {
   Engine engine(EngineConfig{1, false});
   engine.RegisterScene("race", BuildRace);
   engine.LoadScene("race");
-  WindowedOptions o;
-  o.window.vsync = false;
-  o.measureGpu = true;
-  o.frameLimit = frames;
-  // The runner times its first frame from the start of Create; the set-up before it is added.
-  const double beforeWindow = std::chrono::duration<double>(std::chrono::steady_clock::now() - kStart).count();
-  Created<WindowedRunner> made = WindowedRunner::Create(engine, o);
-  if (!made) {
-    std::fprintf(stderr, "bench_windowed: %s\n", made.error.c_str());
-    return 1;
-  }
-  WindowedRunner& runner = *made.object;
-  runner.Run();
-  const WindowedStats& st = runner.stats();
-  const double perFrame = st.wallSeconds / static_cast<double>(st.frames) * 1000.0;
-  const double sum = st.simulationSeconds + st.sceneSeconds + st.uiSeconds + st.presentSeconds;
-  auto share = [&](double s) { return 100.0 * s / std::max(sum, 1e-9); };
-  std::printf("%s\n", runner.qualitySummary().c_str());
-  std::printf(
-      "frames %llu  fps %.1f  ms/frame %.2f  simulation %.1f%%  scene %.1f%%  ui %.1f%%  present %.1f%%  "
-      "first frame %.3f s (scene loaded at %.3f s)  peak memory %.1f MB  triangles %lld\n",
-      static_cast<unsigned long long>(st.frames), 1000.0 / perFrame, perFrame, share(st.simulationSeconds),
-      share(st.sceneSeconds), share(st.uiSeconds), share(st.presentSeconds), beforeWindow + st.firstFrameSeconds, beforeWindow,
-      static_cast<double>(bench::PeakRssKb()) / 1024.0, static_cast<long long>(runner.renderer().stats().triangles));
-  return 0;
+  return bench::RunTimedWindow("bench_windowed", engine, frames);
 }
