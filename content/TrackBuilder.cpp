@@ -5,6 +5,7 @@
 #include <string>
 
 #include "content/Layers.h"
+#include "content/PowerContent.h"
 #include "content/RaceHud.h"
 #include "content/RaceSound.h"
 #include "content/WorldLook.h"
@@ -24,6 +25,7 @@
 #include "race/LapCounter.h"
 #include "race/PauseManager.h"
 #include "race/respawnOrder.h"
+#include "powers/NitrosHandler.h"
 
 using namespace platform;
 
@@ -162,6 +164,13 @@ void BuildTrackScene(Scene& s, const TrackData& t, const RaceContent& race) {
 
   const RaceHud hud = BuildRaceHud(s);
   BuildRaceSound(s);
+  if (GameObject* powersObj = s.Find("NitrosHandler"))
+    if (auto* powers = powersObj->GetComponent<game::NitrosHandler>()) {
+      BuildPowerHud(s, *powers);
+      BuildAttackContent(s, *powers);
+      BuildAllyContent(s, t, *route, *powers);
+    }
+  BuildPickups(s, t, *route);
 
   // The race manager with its countdown and difficulty tables.
   GameObject* gmObj = Make(s, "Game_Manager");

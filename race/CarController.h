@@ -13,6 +13,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <string>
 #include <vector>
@@ -252,6 +253,44 @@ class CarController : public platform::Component {
   bool IsHeldBy(HoldReason reason) const { return (holds_ & static_cast<std::uint8_t>(reason)) != 0; }
   // The pause broadcast's toggle.
   void Pause();
+
+  // --- Power states (CarPowerStates.cpp) -------------------------------------------------------
+  // Timed states that powers put the car in. Each saves what it changes and puts it back when it
+  // ends; a car under several states at once (two freezes, a fire during a slow-down, a charge
+  // during the nitro) gets back the values it had before the first one once the last one ends.
+  // While any state is on, the car's MaxSpeed, Force and CarRotationSpeed are its base values (those
+  // it had before the first state) overridden by the states on it, the most severe winning.
+  // A state cut short (the car deactivated, the scene unloaded) still ends and restores.
+  void CallFreezeCar(float delay);
+  void CallFireCar(float delay);
+  void CallSlowDown(float delay);
+  void CallActivateBullPower(float delay);
+  void CallActivateHorsePower(float delay);
+  void CallActivateTanker(platform::TemplateRef tank, float delay);
+
+  enum class PowerState : std::uint8_t { Frozen, Burning, Slowed, Bull, Horse, Tank, Caught, Grabbed };
+  // The state's name in the race's event stream ("frozen", "burning", "slowed", "bull", "horse",
+  // "tank", "caught", "grabbed").
+  static std::string_view PowerStateName(PowerState s);
+  // What a state sets while it is on; an empty value leaves that one alone.
+  struct StateValues {
+    std::optional<float> maxSpeed;
+    std::optional<float> force;
+    std::optional<float> rotationSpeed;
+  };
+  // Starts one state on the car ("state_start" in the event stream) and returns the token that
+  // ends exactly it ("state_end"). Tokens are never 0.
+  int BeginPowerState(PowerState state, const StateValues& values = {});
+  void UpdatePowerState(int token, const StateValues& values);
+  void EndPowerState(int token);
+  bool HasPowerState(PowerState state) const;
+  // The car's own top speed under the states; setting it changes what comes back at the end.
+  float BaseMaxSpeed() const;
+  void SetBaseMaxSpeed(float v);
+  // Hides the car's own meshes (a charge or the tank shows its model instead) and shows them
+  // again; counted, so two overlapping hides need two shows.
+  void HideCar();
+  void ShowCar();
 
   // The random-value lock's own timer (the respawn sequence keeps `t`).
   float randomValueTimer = 0.0f;
