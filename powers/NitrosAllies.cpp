@@ -1,16 +1,108 @@
 // The transforms and allies of the race's power controls: bull, horse, tank, police, the agent's
 // car and the child.
+#include "opponents/CarPathFollow.h"
+#include "platform/core/Scene.h"
+#include "platform/route/RouteCircuit.h"
+#include "powers/ActivatePolice.h"
+#include "powers/CallKidManager.h"
+#include "powers/JohnWickHandler.h"
 #include "powers/NitrosHandler.h"
+#include "race/CarController.h"
+
+using namespace platform;
 
 namespace game {
 
-void NitrosHandler::BindAllies() {}
-void NitrosHandler::ActivateBullPower() {}
-void NitrosHandler::ActivateHorsePower() {}
-void NitrosHandler::ActivateTank() {}
-void NitrosHandler::CallPolice() {}
-void NitrosHandler::CallJohnWick() {}
-void NitrosHandler::ActivateCallTheKid() {}
+namespace {
+// Seconds the child power stays locked after a call, at most.
+constexpr float kKidLock = 60.0f;
+// The agent's car arrives this far ahead of the player along the route.
+constexpr float kAgentLead = 2.0f;
+}  // namespace
+
+void NitrosHandler::BindAllies() { johnWickHandler = scene().FindObjectOfType<JohnWickHandler>(); }
+
+namespace {
+// Whether a use of `kind` may go ahead: some left, the player's car on the road, input open.
+bool MayUse(const NitrosHandler& h, NitrosHandler::PowerType kind) {
+  return h.CountOf(kind) > 0 && !h.PlayerRespawning() && h.PowerInputOpen();
+}
+// Whether the player's car is already a bull, a horse or a tank: a second transform would start
+// over the first and leave the car without its body when the first one ends.
+bool Transformed(const CarController& car) { return car.isBullPowerOn || car.isHorsePowerOn || car.isTankModeOn; }
+}  // namespace
+
+void NitrosHandler::ActivateBullPower() {
+  CarController* car = carController.get();
+  if (!car || !MayUse(*this, PowerType::BullPower) || Transformed(*car)) return;
+  isAnyPowerActive = true;
+  const int d = PowerTime(PowerType::BullPower);
+  car->CallActivateBullPower(static_cast<float>(d));
+  Invoke("DeactivatePower", static_cast<float>(d), [this] { DeactivatePower(); });
+  UseEnding(PowerType::BullPower);
+}
+
+void NitrosHandler::ActivateHorsePower() {
+  CarController* car = carController.get();
+  if (!car || !MayUse(*this, PowerType::HorsePower) || Transformed(*car)) return;
+  isAnyPowerActive = true;
+  const int d = PowerTime(PowerType::HorsePower);
+  car->CallActivateHorsePower(static_cast<float>(d));
+  Invoke("DeactivatePower", static_cast<float>(d), [this] { DeactivatePower(); });
+  UseEnding(PowerType::HorsePower);
+}
+
+void NitrosHandler::ActivateTank() {
+  CarController* car = carController.get();
+  if (!car || !MayUse(*this, PowerType::TankPower) || Transformed(*car)) return;
+  isTankActive = true;
+  isAnyPowerActive = true;
+  const int d = PowerTime(PowerType::TankPower);
+  car->CallActivateTanker(tankModel, static_cast<float>(d));
+  Invoke("DeactivatePower", static_cast<float>(d), [this] { DeactivatePower(); });
+  UseEnding(PowerType::TankPower);
+}
+
+void NitrosHandler::CallPolice() {
+  if (!MayUse(*this, PowerType::CallPolice)) return;
+  // A track without a squad keeps the power for a track that has one.
+  ActivatePolice* police = scene().FindObjectOfType<ActivatePolice>();
+  if (!police) return;
+  isAnyPowerActive = true;
+  police->ManuallyCallPolice();
+  Invoke("DeactivatePower", static_cast<float>(PowerTime(PowerType::CallPolice)), [this] { DeactivatePower(); });
+  UseEnding(PowerType::CallPolice);
+}
+
+void NitrosHandler::CallJohnWick() {
+  if (callJWCount < 1 || PlayerRespawning() || !PowerInputOpen()) return;
+  // The agent's sequence frees the power controls when it ends: without an agent on this track,
+  // or without a route to place him on, nothing starts (and nothing is used up).
+  JohnWickHandler* agent = johnWickHandler.get();
+  if (!agent) agent = scene().FindObjectOfType<JohnWickHandler>();
+  const CarController* car = carController.get();
+  const CarPathFollow* follow = car ? car->carPathFollow.get() : nullptr;
+  if (!follow && car) follow = car->GetComponent<CarPathFollow>();
+  const RouteCircuit* route = follow ? follow->Track.get() : nullptr;
+  if (!route)
+    if (GameObject* path = scene().Find("Track_Path")) route = path->GetComponent<RouteCircuit>();
+  if (!agent || !follow || !route) return;
+  isAnyPowerActive = true;
+  const RoutePoint p = route->GetRoutePoint(follow->progressDistance + kAgentLead);
+  agent->CallJohnWick(p.position, p.direction, follow->progressDistance);
+  UseEnding(PowerType::CallJW);
+}
+
+void NitrosHandler::ActivateCallTheKid() {
+  if (callKidCount <= 0 || PlayerRespawning() || isKidActive || !PowerInputOpen()) return;
+  if (CallKidManager* kid = scene().FindObjectOfType<CallKidManager>()) kid->StartCallTheKid();
+  isKidActive = true;
+  // A new call starts the lock afresh: an earlier call's unlock must not cut it short.
+  CancelInvoke("DeactivateKid");
+  Invoke("DeactivateKid", kKidLock, [this] { DeactivateKid(); });
+  UseEnding(PowerType::CallBaby);
+}
+
 void NitrosHandler::DeactivateKid() { isKidActive = false; }
 
 }  // namespace game

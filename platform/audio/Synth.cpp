@@ -404,13 +404,122 @@ std::vector<float> UiClick() {
   return s;
 }
 
+// The police siren: a wail rising and falling once a loop between 650 and 1150 Hz. The sweep
+// is a whole sine cycle of the loop, so the phase it adds cancels out and the tone (a whole 900
+// cycles a second on average) meets its own start.
+std::vector<float> Siren() {
+  const int n = Frames(1.2);
+  std::vector<float> s(static_cast<std::size_t>(n));
+  double phase = 0.0;
+  for (int i = 0; i < n; ++i) {
+    const double t = static_cast<double>(i) / kRate;
+    const double hz = 900.0 + 250.0 * std::sin(kTwoPi * t / 1.2);
+    s[static_cast<std::size_t>(i)] = static_cast<float>(std::sin(kTwoPi * phase) + 0.3 * std::sin(kTwoPi * 3.0 * phase));
+    phase += hz / kRate;
+    phase -= std::floor(phase);
+  }
+  Normalize(s, 0.6f);
+  return s;
+}
+
+// The agent's theme: two bars of a low spy riff (E minor, 120 bpm) with a surf-guitar answer,
+// rendered round the loop like the race music.
+std::vector<float> AgentTheme() {
+  std::vector<float> s(static_cast<std::size_t>(Frames(4.0)));
+  constexpr double kStep = 0.25;  // an eighth note
+  constexpr double kLead = 0.01;  // every note a little after the loop's start, so the join falls in a rest
+  const double bass[] = {40, 40, 43, 40, 45, 40, 43, 42, 40, 40, 43, 40, 47, 46, 45, 43};
+  for (int i = 0; i < 16; ++i)
+    AddNote(s, {kLead + i * kStep, kStep * 0.7, bass[i], 0.35, Wave::Triangle, 0.0, 0.0, 0.6, 0.08}, true);
+  const double lead[][3] = {{0.5, 64, 0.5}, {1.0, 67, 0.25}, {1.5, 71, 0.75}, {2.5, 70, 0.25}, {3.0, 67, 0.5}, {3.5, 64, 0.4}};
+  for (const auto& l : lead) AddNote(s, {kLead + l[0], l[2], l[1], 0.16, Wave::Pulse25, 0.0, 0.25, 0.5, 0.12, 0.05}, true);
+  Normalize(s, 0.8f);
+  return s;
+}
+
+// The child's laugh: five "ha"s falling in pitch, each a voiced tone with a breath of noise.
+std::vector<float> KidLaugh() {
+  const int n = Frames(1.5);
+  std::vector<float> s(static_cast<std::size_t>(n));
+  Noise noise(0x6b69646c61ull);
+  Biquad breath = Biquad::BandPass(1800.0, 1.5);
+  for (int k = 0; k < 5; ++k) {
+    const double start = 0.08 + 0.24 * k, len = 0.16, hz = 620.0 - 45.0 * k;
+    double phase = 0.0;
+    for (int i = Frames(start); i < std::min(n, Frames(start + len)); ++i) {
+      const double u = (static_cast<double>(i) / kRate - start) / len;  // 0..1 through the syllable
+      const double env = std::sin(3.14159265358979 * u);
+      const double v = 0.6 * Oscillator(Wave::Triangle, phase, hz / kRate) + 0.25 * std::sin(kTwoPi * 2.0 * phase);
+      s[static_cast<std::size_t>(i)] += static_cast<float>(env * env * (v + 0.35 * breath.Run(noise.Next())));
+      phase += hz * (1.0 - 0.15 * u) / kRate;
+      phase -= std::floor(phase);
+    }
+  }
+  Normalize(s, 0.7f);
+  FadeEnds(s, 0.005, 0.02);
+  return s;
+}
+
+// The bull's snort: a burst of breath through the nose over a low growl.
+std::vector<float> BullSnort() {
+  const int n = Frames(0.8);
+  std::vector<float> s(static_cast<std::size_t>(n));
+  Noise noise(0x736e6f7274ull);
+  Biquad nose = Biquad::BandPass(700.0, 1.2);
+  double growl = 0.0;
+  for (int i = 0; i < n; ++i) {
+    const double t = static_cast<double>(i) / kRate;
+    const double env = (1.0 - std::exp(-t / 0.03)) * std::exp(-t / 0.25);
+    growl += (70.0 - 20.0 * t) / kRate;
+    s[static_cast<std::size_t>(i)] = static_cast<float>(env * (1.5 * nose.Run(noise.Next()) + 0.5 * Oscillator(Wave::Triangle, growl - std::floor(growl), 70.0 / kRate)));
+  }
+  Normalize(s, 0.8f);
+  FadeEnds(s, 0.002, 0.05);
+  return s;
+}
+
+// Hooves: a gallop's three beats a stride, two strides a second, each a wooden clop. The loop
+// starts and ends on a moment of silence between strides.
+std::vector<float> HorseGallop() {
+  const int n = Frames(1.0);
+  std::vector<float> s(static_cast<std::size_t>(n));
+  Noise noise(0x68617273ull);
+  Biquad wood = Biquad::BandPass(900.0, 3.0);
+  for (double stride : {0.02, 0.52})
+    for (double beat : {0.0, 0.09, 0.2}) {
+      const int at = Frames(stride + beat);
+      for (int i = 0; i < Frames(0.06) && at + i < n; ++i) {
+        const double t = static_cast<double>(i) / kRate;
+        s[static_cast<std::size_t>(at + i)] += static_cast<float>(std::exp(-t / 0.012) * (wood.Run(noise.Next()) * 2.0 + 0.6 * std::sin(kTwoPi * 260.0 * t)));
+      }
+    }
+  Normalize(s, 0.7f);
+  FadeEnds(s, 0.005, 0.005);
+  return s;
+}
+
+// The tank: a deep engine on whole harmonics of 30 Hz, beaten by the tracks' clatter 8 times a
+// second; everything repeats within the second, so the loop is seamless.
+std::vector<float> TankRumble() {
+  const int n = kRate;
+  std::vector<float> s(static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i) {
+    double v = 0.0;
+    for (int k = 1; k <= 6; ++k) v += std::sin(kTwoPi * WholePhase(30 * k, i) + 0.5 * k) / k;
+    const double clatter = 0.6 + 0.4 * std::pow(0.5 + 0.5 * std::cos(kTwoPi * WholePhase(8, i)), 4.0);
+    s[static_cast<std::size_t>(i)] = static_cast<float>(v * clatter);
+  }
+  Normalize(s, 0.7f);
+  return s;
+}
+
 struct Recipe {
   const char* name;
   std::vector<float> (*make)();
 };
 
-const std::array<Recipe, 9>& Recipes() {
-  static const std::array<Recipe, 9> recipes = {{
+const std::array<Recipe, 15>& Recipes() {
+  static const std::array<Recipe, 15> recipes = {{
       {"motor", &Motor},
       {"skid", &Skid},
       {"impact", &Impact},
@@ -420,6 +529,12 @@ const std::array<Recipe, 9>& Recipes() {
       {"lose", &Lose},
       {"music_race", &MusicRace},
       {"ui_click", &UiClick},
+      {"siren", &Siren},              // the police squad, while it is out
+      {"agent_theme", &AgentTheme},   // replaces the race music while the agent drives
+      {"kid_laugh", &KidLaugh},       // the child's voice when he comes and when he grabs
+      {"bull_snort", &BullSnort},     // the bull charge's start
+      {"horse_gallop", &HorseGallop}, // the horse charge's loop
+      {"tank_rumble", &TankRumble},   // the tank's loop
   }};
   return recipes;
 }

@@ -16,6 +16,12 @@
 //   lose            2.0 s          a falling jingle that droops at the end
 //   music_race      12.8 s  loop   8 bars at 150 bpm: pulse-wave melody, triangle bass, drums
 //   ui_click        0.05 s         a short tick for buttons
+//   siren           1.2 s   loop   the police: a wail up and down once a loop
+//   agent_theme     4.0 s   loop   the agent's spy riff, 2 bars at 120 bpm
+//   kid_laugh       1.5 s          the child's "ha-ha-ha", falling
+//   bull_snort      0.8 s          breath through the nose over a growl
+//   horse_gallop    1.0 s   loop   two strides of three hoof beats
+//   tank_rumble     1.0 s   loop   a deep engine beaten by the tracks' clatter
 // Loops are seamless: tones run a whole number of cycles in the clip, looping noise is cross-faded
 // into its own start, and the music is rendered into a circular buffer so that notes ringing past
 // the end continue at the start.

@@ -21,6 +21,8 @@ const ClipCase kClips[] = {
     {"motor", 1.0f, true},          {"skid", 1.0f, true},        {"impact", 0.3f, false},
     {"countdown_beep", 0.25f, false}, {"countdown_go", 0.6f, false}, {"win", 2.0f, false},
     {"lose", 2.0f, false},          {"music_race", 12.8f, true}, {"ui_click", 0.05f, false},
+    {"siren", 1.2f, true},          {"agent_theme", 4.0f, true}, {"kid_laugh", 1.5f, false},
+    {"bull_snort", 0.8f, false},    {"horse_gallop", 1.0f, true}, {"tank_rumble", 1.0f, true},
 };
 
 float Rms(const std::vector<float>& s) {

@@ -1,0 +1,92 @@
+#include "powers/PoliceCar.h"
+
+#include <string>
+
+#include "opponents/CarAI.h"
+#include "opponents/CarPathFollow.h"
+#include "platform/core/Scene.h"
+#include "platform/events/EventStream.h"
+#include "platform/physics/RigidBody.h"
+#include "race/CarController.h"
+
+using namespace platform;
+
+namespace game {
+
+void PoliceCar::Awake() {
+  if (!carController) carController = GetComponent<CarController>();
+}
+
+void PoliceCar::Effect(const TemplateRef& t, const Vector3& at, float life) {
+  if (!t) return;
+  if (GameObject* fx = scene().Instantiate(*t, at, math::Identity())) scene().Destroy(fx, life);
+}
+
+void PoliceCar::ActivateCars(bool _isManual, const Vector3& _initialPosition) {
+  if (RigidBody* body = GetComponent<RigidBody>()) {
+    body->SetPosition(_initialPosition);
+    body->SetVelocity(Vector3(0.0f));
+    body->SetAngularVelocity(Vector3(0.0f));
+  }
+  transform().SetPosition(_initialPosition);
+  if (CarPathFollow* follow = GetComponent<CarPathFollow>()) follow->progressDistance = progressDistance;
+  if (_isManual) isManuallyActivated = true;
+  if (CarController* own = carController.get()) own->pauseRespwaning = false;
+  Effect(entryEffect, transform().position(), kEffectTime);
+}
+
+void PoliceCar::OnTriggerEnter(GameObject& other) {
+  if (isCalled || !other.CompareTag("Car") || &other == &gameObject()) return;
+  CarController* car = other.GetComponent<CarController>();
+  if (!car) return;
+  // Already held for the police (by a squad mate): not a catch, this car stays free for another.
+  if (car->IsHeldBy(CarController::HoldReason::Police)) return;
+  isCalled = true;
+  otherCar = car;
+  const CarAI* ai = car->GetComponent<CarAI>();
+  const bool playersCar = !ai || !ai->enabled();
+  if ((isManuallyActivated && playersCar) || car->b_CarIsRespawning || (ai && ai->isNonPlayingCars)) return;
+
+  car->SetHold(CarController::HoldReason::Police, true);
+  if (CarController* own = carController.get()) own->SetHold(CarController::HoldReason::Police, true);
+  holding_ = true;
+  caughtToken_ = car->BeginPowerState(CarController::PowerState::Caught);
+  events().Emit("hit", {{"car", std::int64_t{car->playerNumber}}, {"by", std::string("police")}});
+  if (policeCaughtEffect)
+    if (GameObject* fx = scene().Instantiate(*policeCaughtEffect, &car->transform())) {
+      fx->transform().SetLocalPosition(Vector3(0.0f, 0.15f, 0.0f));
+      scene().Destroy(fx, kHoldTime);
+    }
+  Invoke("ReleaseCar", kHoldTime, [this] { ReleaseCar(); });
+}
+
+void PoliceCar::ReleaseCar() {
+  CancelInvoke("ReleaseCar");
+  if (!gameObject().activeInHierarchy()) return;  // already gone
+  if (holding_) {
+    holding_ = false;
+    if (CarController* car = otherCar.get()) {
+      if (caughtToken_ != 0) car->EndPowerState(caughtToken_);
+      if (car->IsHeldBy(CarController::HoldReason::Police)) car->SetHold(CarController::HoldReason::Police, false);
+    }
+    caughtToken_ = 0;
+    if (CarController* own = carController.get()) own->SetHold(CarController::HoldReason::Police, false);
+  }
+  // With nothing caught there is nothing to let go: straight to leaving.
+  if (!IsSequenceRunning("CallReleaseCar")) StartSequence("CallReleaseCar", CallReleaseCar());
+}
+
+Sequence PoliceCar::CallReleaseCar() {
+  co_await WaitUntil([this] {
+    const CarController* own = carController.get();
+    return !own || !own->b_CarIsRespawning;
+  });
+  Effect(entryEffect, transform().position(), kEffectTime);
+  isCalled = false;
+  otherCar.reset();
+  DeactivePolice();
+}
+
+void PoliceCar::DeactivePolice() { gameObject().SetActive(false); }
+
+}  // namespace game

@@ -1,0 +1,205 @@
+// The child: where he comes, the cars he grabs, the drop and the power's lock.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "opponents/CarPathFollow.h"
+#include "platform/core/Scene.h"
+#include "powers/BoyAnimator.h"
+#include "powers/CallKidManager.h"
+#include "powers/PickUpCar.h"
+#include "tests/powers/AlliesFixture.h"
+
+using namespace platform;
+using game::CarController;
+using PowerType = game::PowerPickUp::PowerType;
+using Hold = CarController::HoldReason;
+
+namespace {
+
+game::CallKidManager& Kid(allies_test::AlliesWorld& w) { return *w.scene().FindObjectOfType<game::CallKidManager>(); }
+
+GameObject* ShownFigure(allies_test::AlliesWorld& w) {
+  for (const Ref<GameObject>& f : Kid(w).spwanPoints)
+    if (f && f->activeSelf()) return f.get();
+  return nullptr;
+}
+
+// Every opponent held by hand high above the road (and kept from being respawned), out of the
+// child's reach until a test puts it down.
+void ParkOpponents(allies_test::AlliesWorld& w) {
+  for (int n = 2; n <= 4; ++n) {
+    CarController& car = *w.car(n);
+    testing_support::RouteMover::Attach(car, 0.0f)->moving = false;
+    allies_test::Teleport(car, car.transform().position() + Vector3(0.0f, 5.0f, 0.0f));
+    car.pauseRespwaning = true;
+  }
+}
+
+void SetProgress(CarController& car, int lap, float progress) {
+  auto* f = car.GetComponent<game::CarPathFollow>();
+  f->iLapCounter = lap;
+  f->progressDistance = progress;
+}
+
+TEST(AlliesKid, ComesAtTheSpawnPointNearestTheLeadingComputerCar) {
+  allies_test::AlliesWorld w;
+  w.StartRace();
+  game::CallKidManager& kid = Kid(w);
+  ASSERT_GE(kid.spwanPoints.size(), 3u);
+  for (std::size_t k = 0; k < kid.spwanPoints.size(); ++k) {
+    SCOPED_TRACE(k);
+    // Car 3 leads on lap 2 beside figure k; car 2 is farther along but a lap down; the player's
+    // car (not a computer car) is ahead of everyone beside another figure.
+    const std::size_t other = (k + 1) % kid.spwanPoints.size();
+    SetProgress(*w.car(3), 2, 5.0f);
+    SetProgress(*w.car(2), 1, 30.0f);
+    SetProgress(*w.car(4), 1, 2.0f);
+    SetProgress(*w.car(1), 3, 50.0f);
+    w.car(3)->transform().SetPosition(kid.spwanPoints[k]->transform().position() + Vector3(0.3f, 0.1f, 0.0f));
+    w.car(2)->transform().SetPosition(kid.spwanPoints[other]->transform().position());
+    w.car(1)->transform().SetPosition(kid.spwanPoints[other]->transform().position());
+    EXPECT_EQ(kid.GetSpwanPoint(), kid.spwanPoints[k].get());
+  }
+}
+
+TEST(AlliesKid, ComesAtARandomSpawnPointWhenNoComputerCarHasMadeProgress) {
+  allies_test::AlliesWorld w;
+  w.StartRace();
+  game::CallKidManager& kid = Kid(w);
+  for (int n = 2; n <= 4; ++n) SetProgress(*w.car(n), 1, 0.0f);
+  std::set<GameObject*> seen;
+  for (int i = 0; i < 30; ++i) {
+    GameObject* p = kid.GetSpwanPoint();
+    ASSERT_NE(p, nullptr);
+    seen.insert(p);
+  }
+  EXPECT_GT(seen.size(), 1u);
+}
+
+TEST(AlliesKid, ShowsAfterASecondAndGoesAfterSixtySecondsHavingGrabbedNothing) {
+  allies_test::AlliesWorld w;
+  w.StartRace();
+  game::NitrosHandler& p = w.powers();
+  ParkOpponents(w);
+  const double calledAt = w.now();
+  p.UseFromWheel(PowerType::CallBaby);
+  EXPECT_EQ(p.CountOf(PowerType::CallBaby), 4);
+  EXPECT_TRUE(p.isKidActive);
+  EXPECT_FALSE(p.isAnyPowerActive);
+  EXPECT_TRUE(Kid(w).boySnd->isPlaying());
+  w.RunFor(0.9);
+  EXPECT_EQ(ShownFigure(w), nullptr);
+  w.RunFor(0.2);
+  GameObject* figure = ShownFigure(w);
+  ASSERT_NE(figure, nullptr);
+  // Locked: a second call does nothing.
+  p.UseFromWheel(PowerType::CallBaby);
+  EXPECT_EQ(p.CountOf(PowerType::CallBaby), 4);
+  w.RunUntil(calledAt + 59.5);
+  EXPECT_TRUE(p.isKidActive);
+  w.RunUntil(calledAt + 61.5);
+  EXPECT_FALSE(p.isKidActive);
+  EXPECT_FALSE(figure->activeSelf());
+  p.UseFromWheel(PowerType::CallBaby);
+  EXPECT_EQ(p.CountOf(PowerType::CallBaby), 3);
+}
+
+struct Grabbed {
+  allies_test::AlliesWorld w;
+  game::PickUpCar* grab = nullptr;
+  GameObject* figure = nullptr;
+  double grabbedAt = 0.0;
+
+  // Calls the child, waits for him, then puts `cars` (opponents' numbers) in his grab zone in the
+  // same frame, `after` seconds after he shows.
+  void Run(std::initializer_list<int> cars, double after = 0.0) {
+    w.prefs().SetInt("Call KidTime", 4);
+    w.StartRace();
+    ParkOpponents(w);
+    w.powers().UseFromWheel(PowerType::CallBaby);
+    w.RunFor(1.05);
+    figure = ShownFigure(w);
+    ASSERT_NE(figure, nullptr);
+    grab = figure->GetComponent<game::PickUpCar>();
+    w.RunFor(after);
+    const Vector3 zone = grab->pickupPoint->transform().position();
+    float x = -0.3f;
+    for (int n : cars) {
+      w.car(n)->pauseRespwaning = false;
+      allies_test::Teleport(*w.car(n), zone + figure->transform().right() * x + Vector3(0.0f, 0.05f, 0.0f));
+      x += 0.6f;
+    }
+    w.RunFor(0.05);
+    grabbedAt = w.now();
+  }
+};
+
+TEST(AlliesKid, TwoOpponentsInTheZoneAreBothGrabbedOnceBothDroppedAndBothRespawned) {
+  Grabbed g;
+  g.Run({2, 3});
+  for (int n : {2, 3}) EXPECT_EQ(g.w.HitsBy("child", n), 1) << n;  // three colliders a car, one grab
+  EXPECT_TRUE(g.grab->isCarPicked);
+  ASSERT_NE(g.grab->animator.get(), nullptr);
+  ASSERT_FALSE(g.grab->animator->triggers().empty());
+  const std::string expected = g.grab->isGroundPickUp ? "GrabDown" : "Grab";
+  for (const std::string& t : g.grab->animator->triggers()) EXPECT_EQ(t, expected);
+
+  g.w.RunFor(1.1);
+  ASSERT_EQ(g.grab->heldCars().size(), 2u);
+  for (int n : {2, 3}) {
+    CarController& car = *g.w.car(n);
+    EXPECT_TRUE(car.IsHeldBy(Hold::Child)) << n;
+    EXPECT_TRUE(car.transform().IsChildOf(g.grab->handParent->transform())) << n;
+    EXPECT_FLOAT_EQ(car.DurationBeforeCarRespawn, game::PickUpCar::kHeldRespawnTime);
+  }
+  const int respawns2 = g.w.car(2)->respawnCount(), respawns3 = g.w.car(3)->respawnCount();
+
+  // "Call KidTime" (4 s) after the hold began, both are dropped and respawned.
+  g.w.RunUntil(g.grabbedAt + 1.0 + 4.0 + 0.1);
+  for (int n : {2, 3}) {
+    CarController& car = *g.w.car(n);
+    EXPECT_FALSE(car.IsHeldBy(Hold::Child)) << n;
+    EXPECT_EQ(car.transform().parent(), nullptr) << n;
+    EXPECT_FLOAT_EQ(car.BaseMaxSpeed(), game::PickUpCar::kDropSpeed);
+    EXPECT_TRUE(car.gameObject().activeInHierarchy());
+  }
+  EXPECT_EQ(g.w.car(2)->respawnCount(), respawns2 + 1);
+  EXPECT_EQ(g.w.car(3)->respawnCount(), respawns3 + 1);
+  EXPECT_TRUE(g.grab->heldCars().empty());
+
+  // A second after the drop the power is free again and he goes.
+  g.w.RunFor(1.0);
+  EXPECT_FALSE(g.w.powers().isKidActive);
+  EXPECT_FALSE(g.figure->activeSelf());
+  for (int n : {2, 3}) EXPECT_TRUE(g.w.car(n)->gameObject().activeInHierarchy()) << n;
+}
+
+TEST(AlliesKid, ThePlayersCarIsNeverGrabbed) {
+  Grabbed g;
+  g.Run({1});
+  g.w.RunFor(1.5);
+  EXPECT_EQ(g.w.HitsBy("child", 1), 0);
+  EXPECT_FALSE(g.w.car(1)->IsHeldBy(Hold::Child));
+  EXPECT_FALSE(g.grab->isCarPicked);
+}
+
+TEST(AlliesKid, HeIsNotSentAwayAtTheEndOfHisTimeWhileHeHoldsACar) {
+  Grabbed g;
+  // Grabbed 58 s after he shows: his minute ends with the car still in his hand.
+  g.Run({4}, 58.0);
+  ASSERT_EQ(g.w.HitsBy("child", 4), 1);
+  g.w.RunFor(2.5);  // past the minute
+  EXPECT_TRUE(g.figure->activeSelf());
+  CarController& car = *g.w.car(4);
+  EXPECT_TRUE(car.IsHeldBy(Hold::Child));
+  EXPECT_TRUE(car.gameObject().activeInHierarchy());
+  g.w.RunUntil(g.grabbedAt + 1.0 + 4.0 + 0.1);
+  EXPECT_FALSE(car.IsHeldBy(Hold::Child));
+  EXPECT_EQ(car.transform().parent(), nullptr);
+  EXPECT_TRUE(car.gameObject().activeInHierarchy());
+  g.w.RunFor(1.1);
+  EXPECT_FALSE(g.figure->activeSelf());
+}
+
+}  // namespace
