@@ -1,0 +1,42 @@
+#pragma once
+// ThrowSimulation: throws `Projectile` from this object at `Target` on a ballistic arc.
+//
+// When it starts, a timed sequence puts the projectile here and aims it: with d the distance to
+// the target and a the firing angle, the launch speed is v = sqrt(d / (sin 2a / gravity)), its
+// parts Vx = v cos a (along) and Vy = v sin a (up), the flight lasts d / Vx, and the projectile
+// faces the target. Each frame of the flight the projectile moves (0, (Vy - gravity x t) dt,
+// Vx dt) in its own axes, t grows by dt, and the speed, the flight time and the facing are worked
+// out again from where it now is. An angle that gives no arc (sin 2a not above 0), a target on
+// top of the thrower or a missing target or projectile throws nothing.
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/sequence/Sequence.h"
+
+namespace game {
+
+class ThrowSimulation : public platform::Component {
+ public:
+  platform::Ref<platform::GameObject> Target;
+  float firingAngle = 45.0f;
+  float gravity = 9.8f;
+  platform::Ref<platform::GameObject> Projectile;
+  bool isThrown = false;
+  platform::Ref<platform::GameObject> owner;
+
+  // The launch of a throw over `distance` at `angleDegrees` under `g`; false when there is none.
+  struct Launch {
+    float speed = 0.0f;
+    float vx = 0.0f;
+    float vy = 0.0f;
+    float flightTime = 0.0f;
+  };
+  static bool Solve(float distance, float angleDegrees, float g, Launch& out);
+
+ protected:
+  void Start() override;
+
+ private:
+  platform::Sequence SimulateProjectile();
+};
+
+}  // namespace game
