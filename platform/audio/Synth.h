@@ -16,6 +16,10 @@
 //   lose            2.0 s          a falling jingle that droops at the end
 //   music_race      12.8 s  loop   8 bars at 150 bpm: pulse-wave melody, triangle bass, drums
 //   ui_click        0.05 s         a short tick for buttons
+//   whoosh          0.45 s         a thrown fire or freeze ball: a rising sweep of noise
+//   fire_crackle    0.7 s          a fire ball bursting: a thump under crackling pops
+//   ice_crack       0.6 s          a freeze ball shattering: glassy ringing over a crack
+//   thunder_clap    1.6 s          the thunder: a sharp crack and a rolling rumble
 // Loops are seamless: tones run a whole number of cycles in the clip, looping noise is cross-faded
 // into its own start, and the music is rendered into a circular buffer so that notes ringing past
 // the end continue at the start.
