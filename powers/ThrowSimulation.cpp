@@ -26,25 +26,27 @@ Sequence ThrowSimulation::SimulateProjectile() {
   GameObject* shot = Projectile.get();
   if (!shot || !Target) co_return;
   shot->transform().SetPosition(transform().position());
-  Launch launch;
-  auto aim = [&](GameObject& p) {
-    const Vector3 toward = Target->transform().position() - p.transform().position();
-    if (!Solve(math::Magnitude(toward), firingAngle, gravity, launch)) return false;
-    p.transform().SetRotation(math::LookRotation(toward));
-    return true;
+  // The projectile faces the target across the floor; its arc rises in its own up axis.
+  auto face = [this](GameObject& p) {
+    Vector3 toward = Target->transform().position() - p.transform().position();
+    toward.y = 0.0f;
+    if (math::Magnitude(toward) > 1e-4f) p.transform().SetRotation(math::LookRotation(toward));
+    return math::Magnitude(toward);
   };
-  if (!aim(*shot)) co_return;
+  Launch launch;
+  if (!Solve(face(*shot), firingAngle, gravity, launch)) co_return;
   isThrown = true;
   float elapsed = 0.0f;
   while (elapsed < launch.flightTime) {
+    co_await NextFrame();
     shot = Projectile.get();
-    if (!shot || !Target) co_return;
+    if (!shot) co_return;
     const float dt = time().deltaTime();
     const Vector3 step(0.0f, (launch.vy - gravity * elapsed) * dt, launch.vx * dt);
     shot->transform().SetPosition(shot->transform().position() + shot->transform().rotation() * step);
     elapsed += dt;
-    if (!aim(*shot)) co_return;
-    co_await NextFrame();
+    // A target that moves is followed: the projectile turns toward it as it flies.
+    if (Target) face(*shot);
   }
 }
 

@@ -2,12 +2,15 @@
 // ThrowSimulation: throws `Projectile` from this object at `Target` on a ballistic arc.
 //
 // When it starts, a timed sequence puts the projectile here and aims it: with d the distance to
-// the target and a the firing angle, the launch speed is v = sqrt(d / (sin 2a / gravity)), its
-// parts Vx = v cos a (along) and Vy = v sin a (up), the flight lasts d / Vx, and the projectile
-// faces the target. Each frame of the flight the projectile moves (0, (Vy - gravity x t) dt,
-// Vx dt) in its own axes, t grows by dt, and the speed, the flight time and the facing are worked
-// out again from where it now is. An angle that gives no arc (sin 2a not above 0), a target on
-// top of the thrower or a missing target or projectile throws nothing.
+// the target across the floor and a the firing angle, the launch speed is
+// v = sqrt(d / (sin 2a / gravity)), its parts Vx = v cos a (along) and Vy = v sin a (up), the
+// flight lasts d / Vx, and the projectile faces the target. Each frame of the flight the
+// projectile moves (0, (Vy - gravity x t) dt, Vx dt) in its own axes and t grows by dt, so it
+// comes down on the target after the flight time; its facing follows a target that moves. The
+// launch is worked out once: worked out again each frame from the distance left, while t kept
+// counting from the throw, the flight would end about halfway. An angle that gives no arc
+// (sin 2a not above 0), a target on top of the thrower or a missing target or projectile throws
+// nothing.
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/sequence/Sequence.h"
