@@ -70,6 +70,14 @@ class Biquad {
     const double w = kTwoPi * hz / kRate, c = std::cos(w), a = std::sin(w) / (2.0 * q);
     return Biquad((1.0 - c) / 2.0, 1.0 - c, (1.0 - c) / 2.0, 1.0 + a, -2.0 * c, 1.0 - a);
   }
+  // Takes another filter's coefficients and keeps this one's state, so a sweep does not click.
+  void Retune(const Biquad& other) {
+    b0_ = other.b0_;
+    b1_ = other.b1_;
+    b2_ = other.b2_;
+    a1_ = other.a1_;
+    a2_ = other.a2_;
+  }
   float Run(float x) {
     const double y = b0_ * x + z1_;
     z1_ = b1_ * x - a1_ * y + z2_;
@@ -513,13 +521,99 @@ std::vector<float> TankRumble() {
   return s;
 }
 
+// The attack powers' sounds.
+
+// A fire or freeze ball leaving the hand: a band of noise that sweeps up and falls away.
+std::vector<float> Whoosh() {
+  const int n = Frames(0.45);
+  std::vector<float> s(static_cast<std::size_t>(n));
+  Noise noise(0x77686f6f7368ull);
+  Biquad band = Biquad::BandPass(500.0, 1.2);
+  for (int i = 0; i < n; ++i) {
+    const double t = static_cast<double>(i) / kRate;
+    const double sweep = 500.0 + 2200.0 * (t / 0.45);
+    // The band moves every 10 ms: smooth enough for a sweep, and cheap.
+    if (i % 441 == 0) band.Retune(Biquad::BandPass(sweep, 1.2));
+    const double env = std::sin(3.14159265358979 * t / 0.45);
+    s[static_cast<std::size_t>(i)] = static_cast<float>(env * env * band.Run(noise.Next()));
+  }
+  Normalize(s, 0.6f);
+  FadeEnds(s, 0.005, 0.03);
+  return s;
+}
+
+// A fire ball bursting on a car: a low thump under a spray of crackling pops.
+std::vector<float> FireCrackle() {
+  const int n = Frames(0.7);
+  std::vector<float> s(static_cast<std::size_t>(n));
+  Noise noise(0x6372616b6cull);
+  Biquad roar = Biquad::LowPass(900.0, 0.7);
+  double thump = 0.0;
+  float pop = 0.0f;
+  for (int i = 0; i < n; ++i) {
+    const double t = static_cast<double>(i) / kRate;
+    thump += (60.0 + 80.0 * std::exp(-t / 0.03)) / kRate;
+    double v = 0.6 * std::exp(-t / 0.08) * std::sin(kTwoPi * thump);
+    v += 0.5 * std::exp(-t / 0.25) * roar.Run(noise.Next());
+    // Pops: now and then a single bright click that dies in about a millisecond.
+    if (noise.Next() > 0.9985f) pop = 1.0f;
+    v += 0.7 * pop * noise.Next() * std::exp(-t / 0.4);
+    pop *= 0.96f;
+    s[static_cast<std::size_t>(i)] = static_cast<float>(v);
+  }
+  Normalize(s, 0.8f);
+  FadeEnds(s, 0.001, 0.05);
+  return s;
+}
+
+// A freeze ball shattering into ice: bright inharmonic partials that ring like glass, over a
+// short crack of high noise.
+std::vector<float> IceCrack() {
+  const int n = Frames(0.6);
+  std::vector<float> s(static_cast<std::size_t>(n));
+  Noise noise(0x696365ull);
+  Biquad air = Biquad::HighPass(3500.0, 0.7);
+  constexpr double kPartials[][3] = {{2093.0, 0.5, 0.18}, {3136.0, 0.35, 0.12}, {4435.0, 0.3, 0.08}, {5920.0, 0.2, 0.05}};
+  for (int i = 0; i < n; ++i) {
+    const double t = static_cast<double>(i) / kRate;
+    double v = 0.8 * std::exp(-t / 0.015) * air.Run(noise.Next());
+    for (const auto& p : kPartials) v += p[1] * std::exp(-t / p[2]) * std::sin(kTwoPi * p[0] * t);
+    s[static_cast<std::size_t>(i)] = static_cast<float>(v);
+  }
+  Normalize(s, 0.7f);
+  FadeEnds(s, 0.0005, 0.05);
+  return s;
+}
+
+// The thunder: a sharp crack, then a long low rumble that rolls off.
+std::vector<float> ThunderClap() {
+  const int n = Frames(1.6);
+  std::vector<float> s(static_cast<std::size_t>(n));
+  Noise noise(0x7468756e646572ull);
+  Biquad crack = Biquad::BandPass(2500.0, 0.8);
+  Biquad rumble = Biquad::LowPass(180.0, 0.9);
+  for (int i = 0; i < n; ++i) {
+    const double t = static_cast<double>(i) / kRate;
+    const double x = noise.Next();
+    double v = 1.2 * std::exp(-t / 0.04) * crack.Run(x);
+    const double roll = std::exp(-t / 0.6) * (1.0 + 0.4 * std::sin(kTwoPi * 3.0 * t));
+    v += 3.0 * roll * rumble.Run(x);
+    s[static_cast<std::size_t>(i)] = static_cast<float>(v);
+  }
+  Normalize(s, 0.9f);
+  FadeEnds(s, 0.001, 0.2);
+  return s;
+}
+
+
 struct Recipe {
   const char* name;
   std::vector<float> (*make)();
 };
 
-const std::array<Recipe, 15>& Recipes() {
-  static const std::array<Recipe, 15> recipes = {{
+// Every clip the game can ask for, by name.
+const std::vector<Recipe>& Recipes() {
+  static const std::vector<Recipe> recipes = {{
       {"motor", &Motor},
       {"skid", &Skid},
       {"impact", &Impact},
@@ -535,6 +629,10 @@ const std::array<Recipe, 15>& Recipes() {
       {"bull_snort", &BullSnort},     // the bull charge's start
       {"horse_gallop", &HorseGallop}, // the horse charge's loop
       {"tank_rumble", &TankRumble},   // the tank's loop
+      {"whoosh", &Whoosh},              // a fire or freeze ball thrown
+      {"fire_crackle", &FireCrackle},   // a fire ball bursting on a car
+      {"ice_crack", &IceCrack},         // a freeze ball shattering on a car
+      {"thunder_clap", &ThunderClap},   // the thunder striking every other car
   }};
   return recipes;
 }

@@ -22,6 +22,10 @@
 //   bull_snort      0.8 s          breath through the nose over a growl
 //   horse_gallop    1.0 s   loop   two strides of three hoof beats
 //   tank_rumble     1.0 s   loop   a deep engine beaten by the tracks' clatter
+//   whoosh          0.45 s         a thrown fire or freeze ball: a rising sweep of noise
+//   fire_crackle    0.7 s          a fire ball bursting: a thump under crackling pops
+//   ice_crack       0.6 s          a freeze ball shattering: glassy ringing over a crack
+//   thunder_clap    1.6 s          the thunder: a sharp crack and a rolling rumble
 // Loops are seamless: tones run a whole number of cycles in the clip, looping noise is cross-faded
 // into its own start, and the music is rendered into a circular buffer so that notes ringing past
 // the end continue at the start.

@@ -23,6 +23,8 @@ const ClipCase kClips[] = {
     {"lose", 2.0f, false},          {"music_race", 12.8f, true}, {"ui_click", 0.05f, false},
     {"siren", 1.2f, true},          {"agent_theme", 4.0f, true}, {"kid_laugh", 1.5f, false},
     {"bull_snort", 0.8f, false},    {"horse_gallop", 1.0f, true}, {"tank_rumble", 1.0f, true},
+    {"whoosh", 0.45f, false},       {"fire_crackle", 0.7f, false}, {"ice_crack", 0.6f, false},
+    {"thunder_clap", 1.6f, false},
 };
 
 float Rms(const std::vector<float>& s) {
