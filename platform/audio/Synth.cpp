@@ -404,13 +404,25 @@ std::vector<float> UiClick() {
   return s;
 }
 
+// The chime of a collected power item: three quick bell-like notes rising over an octave,
+// sine with a soft triangle an octave up, ringing out in half a second.
+std::vector<float> PickupChime() {
+  std::vector<Note> notes;
+  const double arp[][2] = {{0.00, 84}, {0.07, 88}, {0.14, 91}};
+  for (const auto& a : arp) {
+    notes.push_back({a[0], 0.12, a[1], 0.3, Wave::Sine, 0.0, 0.0, 0.25, 0.12, 0.2});
+    notes.push_back({a[0], 0.08, a[1] + 12.0, 0.08, Wave::Triangle, 0.0, 0.0, 0.1, 0.05, 0.1});
+  }
+  return FromNotes(0.5, notes, 0.7f);
+}
+
 struct Recipe {
   const char* name;
   std::vector<float> (*make)();
 };
 
-const std::array<Recipe, 9>& Recipes() {
-  static const std::array<Recipe, 9> recipes = {{
+const std::array<Recipe, 10>& Recipes() {
+  static const std::array<Recipe, 10> recipes = {{
       {"motor", &Motor},
       {"skid", &Skid},
       {"impact", &Impact},
@@ -420,6 +432,7 @@ const std::array<Recipe, 9>& Recipes() {
       {"lose", &Lose},
       {"music_race", &MusicRace},
       {"ui_click", &UiClick},
+      {"pickup_chime", &PickupChime},
   }};
   return recipes;
 }

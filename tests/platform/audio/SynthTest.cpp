@@ -21,6 +21,7 @@ const ClipCase kClips[] = {
     {"motor", 1.0f, true},          {"skid", 1.0f, true},        {"impact", 0.3f, false},
     {"countdown_beep", 0.25f, false}, {"countdown_go", 0.6f, false}, {"win", 2.0f, false},
     {"lose", 2.0f, false},          {"music_race", 12.8f, true}, {"ui_click", 0.05f, false},
+    {"pickup_chime", 0.5f, false},
 };
 
 float Rms(const std::vector<float>& s) {
