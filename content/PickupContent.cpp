@@ -16,7 +16,6 @@
 #include "platform/core/Scene.h"
 #include "platform/log/Log.h"
 #include "platform/physics/BoxCollider.h"
-#include "platform/physics/RigidBody.h"
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
@@ -122,11 +121,11 @@ ParticleSettings CollectBurst(const GiftColours& c) {
   s.playOnAwake = true;
   s.stopAction = ParticleStopAction::Destroy;
   s.rateOverTime = 0.0f;
-  s.bursts = {{0.0f, 36}, {0.06f, 16}};
-  s.maxParticles = 56;
-  s.startLifetime = MinMaxFloat::Between(0.4f, 0.8f);
+  s.bursts = {{0.0f, 44}, {0.06f, 20}};
+  s.maxParticles = 64;
+  s.startLifetime = MinMaxFloat::Between(0.45f, 0.85f);
   s.startSpeed = MinMaxFloat::Between(0.6f, 1.4f);
-  s.startSize = MinMaxFloat::Between(0.02f, 0.04f);
+  s.startSize = MinMaxFloat::Between(0.03f, 0.05f);  // a little larger than the glow's: it must read from the chase camera
   s.startColor = ParticleColor::Palette({c.paper, Lighter(c.paper, 0.5f), kGold, kWhite});
   s.shape.type = ParticleShapeType::Sphere;
   s.shape.radius = 0.05f;
@@ -157,9 +156,9 @@ TemplateRef MakePickupTemplate(PowerPickUp::PowerType kind) {
     GameObject* root = s.CreateObject(name);
     root->SetTag("PowerUp");
     root->SetLayer(layers::IgnoreRaycast);
-    auto* body = root->AddComponent<RigidBody>();
-    body->useGravity = false;
-    body->SetKinematic(true);
+    // A trigger without a body of its own: it hears every car body that enters it (dynamic, or
+    // kinematic while a car is put back or moved by hand), and no test is spent on the road and
+    // the floor under it, which a trigger on a body of its own would meet every physics tick.
     auto* box = root->AddComponent<BoxCollider>();
     box->isTrigger = true;
     // Across and along: the gift and a little more, so a car brushing its side still takes it;

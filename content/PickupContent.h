@@ -13,8 +13,9 @@
 //
 // An item (PickupTemplate) is a gift box about 0.18 m across in its power's colour, floating and
 // slowly spinning over a soft glow on the road, with sparkles around it: on the root, tagged
-// "PowerUp" (which the cars' roof detector ignores), a kinematic body with a trigger box that
-// cars drive through, and the PowerPickUp; children "Gift" (the box, turned by PickupSpin),
+// "PowerUp" (which the cars' roof detector ignores), a trigger box that cars drive through (it
+// stands still, so it needs no body: the cars' bodies are what it listens for) and the
+// PowerPickUp; children "Gift" (the box, turned by PickupSpin),
 // "Halo" (the glow on the road), "Sparkles" (its main particle), "Ground_Sparkles" (its ground
 // effect, stopped while it floats) and "PickUp_Effect" (inactive: the burst of sparkles and the
 // chime it leaves behind when collected, which remove themselves once played).
