@@ -6,10 +6,95 @@
 
 #include <nlohmann/json.hpp>
 
+#include "powers/PowerPickUp.h"
+
 using platform::Vector3;
 namespace math = platform::math;
 
 namespace content {
+
+namespace {
+
+// The kind an item names: a power kind's own name, or "random".
+std::optional<int> PickupKind(const std::string& name) {
+  if (name == "random") return kRandomPickup;
+  for (const game::PowerKind& k : game::kPowerKindTable)
+    if (name == k.name) return static_cast<int>(k.type);
+  return std::nullopt;
+}
+
+std::string PickupKindNames() {
+  std::string out;
+  for (const game::PowerKind& k : game::kPowerKindTable) out += std::string(k.name) + ", ";
+  return out + "random";
+}
+
+// Reads "pickups": a list of groups (one per lap), each a list of items
+// {"at": metres along the route, "offset": metres right of the centre line, "kind": name}.
+bool ParsePickups(const nlohmann::json& list, std::vector<PickupGroup>& out, std::string& error) {
+  if (!list.is_array()) {
+    error = "pickups: expected a list of groups, one per lap";
+    return false;
+  }
+  for (std::size_t g = 0; g < list.size(); ++g) {
+    const nlohmann::json& group = list[g];
+    const std::string where = "pickups: group " + std::to_string(g + 1);
+    if (!group.is_array()) {
+      error = where + ": expected a list of items";
+      return false;
+    }
+    PickupGroup slots;
+    for (std::size_t i = 0; i < group.size(); ++i) {
+      const nlohmann::json& item = group[i];
+      const std::string at = where + ", item " + std::to_string(i + 1);
+      if (!item.is_object() || !item.contains("at") || !item.at("at").is_number()) {
+        error = at + ": needs \"at\", its distance along the route in metres";
+        return false;
+      }
+      PickupSlot s;
+      s.distance = item.at("at").get<float>();
+      if (item.contains("offset")) {
+        if (!item.at("offset").is_number()) {
+          error = at + ": \"offset\" must be a number of metres";
+          return false;
+        }
+        s.offset = item.at("offset").get<float>();
+      }
+      if (!std::isfinite(s.distance) || s.distance < 0.0f || !std::isfinite(s.offset)) {
+        error = at + ": the distance must be 0 or more and the offset a plain number";
+        return false;
+      }
+      const std::string kind = item.contains("kind") && item.at("kind").is_string() ? item.at("kind").get<std::string>() : "";
+      const std::optional<int> k = PickupKind(kind);
+      if (!k) {
+        error = at + ": unknown kind \"" + kind + "\" (one of " + PickupKindNames() + ")";
+        return false;
+      }
+      s.kind = *k;
+      slots.push_back(s);
+    }
+    out.push_back(std::move(slots));
+  }
+  return true;
+}
+
+}  // namespace
+
+std::vector<PickupGroup> TrackData::DefaultPickups(int laps, float lapLength, float roadWidth) {
+  std::vector<PickupGroup> groups;
+  if (!(lapLength > 0.0f)) return groups;
+  const float row = 0.28f * roadWidth;   // three abreast, a car's width and more between them
+  const float pair = 0.2f * roadWidth;
+  for (int lap = 0; lap < laps; ++lap)
+    groups.push_back({{0.3f * lapLength, -row, kRandomPickup}, {0.3f * lapLength, 0.0f, kRandomPickup},
+                      {0.3f * lapLength, row, kRandomPickup}, {0.7f * lapLength, -pair, kRandomPickup},
+                      {0.7f * lapLength, pair, kRandomPickup}});
+  return groups;
+}
+
+std::vector<PickupGroup> TrackData::PickupGroups(float lapLength) const {
+  return pickupsGiven ? pickups : DefaultPickups(laps, lapLength, roadWidth);
+}
 
 std::optional<TrackData> TrackData::Load(const std::string& path, std::string& error) {
   std::ifstream in(path);
@@ -66,6 +151,10 @@ std::optional<TrackData> TrackData::Parse(const std::string& text, std::string& 
       t.difficulty.speedOffset = d.value("speedOffset", std::vector<float>{});
       t.difficulty.rotationSuccesRate = d.value("rotationSuccesRate", std::vector<int>{});
       t.difficulty.rotationOffset = d.value("rotationOffset", std::vector<float>{});
+    }
+    if (j.contains("pickups")) {
+      t.pickupsGiven = true;
+      if (!ParsePickups(j.at("pickups"), t.pickups, error)) return std::nullopt;
     }
   } catch (const json::exception& e) {
     error = std::string("bad track description: ") + e.what();

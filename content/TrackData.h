@@ -17,6 +17,18 @@ struct TrackDifficulty {
   std::vector<int> waypointSuccesRate, speedSuccesRate, rotationSuccesRate;
 };
 
+// One place for a power item on the road: `distance` metres along the route from its zero point,
+// `offset` metres right of the centre line (negative: left, as seen driving), and the power kind
+// it gives (a PowerPickUp::PowerType value) or kRandomPickup for a spawner that turns into a
+// random item when its group is shown.
+inline constexpr int kRandomPickup = -1;
+struct PickupSlot {
+  float distance = 0.0f;
+  float offset = 0.0f;
+  int kind = kRandomPickup;
+};
+using PickupGroup = std::vector<PickupSlot>;
+
 struct TrackData {
   std::string scene;
   int levelIndex = 1;
@@ -36,6 +48,17 @@ struct TrackData {
   std::vector<TrackCorner> corners;
   std::vector<std::string> countdown;
   TrackDifficulty difficulty;
+  // The waves of power items, one group per lap, shown one after the other as the player's car
+  // crosses the start line. A file without "pickups" gets DefaultPickups; an empty list means a
+  // track without items.
+  std::vector<PickupGroup> pickups;
+  bool pickupsGiven = false;
+
+  // The layout a track without its own gets: per lap, a row of three random items across the
+  // road at 30 percent of the lap and a pair at 70 percent.
+  static std::vector<PickupGroup> DefaultPickups(int laps, float lapLength, float roadWidth);
+  // The groups to lay out on a lap of `lapLength` metres: the file's, or the default.
+  std::vector<PickupGroup> PickupGroups(float lapLength) const;
 
   // Reads a track file (JSON with comments). On failure returns nothing and says why in `error`.
   static std::optional<TrackData> Load(const std::string& path, std::string& error);

@@ -1,6 +1,11 @@
 #pragma once
-// PowerUpActivator: lays out the track's power pickups lap by lap. Each time the player's car
-// starts a lap the next wave group is shown.
+// PowerUpActivator: lays out the track's power items lap by lap, one per track scene.
+//
+// The scene holds the wave groups (`powerPoints`, inactive at first). Each time the player's car
+// crosses the start line with laps to go (the lap counter calls ActivatePower; the first call
+// comes at the crossing just after the start, so the first group lies on lap 1), the items still
+// on the road are removed and the next group is shown. Collected items are inactive and stay as
+// they are. Once every group has been shown, further crossings change nothing.
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -10,10 +15,8 @@ namespace game {
 class PowerUpActivator : public platform::Component {
  public:
   std::vector<platform::Ref<platform::GameObject>> powerPoints;  // one wave group per lap
-  int counter = 0;
+  int counter = 0;                                               // the next group to show
 
-  // Shows the next wave group; nothing once every group has been shown. (Clearing the items
-  // left on the road from the previous wave belongs with the pickups, once they exist.)
   void ActivatePower();
 };
 

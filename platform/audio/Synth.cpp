@@ -606,6 +606,18 @@ std::vector<float> ThunderClap() {
 }
 
 
+// The chime of a collected power item: three quick bell-like notes rising over an octave,
+// sine with a soft triangle an octave up, ringing out in half a second.
+std::vector<float> PickupChime() {
+  std::vector<Note> notes;
+  const double arp[][2] = {{0.00, 84}, {0.07, 88}, {0.14, 91}};
+  for (const auto& a : arp) {
+    notes.push_back({a[0], 0.12, a[1], 0.3, Wave::Sine, 0.0, 0.0, 0.25, 0.12, 0.2});
+    notes.push_back({a[0], 0.08, a[1] + 12.0, 0.08, Wave::Triangle, 0.0, 0.0, 0.1, 0.05, 0.1});
+  }
+  return FromNotes(0.5, notes, 0.7f);
+}
+
 struct Recipe {
   const char* name;
   std::vector<float> (*make)();
@@ -633,6 +645,7 @@ const std::vector<Recipe>& Recipes() {
       {"fire_crackle", &FireCrackle},   // a fire ball bursting on a car
       {"ice_crack", &IceCrack},         // a freeze ball shattering on a car
       {"thunder_clap", &ThunderClap},   // the thunder striking every other car
+      {"pickup_chime", &PickupChime},
   }};
   return recipes;
 }

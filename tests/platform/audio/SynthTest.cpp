@@ -25,6 +25,7 @@ const ClipCase kClips[] = {
     {"bull_snort", 0.8f, false},    {"horse_gallop", 1.0f, true}, {"tank_rumble", 1.0f, true},
     {"whoosh", 0.45f, false},       {"fire_crackle", 0.7f, false}, {"ice_crack", 0.6f, false},
     {"thunder_clap", 1.6f, false},
+    {"pickup_chime", 0.5f, false},
 };
 
 float Rms(const std::vector<float>& s) {
