@@ -1,5 +1,6 @@
 #include "opponents/CarAI.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -21,6 +22,9 @@ using math::MoveTowards;
 namespace game {
 
 namespace {
+
+// Drive force a yielding car eases off, at this many units a second.
+constexpr float kYieldForce = 80.0f;
 
 // Unsigned angle in degrees between the ground projections of a and b; 0 when either is too short
 // to have a direction.
@@ -337,20 +341,45 @@ Sequence CarAI::WaitAfterContact() {
   b_contactWithOtherCar = false;
 }
 
-// Puts the yielding car's drive force and both cars' lines back if the yield is cut short (the car
-// respawns, or its sequences are stopped): otherwise the car would keep the reduced force for
-// the rest of the race, and would never yield again.
+// Gives the yielding car back the drive force it took and puts both cars' lines back if the yield
+// is cut short (the car respawns, or its sequences are stopped): otherwise the car would keep the
+// reduced force for the rest of the race, and would never yield again.
+//
+// The yield works on the force as a difference: `own` is the car's force without the yield,
+// following every change others make meanwhile (a fire that makes the car run wild, and its end),
+// and the car drives with `own` less what the yield has taken; at the end it gets `own` back.
 struct CarAI::YieldUndo {
   Ref<CarAI> ai;
   Ref<CarController> controller;
-  float force = 0.0f;
-  bool forceSaved = false;
+  bool easing = false;  // the force is being eased off
+  float own = 0.0f;
+  float written = 0.0f;  // the force the yield last set
+  float taken = 0.0f;
   bool shifted = false;
   bool done = false;
+  // Takes in what others changed since the yield last set the force.
+  void Follow(CarController& cc) {
+    own += cc.Force - written;
+    written = cc.Force;
+  }
+  void Take(CarController& cc, float more) {
+    Follow(cc);
+    taken = std::min(taken + more, kYieldForce);
+    cc.Force = own - taken;
+    written = cc.Force;
+  }
+  void GiveBack() {
+    if (!easing) return;
+    easing = false;
+    if (CarController* cc = controller.get()) {
+      Follow(*cc);
+      cc->Force = own;
+    }
+  }
   ~YieldUndo() {
     if (done) return;
+    GiveBack();
     CarAI* a = ai.get();
-    if (CarController* cc = controller.get(); cc && forceSaved) cc->Force = force;
     if (!a) return;
     a->WaitBeforeTakingDecision = 0.0f;
     if (shifted) a->UndoYieldShift();
@@ -374,24 +403,24 @@ Sequence CarAI::Take_Decision_Because_Car_Touch_Other_Car_On_His_Right() {
     ShiftCarOnRight(kYieldOffset);
     undo.shifted = true;
   }
-  const float F0 = carController ? carController->Force : 0.0f;
-  undo.force = F0;
-  undo.forceSaved = static_cast<bool>(carController);
+  if (CarController* cc = carController.get()) {
+    undo.own = undo.written = cc->Force;
+    undo.easing = true;
+  }
   while (WaitBeforeTakingDecision < 4.0f) {
     if (!b_Pause) {
       const float dt = time().deltaTime();
       WaitBeforeTakingDecision = MoveTowards(WaitBeforeTakingDecision, 4.0f, dt);
-      if (CarController* cc = carController.get()) cc->Force = MoveTowards(cc->Force, F0 - 80.0f, 80.0f * dt);
+      if (CarController* cc = carController.get(); cc && undo.easing) undo.Take(*cc, kYieldForce * dt);
     }
     co_await NextFrame();
   }
-  if (CarController* cc = carController.get()) cc->Force = F0;
+  undo.GiveBack();
   if (allowRandomValues) {
     SetTargetOffset(0.0f);
     ShiftCarOnRight(0.0f);
   }
   undo.shifted = false;
-  undo.forceSaved = false;
   WaitBeforeTakingDecision = 0.0f;
   co_await NextFrame();
   undo.done = true;

@@ -16,6 +16,7 @@
 #include <optional>
 #include <string_view>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/audio/AudioSource.h"
@@ -23,10 +24,12 @@
 #include "platform/core/ObjectTemplate.h"
 #include "platform/input/KeyCode.h"
 #include "platform/math/Curve.h"
+#include "platform/math/Math.h"
 #include "platform/physics/Layers.h"
 #include "platform/sequence/Sequence.h"
 
 namespace platform {
+class MeshRenderer;
 class RigidBody;
 class Collider;
 struct RaycastHit;
@@ -38,6 +41,7 @@ namespace game {
 class CarPathFollow;
 class CarAI;
 class Game_Manager;
+class NitrosHandler;
 class respawnOrder;
 struct grip_Datas;
 
@@ -258,9 +262,27 @@ class CarController : public platform::Component {
   // Timed states that powers put the car in. Each saves what it changes and puts it back when it
   // ends; a car under several states at once (two freezes, a fire during a slow-down, a charge
   // during the nitro) gets back the values it had before the first one once the last one ends.
-  // While any state is on, the car's MaxSpeed, Force and CarRotationSpeed are its base values (those
-  // it had before the first state) overridden by the states on it, the most severe winning.
-  // A state cut short (the car deactivated, the scene unloaded) still ends and restores.
+  //
+  // How overlapping states combine:
+  //   - When the first state starts, the car's base values are remembered: MaxSpeed (for the
+  //     player's car, once the power controls have bound it, the nitro's `normalSpeed`, so a boost
+  //     in progress is not taken for the car's own top speed), Force and CarRotationSpeed.
+  //   - While states are on, each value is the base overridden by the states that set it. Top
+  //     speed: the lowest among the inflicted states (frozen, burning, slowed, caught, grabbed);
+  //     when none of those sets one, the latest transform's (bull, horse, tank). Force and turn
+  //     rate: the latest state that sets them. For the player's car `normalSpeed` follows the top
+  //     speed, so the nitro falls back to it.
+  //   - The values are worked out again whenever a state starts, changes or ends; when the last
+  //     one ends the base values come back exactly.
+  //   - A change made by someone else while states are on (the computer driver easing off, a
+  //     speed offset) is taken into the base as a difference from what the states last wrote, so
+  //     it survives the states' end.
+  //   - Holds, hides, the slowed tint, the charges' skid marks and sounds are counted by state:
+  //     a freeze holds the car (HoldReason::Freeze) while at least one freeze is on, the car
+  //     shows again when the last hide ends, and so on.
+  // A state whose sequence is cut short (the car's object deactivated, its sequences stopped)
+  // still ends and restores; one cut short by the car's own destruction or the scene's unloading
+  // touches nothing.
   void CallFreezeCar(float delay);
   void CallFireCar(float delay);
   void CallSlowDown(float delay);
@@ -291,6 +313,7 @@ class CarController : public platform::Component {
   // again; counted, so two overlapping hides need two shows.
   void HideCar();
   void ShowCar();
+  bool isCarHidden() const { return hideCount_ > 0; }
 
   // The random-value lock's own timer (the respawn sequence keeps `t`).
   float randomValueTimer = 0.0f;
@@ -302,6 +325,7 @@ class CarController : public platform::Component {
   void Update() override;
   void OnTriggerEnter(platform::GameObject& other) override;
   void OnCollisionEnter(const platform::Collision& collision) override;
+  void OnDestroy() override;
 
  private:
   // Presentation: the body's lean, the visual wheels, the motor and skid sounds and the wrong-way
@@ -339,6 +363,51 @@ class CarController : public platform::Component {
   bool steerWritten_ = false;  // the front wheels' steer has been written once
   bool deactivated_ = false;
   int respawnCount_ = 0;
+
+  // Power states.
+  struct ActivePowerState {
+    int token = 0;
+    PowerState state = PowerState::Frozen;
+    StateValues values;
+  };
+  struct PowerValues {
+    float maxSpeed = 0.0f;
+    float force = 0.0f;
+    float rotationSpeed = 0.0f;
+  };
+  // Ends one timed state from its sequence's frame: at the sequence's end, or when the frame goes
+  // with the sequence cut short.
+  struct PowerSequenceGuard;
+  platform::Sequence FreezeCar(float delay);
+  platform::Sequence FireCar(float delay);
+  platform::Sequence SlowDown(float delay);
+  platform::Sequence ActivateBullPower(float delay);
+  platform::Sequence ActivateHorsePower(float delay);
+  platform::Sequence ActivateTank(platform::TemplateRef tank, float delay);
+  // The power controls when they drive this car's nitro (their normalSpeed is then the base).
+  NitrosHandler* BoundNitro() const;
+  void AdoptOutsideWrites();
+  void ApplyPowerStates();
+  // The end of one timed state: what its sequence undoes, in the sequence's order. A state cut
+  // short shows no bursts (the car may be off the road).
+  void EndPowerSequence(PowerSequenceGuard& guard, bool cutShort);
+  // Puts an effect template under the body group (or the car) and returns it.
+  platform::GameObject* AttachEffect(const platform::ObjectTemplate& t);
+  // The charges' aftermath once one ends: sounds, music pitch and skid marks as the charges still
+  // on want them.
+  void SettleCharges(NitrosHandler* powers);
+  bool HasCharge() const { return HasPowerState(PowerState::Bull) || HasPowerState(PowerState::Horse); }
+
+  std::vector<ActivePowerState> powerStates_;
+  int nextPowerToken_ = 1;
+  PowerValues powerBase_;     // the car's own values, remembered when the first state started
+  PowerValues powerWritten_;  // what the states last wrote
+  float normalSpeedWritten_ = 0.0f;
+  platform::Ref<NitrosHandler> powerNitro_;  // bound power controls while states are on
+  int hideCount_ = 0;
+  std::vector<platform::Ref<platform::MeshRenderer>> hiddenRenderers_;
+  std::vector<std::pair<platform::Ref<platform::MeshRenderer>, platform::Vector4>> slowedTints_;
+  bool powerStatesClosed_ = false;  // the car is being destroyed: guards touch nothing
 };
 
 }  // namespace game
