@@ -32,6 +32,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "powers/CustomProjectile.h"
 #include "powers/ActivatePolice.h"
 #include "powers/BoyAnimator.h"
 #include "powers/BoySoundController.h"
@@ -368,6 +369,12 @@ TemplateRef MissileTemplate() {
     trail->minVertexDistance = 0.02f;
     trail->color = Vector4(0.75f, 0.75f, 0.78f, 0.7f);
     trail->up = math::Up;
+    // It flies and hits like a fire ball: the car it reaches burns.
+    auto* flight = o->AddComponent<game::CustomProjectile>();
+    flight->isFreezePower = false;
+    flight->hitName = "missile";
+    flight->explodeEffect = FireHitBurst();
+    flight->carEffect = BurningCarEffect();
     return o;
   });
 }

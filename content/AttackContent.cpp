@@ -380,4 +380,8 @@ void BuildAttackContent(Scene& s, game::NitrosHandler& powers) {
   Sound(s, powers.gameObject(), "a_ThunderClap", "thunder_clap", 1.6f, 0.9f);
 }
 
+// The fire burst and the flames of a burning car, shared with the agent's missile.
+platform::TemplateRef FireHitBurst() { return FireBurstTemplate(); }
+platform::TemplateRef BurningCarEffect() { return BurningCarTemplate(); }
+
 }  // namespace content

@@ -11,6 +11,7 @@
 //                       show, the thunder effect.
 //   BuildAllyContent    the bull, horse and tank models, the bull's hit sphere, the police squad,
 //                       the agent's car and its missile, the child and his spawn points.
+#include "platform/core/ObjectTemplate.h"
 #include "platform/core/Scene.h"
 
 namespace platform {
@@ -27,6 +28,11 @@ struct TrackData;
 void BuildPowerHud(platform::Scene& scene, game::NitrosHandler& powers);
 void BuildPickups(platform::Scene& scene, const TrackData& track, const platform::RouteCircuit& route);
 void BuildAttackContent(platform::Scene& scene, game::NitrosHandler& powers);
+// The fire ball's burst where it hits and the flames it leaves on a car (the agent's missiles
+// burn too).
+platform::TemplateRef FireHitBurst();
+platform::TemplateRef BurningCarEffect();
+
 void BuildAllyContent(platform::Scene& scene, const TrackData& track, const platform::RouteCircuit& route,
                       game::NitrosHandler& powers);
 

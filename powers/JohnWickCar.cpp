@@ -2,6 +2,7 @@
 
 #include "opponents/CarAI.h"
 #include "platform/core/Scene.h"
+#include "powers/CustomProjectile.h"
 
 using namespace platform;
 
@@ -35,6 +36,10 @@ void JohnWickCar::Fire(CarAI& target) {
   const Quaternion facing = math::Magnitude(aim) > 1e-4f ? math::LookRotation(math::Normalized(aim)) : transform().rotation();
   GameObject* m = scene().Instantiate(*missile, here, facing);
   if (!m) return;
+  if (CustomProjectile* flight = m->GetComponent<CustomProjectile>()) {
+    flight->target = &target.gameObject();
+    flight->owner = &gameObject();
+  }
   scene().Destroy(m, kMissileLife);
 }
 
