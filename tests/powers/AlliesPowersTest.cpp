@@ -121,6 +121,14 @@ TEST(AlliesAgent, ShootsEachOpponentOnceAndAtMostOneATick) {
   }
   EXPECT_EQ(agent->missilesFired(), 3);
   EXPECT_TRUE(agent->otherCars.empty());
+  // Each missile flies to a car and sets it burning; none reaches the player or the agent.
+  int hits = 0;
+  for (int n = 2; n <= 4; ++n) hits += w.HitsBy("missile", n);
+  EXPECT_EQ(hits, 3);
+  EXPECT_EQ(w.HitsBy("missile", 1), 0);
+  int burning = 0;
+  for (int n = 2; n <= 4; ++n) burning += w.car(n)->HasPowerState(game::CarController::PowerState::Burning) ? 1 : 0;
+  EXPECT_GE(burning, 1);
 }
 
 TEST(AlliesAgent, NothingIsUsedUpWithoutAnAgentOnTheTrack) {
