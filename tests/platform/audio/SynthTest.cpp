@@ -21,6 +21,9 @@ const ClipCase kClips[] = {
     {"motor", 1.0f, true},          {"skid", 1.0f, true},        {"impact", 0.3f, false},
     {"countdown_beep", 0.25f, false}, {"countdown_go", 0.6f, false}, {"win", 2.0f, false},
     {"lose", 2.0f, false},          {"music_race", 12.8f, true}, {"ui_click", 0.05f, false},
+    {"nitro_start", 1.2f, false},   {"nitro_loop", 1.0f, true},  {"horse_start", 1.0f, false},
+    {"horse_loop", 1.0f, true},     {"bull_start", 1.2f, false}, {"bull_loop", 1.0f, true},
+    {"johnwick", 2.0f, false},
 };
 
 float Rms(const std::vector<float>& s) {
