@@ -34,8 +34,10 @@ constexpr float kMargin = 24.0f;  // canvas units from the safe area's edges, as
 // (which reach 174 units up) and below the lap block (which comes down to 204 from the top).
 const Vector2 kWheelCentre{kMargin + 160.0f, 346.0f};
 constexpr float kWheelSize = 320.0f;     // the open wheel's disc, canvas units across
-constexpr float kWheelRadius = 122.0f;   // from the wheel's centre to each button's centre
-constexpr float kWheelButton = 72.0f;    // ten of them leave a few units between neighbours
+constexpr float kWheelRadius = 128.0f;  // from the wheel's centre to each button's centre
+// Ten buttons 36 degrees apart: at 54 units across, no two of their squares (which take the
+// pointer) overlap wherever the wheel has turned, so a press never lands on the neighbour.
+constexpr float kWheelButton = 54.0f;
 constexpr float kQuickButton = 120.0f;
 // The nitro button sits over the brake button, left of the respawn button, clear of the
 // speedometer below and of the countdown in the middle.
@@ -167,12 +169,13 @@ void BuildWheel(Scene& s, Transform* root, NitrosHandler& powers, const Ref<Nitr
     if (kind == PowerType::Nitro)
       HoldBinding(button, handler, &NitrosHandler::UseNitroPowerPressed, &NitrosHandler::UseNitroPowerRelease);
 
-    Text* count = Label(Element(s, "Txt_Count", &o->transform(), {1.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, 0.0f}, {44.0f, 24.0f}), "x0",
-                        21.0f, TextAnchor::LowerRight);
+    Text* count = Label(Element(s, "Txt_Count", &o->transform(), {1.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, 0.0f}, {40.0f, 20.0f}), "x0",
+                        18.0f, TextAnchor::LowerRight);
     SetCountLabel(powers, kind, count);
     const std::string key = i < 9 ? std::to_string(i + 1) : "0";
-    KeyHint(s, &o->transform(), key, {0.0f, 1.0f}, {24.0f, 22.0f});
+    KeyHint(s, &o->transform(), key, {0.0f, 1.0f}, {20.0f, 19.0f});
   }
+  layout->Arrange();  // in place from the first frame the wheel shows, before its layout's own pass
   panel->SetActive(false);
 }
 
