@@ -184,27 +184,28 @@ void BuildSpeedLines(Scene& s, NitrosHandler& powers) {
   canvas->SetLayer(layers::UI);
   ScreenCanvas(canvas, -1);  // under the HUD: the lines pass behind its panels
   GameObject* effect = Fill(s, "WrapEffect", &canvas->transform());
-  // Streaks along both edges: height from the bottom (fraction of the screen), length and
-  // thickness in canvas units, brightness. Long enough to read as rushing air, short and faint
-  // enough to leave the road clear.
+  // Streaks down both sides of the road, just inside the HUD's controls (which cover the screen's
+  // own edges): height from the bottom (fraction of the screen), the streak's centre from its
+  // edge, its length and thickness in canvas units, and its brightness. Long and bright enough to
+  // read as rushing air at a glance, few and thin enough to leave the road clear.
   struct Streak {
-    float at, length, thickness, alpha;
+    float at, inset, length, thickness, alpha;
   };
   constexpr Streak kStreaks[] = {
-      {0.10f, 220.0f, 6.0f, 0.30f}, {0.22f, 150.0f, 4.0f, 0.45f}, {0.34f, 260.0f, 7.0f, 0.25f}, {0.47f, 120.0f, 4.0f, 0.40f},
-      {0.58f, 200.0f, 5.0f, 0.35f}, {0.70f, 160.0f, 4.0f, 0.45f}, {0.82f, 240.0f, 6.0f, 0.28f}, {0.92f, 140.0f, 4.0f, 0.40f},
+      {0.22f, 420.0f, 170.0f, 5.0f, 0.55f}, {0.34f, 455.0f, 120.0f, 4.0f, 0.45f}, {0.45f, 400.0f, 200.0f, 6.0f, 0.60f},
+      {0.56f, 470.0f, 130.0f, 4.0f, 0.50f}, {0.66f, 415.0f, 180.0f, 5.0f, 0.55f}, {0.76f, 450.0f, 110.0f, 4.0f, 0.45f},
   };
   int n = 0;
   for (int side = 0; side < 2; ++side)
     for (const Streak& st : kStreaks) {
-      // The right edge's streaks sit a little off the left's, so the two sides do not mirror.
-      const float at = side == 0 ? st.at : 1.0f - st.at + 0.04f;
+      // The right side's streaks sit a little off the left's, so the two sides do not mirror.
+      const float at = side == 0 ? st.at : st.at + 0.05f;
       const float x = side == 0 ? 0.0f : 1.0f;
-      GameObject* o = Element(s, "Streak_" + std::to_string(n++), &effect->transform(), {x, at}, {x, 0.5f},
-                              {side == 0 ? -st.length * 0.25f : st.length * 0.25f, 0.0f}, {st.length, st.thickness});
+      GameObject* o = Element(s, "Streak_" + std::to_string(n++), &effect->transform(), {x, at}, {0.5f, 0.5f},
+                              {side == 0 ? st.inset : -st.inset, 0.0f}, {st.length, st.thickness});
       Image* line = Picture(o, hud_sprites::SpeedStreak, false);
       line->preserveAspect = false;
-      line->color = Vector4(0.85f, 0.95f, 1.0f, st.alpha);
+      line->color = Vector4(0.88f, 0.96f, 1.0f, st.alpha);
     }
   effect->SetActive(false);
   powers.wrapEffect = effect;

@@ -30,8 +30,8 @@
 //   bottom centre:
 //     "RewardIcon"       `rewardIcon`, hidden: "+1" shown when a power is granted.
 //
-// On "Canvas_SpeedEffect", under every other canvas: "WrapEffect" (`wrapEffect`, hidden), faint
-// speed lines along the screen's left and right edges while the nitro boosts.
+// On "Canvas_SpeedEffect", under every other canvas: "WrapEffect" (`wrapEffect`, hidden), thin
+// speed lines down both sides of the road, just inside the HUD's controls, while the nitro boosts.
 //
 // The power controls are always shown, unlike the driving buttons: keyboard players need to see
 // the stock and the key hints. Until the race starts the quick and nitro buttons are drawn

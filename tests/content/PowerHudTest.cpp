@@ -382,6 +382,7 @@ TEST(PowerHudPicture, TheHudWithTheWheelOpenDrawsEveryPowerIcon) {
   NitrosHandler* powers = engine.activeScene()->Find("NitrosHandler")->GetComponent<NitrosHandler>();
   powers->powerUpScroller->SetActive(true);
   powers->powerUpButton->SetActive(false);
+  powers->wrapEffect->SetActive(true);  // the nitro held as the wheel opens
   engine.activeScene()->Find("Canvas_MobileButtons")->GetComponent<Canvas>()->SetEnabled(true);
 
   const std::filesystem::path shots = std::filesystem::path(TOYRACE_BINARY_DIR) / "tests" / "screenshots";
