@@ -1,6 +1,9 @@
 #pragma once
 // HudIcons: the race HUD's pictures, drawn in code (PixelCanvas) at load: the five round driving
-// buttons and the panels behind the HUD texts. Image components name them in `sprite`; the
+// buttons and the panels behind the HUD texts; the ten power icons of the power wheel (each a
+// round button with one bold picture in the power's own colour, so it reads at a glance at 70
+// canvas units), the quick power button's frame, the nitro gauge, the wheel's backing disc, the
+// key-hint badge and the streak of the nitro's speed lines. Image components name them in `sprite`; the
 // windowed game registers them with its painter's SpriteAtlas (RegisterHudIcons), and headless
 // runs never draw them.
 #include <string>
@@ -24,7 +27,20 @@ inline constexpr const char* Respawn = "hud_btn_respawn";
 inline constexpr const char* Panel = "hud_panel";          // 230 x 84 canvas units
 inline constexpr const char* WidePanel = "hud_panel_wide"; // 260 x 84
 inline constexpr const char* WrongWay = "hud_wrong_way";   // 420 x 96
+inline constexpr const char* PowerFrame = "hud_power_frame";  // the quick power button's round frame
+inline constexpr const char* NitroGauge = "hud_nitro_gauge";  // a disc behind the nitro button: its rim is the gauge
+inline constexpr const char* WheelBack = "hud_wheel_back";    // the open wheel's backing disc
+inline constexpr const char* KeyHint = "hud_key_hint";        // a pill behind a key's name, stretched to fit
+inline constexpr const char* SpeedStreak = "hud_speed_streak";  // one tapered speed line, stretched
 }  // namespace hud_sprites
+
+// The power icons, indexed by the power kind's wheel image index (NitrosHandler::powerUIImages):
+// nitro bottle, flame, thunderbolt, snowflake, bull horns, tank, the agent's sunglasses, police
+// light, child's hand, horseshoe.
+inline constexpr const char* kPowerIconSprites[10] = {
+    "hud_power_nitro", "hud_power_fireball", "hud_power_thunder", "hud_power_freeze", "hud_power_bull",
+    "hud_power_tank",  "hud_power_agent",    "hud_power_police",  "hud_power_child",  "hud_power_horse",
+};
 
 // The names of every HUD picture.
 const std::vector<std::string>& HudIconNames();

@@ -29,7 +29,23 @@ void BuildRaceSound(Scene& s) {
   music->loop = true;
   music->mixerGroup = "Music";
   music->Play();
-  powers->AddComponent<game::NitrosHandler>()->mainBgSnd = music;
+  auto* handler = powers->AddComponent<game::NitrosHandler>();
+  handler->mainBgSnd = music;
+  // m/s added to the car's top speed while the nitro boosts: the toy cars top out near 3 m/s,
+  // so half as much again is a rush that still leaves the corners makeable.
+  handler->nitroExtraSpeed = 1.5f;
+
+  // The powers' sounds: a start clip, then (for the held or timed powers) a loop under it.
+  handler->nitrosStartSnd = Source(s, powers->transform(), "a_NitroStart", "nitro_start", 1.2f, 0.8f);
+  handler->nitrosLoopSnd = Source(s, powers->transform(), "a_NitroLoop", "nitro_loop", 1.0f, 0.5f);
+  handler->nitrosLoopSnd->loop = true;
+  handler->horseStartSnd = Source(s, powers->transform(), "a_HorseStart", "horse_start", 1.0f, 0.8f);
+  handler->horseLoopSnd = Source(s, powers->transform(), "a_HorseLoop", "horse_loop", 1.0f, 0.6f);
+  handler->horseLoopSnd->loop = true;
+  handler->bullStartSnd = Source(s, powers->transform(), "a_BullStart", "bull_start", 1.2f, 0.85f);
+  handler->bullLoopSnd = Source(s, powers->transform(), "a_BullLoop", "bull_loop", 1.0f, 0.6f);
+  handler->bullLoopSnd->loop = true;
+  handler->johnwickSnd = Source(s, powers->transform(), "a_JohnWick", "johnwick", 2.0f, 0.8f);
 
   GameObject* menu = s.CreateObject("MainMenuController");
   auto* controller = menu->AddComponent<game::MainMenuController>();

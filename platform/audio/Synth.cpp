@@ -618,6 +618,213 @@ std::vector<float> PickupChime() {
   return FromNotes(0.5, notes, 0.7f);
 }
 
+
+// --- The powers' sounds ------------------------------------------------------------------------
+
+// A state-variable filter whose centre can move every sample (the biquads above are fixed), for
+// sweeps. Stable while the centre stays under a sixth of the sample rate.
+class SweepFilter {
+ public:
+  explicit SweepFilter(double q) : damp_(1.0 / q) {}
+  // Returns the band-pass output; low() is the low-pass of the same sample.
+  float Run(float x, double hz) {
+    const double f = 2.0 * std::sin(3.14159265358979 * std::min(hz, kRate / 6.0) / kRate);
+    low_ += f * band_;
+    const double high = x - low_ - damp_ * band_;
+    band_ += f * high;
+    return static_cast<float>(band_);
+  }
+  float low() const { return static_cast<float>(low_); }
+
+ private:
+  double damp_;
+  double low_ = 0.0, band_ = 0.0;
+};
+
+// `n` samples of noise shaped by `shape` (called with each raw sample and the sample index),
+// cross-faded into its own start so that it loops without a seam.
+template <class Shape>
+std::vector<float> LoopedNoise(int n, std::uint64_t seed, Shape shape) {
+  const int fade = 2205;  // 50 ms
+  const int warm = 1000;  // filter settling, discarded
+  Noise noise(seed);
+  std::vector<float> raw(static_cast<std::size_t>(n + fade));
+  for (int i = -warm; i < n + fade; ++i) {
+    const float y = shape(noise.Next(), i < 0 ? 0 : i);
+    if (i >= 0) raw[static_cast<std::size_t>(i)] = y;
+  }
+  std::vector<float> s(static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i) {
+    float v = raw[static_cast<std::size_t>(i)];
+    if (i < fade) {
+      const double w = 0.5 * 3.14159265358979 * i / fade;
+      v = static_cast<float>(v * std::sin(w) + raw[static_cast<std::size_t>(n + i)] * std::cos(w));
+    }
+    s[static_cast<std::size_t>(i)] = v;
+  }
+  return s;
+}
+
+// The nitro firing: air rushing up through a narrowing band over a motor note climbing an octave
+// and a half, loudest at the end, where the roaring loop takes over.
+std::vector<float> NitroStart() {
+  const int n = Frames(1.2);
+  std::vector<float> s(static_cast<std::size_t>(n));
+  Noise noise(0x6e6974726full);
+  SweepFilter air(2.5), rasp(1.2);
+  double phase = 0.0;
+  for (int i = 0; i < n; ++i) {
+    const double t = static_cast<double>(i) / kRate, k = t / 1.2;
+    const double rise = k * k * (3.0 - 2.0 * k);
+    const float x = noise.Next();
+    const double whoosh = air.Run(x, 350.0 + 3200.0 * rise) * (0.25 + 0.75 * rise);
+    const double hz = 70.0 + 150.0 * rise;
+    const double dt = hz / kRate;
+    const double tone = 0.6 * Oscillator(Wave::Pulse25, phase, dt) + 0.4 * std::sin(kTwoPi * phase * 2.0);
+    phase += dt;
+    if (phase >= 1.0) phase -= 1.0;
+    const double grit = rasp.Run(x, 900.0) * 0.5;
+    s[static_cast<std::size_t>(i)] = static_cast<float>(std::tanh(1.4 * whoosh + (0.35 + 0.45 * rise) * (tone + grit)));
+  }
+  Normalize(s, 0.85f);
+  FadeEnds(s, 0.01, 0.05);
+  return s;
+}
+
+// The nitro burning: a deep roar (low-passed noise over a 110 Hz snarl) with a hiss of jet on top.
+std::vector<float> NitroLoop() {
+  const int n = kRate;  // 1 s
+  Biquad rumble = Biquad::LowPass(420.0, 0.9), jet = Biquad::BandPass(2800.0, 1.5);
+  std::vector<float> s = LoopedNoise(n, 0x6e6c6f6f70ull, [&](float x, int) { return 2.2f * rumble.Run(x) + 0.35f * jet.Run(x); });
+  for (int i = 0; i < n; ++i) {
+    const double snarl = 0.45 * Oscillator(Wave::Triangle, WholePhase(110, i), 110.0 / kRate) +
+                         0.25 * std::sin(kTwoPi * WholePhase(220, i)) + 0.12 * std::sin(kTwoPi * WholePhase(330, i));
+    const double throb = 1.0 + 0.15 * std::sin(kTwoPi * WholePhase(8, i));  // a flutter, whole cycles in the loop
+    s[static_cast<std::size_t>(i)] = static_cast<float>(std::tanh(throb * (s[static_cast<std::size_t>(i)] + snarl)));
+  }
+  Normalize(s, 0.75f);
+  return s;
+}
+
+// A neigh: a nasal whinny trilling down from high to low, with a breath of noise.
+std::vector<float> HorseStart() {
+  const int n = Frames(1.0);
+  std::vector<float> s(static_cast<std::size_t>(n));
+  Noise noise(0x686f727365ull);
+  SweepFilter nose(4.0);
+  double phase = 0.0;
+  for (int i = 0; i < n; ++i) {
+    const double t = static_cast<double>(i) / kRate;
+    const double k = std::min(1.0, t / 0.85);
+    const double hz = (980.0 - 520.0 * k) * (1.0 + 0.07 * std::sin(kTwoPi * 13.0 * t));
+    const double dt = hz / kRate;
+    const double voice = Oscillator(Wave::Pulse25, phase, dt);
+    phase += dt;
+    if (phase >= 1.0) phase -= 1.0;
+    const double env = std::min(1.0, t / 0.04) * (t < 0.85 ? 1.0 - 0.4 * k : std::max(0.0, 0.6 * (1.0 - (t - 0.85) / 0.15)));
+    const double breath = nose.Run(noise.Next(), 1500.0) * 0.6;
+    s[static_cast<std::size_t>(i)] = static_cast<float>(env * (0.8 * voice + breath));
+  }
+  Normalize(s, 0.8f);
+  FadeEnds(s, 0.005, 0.03);
+  return s;
+}
+
+// A woody knock of a hoof or a heavy thump of a stamp, added at `start` (samples) into the circular
+// buffer `buf`: a falling tone under a burst of filtered noise.
+void AddHoof(std::vector<float>& buf, int start, double hz, double drop, double seconds, double level, Noise& noise, double noiseHz) {
+  const std::size_t size = buf.size();
+  const int length = Frames(seconds * 5.0);
+  Biquad dust = Biquad::BandPass(noiseHz, 1.2);
+  double phase = 0.0;
+  for (int i = 0; i < length; ++i) {
+    const double t = static_cast<double>(i) / kRate;
+    const double env = std::exp(-t / seconds) * std::min(1.0, t / 0.001);
+    phase += (hz + drop * std::exp(-t / 0.015)) / kRate;
+    const double v = 0.8 * std::sin(kTwoPi * phase) + 0.6 * dust.Run(noise.Next()) * std::exp(-t / (seconds * 0.5));
+    buf[static_cast<std::size_t>(start + i) % size] += static_cast<float>(level * env * v);
+  }
+}
+
+// Galloping: the three-beat da-da-dum of a canter, twice a second.
+std::vector<float> HorseLoop() {
+  std::vector<float> s(static_cast<std::size_t>(kRate));  // 1 s
+  Noise noise(0x67616c6c6full);
+  for (double bar : {0.06, 0.56}) {
+    AddHoof(s, Frames(bar), 420.0, 300.0, 0.018, 0.55, noise, 2200.0);
+    AddHoof(s, Frames(bar + 0.09), 380.0, 300.0, 0.018, 0.6, noise, 2000.0);
+    AddHoof(s, Frames(bar + 0.20), 300.0, 260.0, 0.026, 0.9, noise, 1600.0);
+  }
+  Normalize(s, 0.8f);
+  return s;
+}
+
+// A bellow: a low growling pulse sagging in pitch, after a snort of breath.
+std::vector<float> BullStart() {
+  const int n = Frames(1.2);
+  std::vector<float> s(static_cast<std::size_t>(n));
+  Noise noise(0x62756c6cull);
+  Biquad throat = Biquad::LowPass(900.0, 1.4), snort = Biquad::BandPass(700.0, 1.0);
+  double phase = 0.0;
+  for (int i = 0; i < n; ++i) {
+    const double t = static_cast<double>(i) / kRate;
+    const double puff = t < 0.22 ? std::sin(3.14159265358979 * t / 0.22) : 0.0;
+    const double vt = t - 0.2;
+    double voice = 0.0;
+    if (vt > 0.0) {
+      const double hz = 118.0 - 26.0 * std::min(1.0, vt / 0.9);
+      const double dt = hz / kRate;
+      const double growl = 0.75 + 0.25 * std::sin(kTwoPi * 31.0 * vt);
+      const double env = std::min(1.0, vt / 0.08) * (vt < 0.75 ? 1.0 : std::max(0.0, 1.0 - (vt - 0.75) / 0.25));
+      voice = env * growl * throat.Run(static_cast<float>(Oscillator(Wave::Pulse50, phase, dt)));
+      phase += dt;
+      if (phase >= 1.0) phase -= 1.0;
+    }
+    s[static_cast<std::size_t>(i)] = static_cast<float>(std::tanh(2.0 * voice + 1.2 * puff * snort.Run(noise.Next())));
+  }
+  Normalize(s, 0.85f);
+  FadeEnds(s, 0.005, 0.04);
+  return s;
+}
+
+// Stamping hooves: four heavy thuds a second with a scrape of dust.
+std::vector<float> BullLoop() {
+  std::vector<float> s(static_cast<std::size_t>(kRate));  // 1 s
+  Noise noise(0x7374616d70ull);
+  for (int beat = 0; beat < 4; ++beat)
+    AddHoof(s, Frames(0.06 + 0.25 * beat), 62.0, 90.0, 0.05, beat % 2 ? 0.7 : 1.0, noise, 500.0);
+  Normalize(s, 0.8f);
+  return s;
+}
+
+// The agent's car arriving: a big engine revving up under a spy chord on twangy pulses.
+std::vector<float> JohnWick() {
+  std::vector<Note> notes;
+  const double sting[][2] = {{0.30, 52}, {0.45, 55}, {0.60, 59}, {0.75, 63}};
+  for (const auto& a : sting) notes.push_back({a[0], 0.12, a[1], 0.25, Wave::Pulse25, 0.0, 0.15});
+  for (double p : {52.0, 55.0, 59.0, 63.0}) notes.push_back({0.95, 0.8, p, 0.16, Wave::Pulse50, 0.0, 0.2, 0.3, 0.4});
+  notes.push_back({0.95, 0.8, 40.0, 0.35, Wave::Triangle, 0.0, 0.0, 0.3, 0.5});
+  std::vector<float> s(static_cast<std::size_t>(Frames(2.0)));
+  for (const Note& n : notes) AddNote(s, n, false);
+  Noise noise(0x6a6f686eull);
+  Biquad exhaust = Biquad::LowPass(600.0, 1.0);
+  double phase = 0.0;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const double t = static_cast<double>(i) / kRate;
+    const double rev = t < 0.9 ? t / 0.9 : std::max(0.0, 1.0 - (t - 0.9) / 1.0);
+    const double hz = 55.0 + 95.0 * rev;
+    const double dt = hz / kRate;
+    const double engine = Oscillator(Wave::Pulse25, phase, dt) + 0.8 * exhaust.Run(noise.Next());
+    phase += dt;
+    if (phase >= 1.0) phase -= 1.0;
+    s[i] += static_cast<float>(0.22 * rev * engine);
+  }
+  Normalize(s, 0.8f);
+  FadeEnds(s, 0.005, 0.05);
+  return s;
+}
+
+
 struct Recipe {
   const char* name;
   std::vector<float> (*make)();
@@ -646,6 +853,13 @@ const std::vector<Recipe>& Recipes() {
       {"ice_crack", &IceCrack},         // a freeze ball shattering on a car
       {"thunder_clap", &ThunderClap},   // the thunder striking every other car
       {"pickup_chime", &PickupChime},
+      {"nitro_start", &NitroStart},
+      {"nitro_loop", &NitroLoop},
+      {"horse_start", &HorseStart},
+      {"horse_loop", &HorseLoop},
+      {"bull_start", &BullStart},
+      {"bull_loop", &BullLoop},
+      {"johnwick", &JohnWick},
   }};
   return recipes;
 }

@@ -26,6 +26,13 @@
 //   fire_crackle    0.7 s          a fire ball bursting: a thump under crackling pops
 //   ice_crack       0.6 s          a freeze ball shattering: glassy ringing over a crack
 //   thunder_clap    1.6 s          the thunder: a sharp crack and a rolling rumble
+//   nitro_start     1.2 s          the nitro firing: a whoosh rising through a narrowing band
+//   nitro_loop      1.0 s   loop   the nitro burning: a deep roar with a hiss of jet
+//   horse_start     1.0 s          a neigh trilling down
+//   horse_loop      1.0 s   loop   a canter's three-beat hoof clops, twice a second
+//   bull_start      1.2 s          a snort, then a low growling bellow
+//   bull_loop       1.0 s   loop   four heavy stamps a second
+//   johnwick        2.0 s          the agent's car: an engine revving under a spy chord
 // Loops are seamless: tones run a whole number of cycles in the clip, looping noise is cross-faded
 // into its own start, and the music is rendered into a circular buffer so that notes ringing past
 // the end continue at the start.

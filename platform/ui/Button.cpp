@@ -20,4 +20,16 @@ bool Button::PointerUp() {
   return true;
 }
 
+bool Button::BeginDrag(Vector2 position) {
+  if (!IsInteractable()) return false;
+  onBeginDrag.Invoke(position);
+  return true;
+}
+
+bool Button::Drag(Vector2 position) {
+  if (!IsInteractable()) return false;
+  onDrag.Invoke(position);
+  return true;
+}
+
 }  // namespace platform

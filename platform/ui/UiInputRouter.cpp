@@ -75,6 +75,7 @@ UiInputRouter::Hit UiInputRouter::HitTest(const UiLayout& layout, Vector2 point)
 void UiInputRouter::Reset() {
   pressed_.reset();
   pressKind_ = PressKind::None;
+  dragging_ = false;
   hovered_.reset();
   selected_.reset();
   eventSystem_.reset();
@@ -134,6 +135,8 @@ void UiInputRouter::Route(Scene& scene, const Input& input, const UiLayout& layo
 void UiInputRouter::PointerDown(const UiLayout& layout, Vector2 point) {
   pressed_.reset();
   pressKind_ = PressKind::None;
+  dragging_ = false;
+  pressPoint_ = point;
   GameObject* w = HitTest(layout, point).widget;
   if (!w) return;
   if (Button* b = w->GetComponent<Button>()) {
@@ -160,7 +163,21 @@ void UiInputRouter::PointerDown(const UiLayout& layout, Vector2 point) {
 void UiInputRouter::Drag(const UiLayout& layout, Vector2 point, Vector2 delta) {
   GameObject* w = pressed_.get();
   if (!w || !w->activeInHierarchy()) return;
-  if (pressKind_ == PressKind::Slider) {
+  if (pressKind_ == PressKind::Button) {
+    Button* b = w->GetComponent<Button>();
+    if (!b || !b->draggable()) return;
+    if (!dragging_) {
+      if (glm::length(point - pressPoint_) < options_.dragThreshold) return;
+      dragging_ = true;
+      b->BeginDrag(pressPoint_);
+      // The handler may have destroyed or hidden it.
+      w = pressed_.get();
+      b = w && w->activeInHierarchy() ? w->GetComponent<Button>() : nullptr;
+      if (b) b->Drag(point);
+    } else if (delta != Vector2(0.0f)) {
+      b->Drag(point);
+    }
+  } else if (pressKind_ == PressKind::Slider) {
     Slider* s = w->GetComponent<Slider>();
     const std::optional<Rect> r = layout.RectOf(*w);
     if (s && s->IsInteractable() && r) s->SetNormalizedValue(SliderFraction(*s, *r, point));
@@ -182,8 +199,10 @@ void UiInputRouter::Drag(const UiLayout& layout, Vector2 point, Vector2 delta) {
 void UiInputRouter::PointerUp(const UiLayout& layout, Vector2 point) {
   const Ref<GameObject> was = pressed_;
   const PressKind kind = pressKind_;
+  const bool dragged = dragging_;
   pressed_.reset();
   pressKind_ = PressKind::None;
+  dragging_ = false;
   GameObject* w = was.get();
   if (!w) return;
   if (kind == PressKind::Button) {
@@ -191,7 +210,7 @@ void UiInputRouter::PointerUp(const UiLayout& layout, Vector2 point) {
       b->PointerUp();
       // The handler may have destroyed or hidden it: look again.
       w = was.get();
-      if (w && HitTest(layout, point).widget == w)
+      if (w && !dragged && HitTest(layout, point).widget == w)
         if (Button* still = w->GetComponent<Button>()) still->Press();
     }
   } else if (kind == PressKind::Toggle) {

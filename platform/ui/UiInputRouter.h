@@ -15,7 +15,10 @@
 //   presses the button). A widget that is not interactable takes nothing.
 // - Button: PointerDown when the pointer goes down on it; when it goes up, PointerUp on the
 //   button that was pressed, wherever the pointer is, then Press (onClick) if the pointer is
-//   still over that button. Toggle: flips when released over it. Slider: follows the pointer
+//   still over that button. A draggable button (one with drag listeners) pressed and moved
+//   `dragThreshold` pixels from where the pointer went down begins a drag: BeginDrag at the press point, then
+//   Drag on every frame the pointer moves until the release, and the release is no click.
+//   Toggle: flips when released over it. Slider: follows the pointer
 //   from the press until the release. ScrollRect: scrolls with the drag, the content following
 //   the pointer (see UiLayout for how the content is placed).
 // - A press and a release in one frame are handled in the order they happened.
@@ -49,6 +52,7 @@ struct UiRouterOptions {
   double repeatDelay = 0.5;          // seconds held before the first repeat
   double repeatInterval = 0.15;      // seconds between repeats after that
   float sliderStep = 0.1f;           // of the slider's range, per pad step (1 for whole numbers)
+  float dragThreshold = 10.0f;       // pixels a press on a draggable button moves before it drags
 };
 
 class UiInputRouter {
@@ -85,6 +89,8 @@ class UiInputRouter {
   UiRouterOptions options_;
   Ref<GameObject> pressed_;
   PressKind pressKind_ = PressKind::None;
+  Vector2 pressPoint_{0.0f};  // where the pointer went down on the pressed button
+  bool dragging_ = false;     // the press on a draggable button has become a drag
   Ref<GameObject> hovered_;
   Ref<GameObject> selected_;  // the event system's selection at the end of the last Route
   Ref<GameObject> eventSystem_;

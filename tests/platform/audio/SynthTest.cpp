@@ -26,6 +26,9 @@ const ClipCase kClips[] = {
     {"whoosh", 0.45f, false},       {"fire_crackle", 0.7f, false}, {"ice_crack", 0.6f, false},
     {"thunder_clap", 1.6f, false},
     {"pickup_chime", 0.5f, false},
+    {"nitro_start", 1.2f, false},   {"nitro_loop", 1.0f, true},  {"horse_start", 1.0f, false},
+    {"horse_loop", 1.0f, true},     {"bull_start", 1.2f, false}, {"bull_loop", 1.0f, true},
+    {"johnwick", 2.0f, false},
 };
 
 float Rms(const std::vector<float>& s) {

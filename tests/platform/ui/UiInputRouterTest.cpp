@@ -406,3 +406,40 @@ TEST_F(RouterFixture, AHandlerThatUnloadsTheSceneDoesNotLeaveDanglingPresses) {
   // The stale layout holds nothing that can be hit.
   EXPECT_EQ(UiInputRouter::HitTest(layout, {150, 130}).target, nullptr);
 }
+
+TEST_F(RouterFixture, DraggableButtonDragsPastTheThresholdAndThenDoesNotClick) {
+  struct Case {
+    const char* what;
+    bool draggable;
+    std::vector<Vector2> path;  // held positions after the press at (150, 130), then released at the last
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      {"a still press clicks", true, {{150, 130}}, {"down", "up", "click"}},
+      {"a wobble under the threshold still clicks", true, {{154, 134}, {150, 126}}, {"down", "up", "click"}},
+      {"past the threshold it drags, once per move, and the release is no click",
+       true,
+       {{150, 120}, {150, 110}, {150, 110}, {150, 115}},
+       {"down", "begin 150,130", "drag 150,120", "drag 150,110", "drag 150,115", "up"}},
+      {"a plain button never drags: a wandering press still clicks", false, {{150, 100}, {160, 140}}, {"down", "up", "click"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Fresh();
+    Build([&](Scene& s) {
+      Button* b = MakeButton(s, "Wheel", {100, 60}, {200, 160});
+      if (!c.draggable) return;
+      auto at = [](const char* what, Vector2 p) {
+        return std::string(what) + " " + std::to_string(static_cast<int>(p.x)) + "," + std::to_string(static_cast<int>(p.y));
+      };
+      b->onBeginDrag.AddListener([this, at](Vector2 p) { calls.push_back(at("begin", p)); });
+      b->onDrag.AddListener([this, at](Vector2 p) { calls.push_back(at("drag", p)); });
+    });
+    Pointer({150, 130}, true);
+    for (Vector2 p : c.path) Pointer(p, true);
+    Pointer(c.path.back(), false);
+    std::vector<std::string> got;
+    for (const std::string& call : calls) got.push_back(call.rfind("Wheel ", 0) == 0 ? call.substr(6) : call);
+    EXPECT_EQ(got, c.expected);
+  }
+}
