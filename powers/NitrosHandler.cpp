@@ -1,13 +1,19 @@
 #include "powers/NitrosHandler.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <iterator>
 #include <string>
 
 #include "platform/core/Scene.h"
 #include "platform/events/EventStream.h"
+#include "platform/input/Input.h"
+#include "platform/log/Log.h"
 #include "platform/time/Time.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RadialLayout.h"
 #include "platform/ui/Text.h"
 #include "progression/PrefsStore.h"
 #include "race/CarController.h"
@@ -33,7 +39,7 @@ void NitrosHandler::Start() {
   for (const PowerKind& k : kPowerKindTable) CountOf(k.type) = prefs.GetInt(k.countKey, 5);
   nitroMaxTime = static_cast<float>(prefs.GetInt("NitrosTime", 3));
   nitroActiveTime = nitroMaxTime;
-  if (Image* gauge = slider.get()) gauge->SetFillAmount(1.0f);
+  if (Image* gauge = slider.get()) gauge->SetFillAmount(nitroMaxTime > 0.0f ? 1.0f : 0.0f);
   BindAllies();
   Invoke("DelayStart", 1.0f, [this] { DelayStart(); });
   multiplier = Vector2(2.5f, 1.0f);
@@ -195,28 +201,339 @@ void NitrosHandler::UseFromWheel(PowerType p) {
   }
 }
 
-// --- Still to come: the quick button's timing, the wheel, the nitro and the keys. -------------
+// --- Quick power button and wheel --------------------------------------------------------------
 
-void NitrosHandler::Update() {}
-void NitrosHandler::FixedUpdate() {}
-void NitrosHandler::PowerButtonDown() {}
-void NitrosHandler::PowerButtonUp() {}
-void NitrosHandler::PowerButtonUpTutorial() {}
-void NitrosHandler::OnButtonPressed() {}
+namespace {
+// A press held longer than this opens the wheel; a shorter one (or one of exactly this long) uses
+// the current power. The hold is summed from frame times in float, so a hair of slack keeps a
+// press of exactly 0.2 s a tap.
+constexpr float kHoldToOpen = 0.2f;
+constexpr float kHoldSlack = 1e-4f;
+// The open wheel slows the race to a fifth, with the physics step shrunk alike so the cars still
+// move smoothly; the music drops in pitch with it.
+constexpr float kWheelTimeScale = 0.2f;
+constexpr double kNormalStep = 0.02;
+constexpr float kWheelMusicPitch = 0.7f;
+// Seconds (real time) the wheel stays open without a drag, and seconds (game time) the panel
+// takes to fold away once closed.
+constexpr float kWheelOpenTime = 10.0f;
+constexpr double kWheelFoldTime = 0.35;
+// Degrees the wheel turns per drag step.
+constexpr float kWheelStep = 8.0f;
+// The wheel's ten buttons in their order (keys 1 ... 9, 0).
+constexpr NitrosHandler::PowerType kWheelOrder[] = {
+    NitrosHandler::PowerType::Fireball,   NitrosHandler::PowerType::FreezeBall, NitrosHandler::PowerType::Nitro,
+    NitrosHandler::PowerType::SlowDown,   NitrosHandler::PowerType::CallJW,     NitrosHandler::PowerType::CallPolice,
+    NitrosHandler::PowerType::CallBaby,   NitrosHandler::PowerType::BullPower,  NitrosHandler::PowerType::HorsePower,
+    NitrosHandler::PowerType::TankPower,
+};
+constexpr KeyCode kWheelKeys[] = {KeyCode::Alpha1, KeyCode::Alpha2, KeyCode::Alpha3, KeyCode::Alpha4, KeyCode::Alpha5,
+                                  KeyCode::Alpha6, KeyCode::Alpha7, KeyCode::Alpha8, KeyCode::Alpha9, KeyCode::Alpha0};
+
+void SetActiveIf(GameObject* o, bool active) {
+  if (o && o->activeSelf() != active) o->SetActive(active);
+}
+
+// The race is held by the pause broadcast, or the player's car has finished: nothing may keep it
+// slowed then.
+bool RaceHaltedOrOver(const NitrosHandler& h) {
+  if (const GameObject* gmObj = h.scene().Find("Game_Manager"))
+    if (const Game_Manager* gm = gmObj->GetComponent<Game_Manager>(); gm && (gm->b_Pause || gm->isRaceFinished))
+      return true;
+  const CarController* car = h.carController.get();
+  return car && car->raceIsFinished;
+}
+
+// The share of a full charge left, for the gauge. A charge time of 0 (or less) holds no nitro.
+float GaugeFraction(const NitrosHandler& h) {
+  if (!(h.nitroMaxTime > 0.0f)) return 0.0f;
+  return math::Clamp01(h.nitroActiveTime / h.nitroMaxTime);
+}
+}  // namespace
+
+void NitrosHandler::Update() {
+  PowerKeys();
+
+  // The quick button's hold, in real time so the slowed wheel does not stretch it.
+  if (isButtonPressed) {
+    if (!PowerInputOpen()) {
+      // Held into a pause or past the finish: the press is dropped, so its release uses nothing.
+      isButtonPressed = false;
+      buttonPressedTimer = 0.0f;
+    } else {
+      buttonPressedTimer += time().unscaledDeltaTime();
+      if (buttonPressedTimer > kHoldToOpen + kHoldSlack) {
+        OnButtonPressed();
+        isButtonPressed = false;
+        buttonPressedTimer = 0.0f;
+      }
+    }
+  }
+
+  // The open wheel closes by itself after a while, and at once when the race is paused or over.
+  if (powerUpCanvasDisplayTimer > 0.0f) powerUpCanvasDisplayTimer -= time().unscaledDeltaTime();
+  if (isScrollerOn && !isInTutorial && (powerUpCanvasDisplayTimer <= 0.0f || RaceHaltedOrOver(*this)))
+    StartSequence("CloseScroller", CloseScroller());
+
+  if (!isInTutorial) {
+    SetActiveIf(tankFireButton.get(), isTankActive);
+    SetActiveIf(nitroButton.get(), !isTankActive);
+  }
+
+  if (carController) NitroTick(time().deltaTime());
+}
+
+void NitrosHandler::FixedUpdate() {
+  if (Image* quick = powerClickImage.get()) quick->color = isAnyPowerActive || isNoPowerAvaliable ? kGrey : kWhite;
+}
+
+void NitrosHandler::PowerKeys() {
+  Input& in = input();
+  const bool open = PowerInputOpen();
+
+  if (in.GetKeyDown(KeyCode::Space) && open) PowerButtonDown();
+  if (in.GetKeyUp(KeyCode::Space)) {
+    if (open) {
+      PowerButtonUp();
+    } else {
+      isButtonPressed = false;
+      buttonPressedTimer = 0.0f;
+    }
+  }
+  if (open && in.GetKeyDown(KeyCode::U)) ThrowFireBall();
+  if (open && in.GetKeyDown(KeyCode::Y)) ThrowFreezeBall();
+
+  // Left Shift is the nitro button, or the tank's fire button while the car is a tank. Letting go
+  // always lets go, so a boost never sticks.
+  if (in.GetKeyDown(KeyCode::LeftShift) && open) {
+    if (isTankActive)
+      TankThrowFireBall();
+    else
+      UseNitroPowerPressed();
+  }
+  if (in.GetKeyUp(KeyCode::LeftShift)) UseNitroPowerRelease();
+
+  // The wheel's buttons and turning, while it is open.
+  for (std::size_t i = 0; i < std::size(kWheelKeys); ++i) {
+    const PowerType kind = kWheelOrder[i];
+    if (kind == PowerType::Nitro) {
+      if (in.GetKeyDown(kWheelKeys[i]) && open && isScrollerOn) UseNitroPowerPressed();
+      if (in.GetKeyUp(kWheelKeys[i])) UseNitroPowerRelease();
+    } else if (in.GetKeyDown(kWheelKeys[i]) && open && isScrollerOn) {
+      UseFromWheel(kind);
+    }
+  }
+  if (open && isScrollerOn) {
+    if (in.GetKeyDown(KeyCode::Q)) DragMeDown(-1);
+    if (in.GetKeyDown(KeyCode::E)) DragMeDown(1);
+  }
+}
+
+void NitrosHandler::PowerButtonDown() {
+  if (!isInTutorial && (PlayerRespawning() || !isRaceStarted)) return;
+  // No tutorial handler locks the button in this race.
+  isButtonPressed = true;
+}
+
+void NitrosHandler::PowerButtonUp() {
+  if (!isRaceStarted || !isButtonPressed) return;
+  if (buttonPressedTimer <= kHoldToOpen + kHoldSlack && !isAnyPowerActive) UseCurrentPower();
+  isButtonPressed = false;
+  buttonPressedTimer = 0.0f;
+}
+
+void NitrosHandler::PowerButtonUpTutorial() {
+  if (!isButtonPressed) return;
+  isButtonPressed = false;
+  buttonPressedTimer = 0.0f;
+  // Without a tutorial handler no freeze lesson is ready, so the release uses nothing.
+}
+
+void NitrosHandler::OnButtonPressed() {
+  if (isAnyPowerActive) return;
+  // Opening the wheel slows the race: never while it is paused or over.
+  if (RaceHaltedOrOver(*this) || time().timeScale() <= 0.0f) return;
+  StopSequence("CloseScroller");
+  SetActiveIf(powerUpScroller.get(), true);
+  SetActiveIf(powerUpButton.get(), false);
+  powerUpCanvasDisplayTimer = kWheelOpenTime;
+  isScrollerOn = true;
+  if (!isInTutorial) {
+    time().SetTimeScale(kWheelTimeScale);
+    time().SetFixedDeltaTime(kWheelTimeScale * kNormalStep);
+    wheelSlowedTime_ = true;
+  }
+  if (AudioSource* music = mainBgSnd.get()) music->pitch = kWheelMusicPitch;
+}
+
 void NitrosHandler::OnButtonReleased() {}
-void NitrosHandler::PauseCloseScroller() {}
-void NitrosHandler::DragMeDown(int) {}
-void NitrosHandler::RewardUserPower() {}
+
+void NitrosHandler::PauseCloseScroller() {
+  if (isScrollerOn) StartSequence("CloseScroller", CloseScroller());
+}
+
+Sequence NitrosHandler::CloseScroller() {
+  powerUpCanvasDisplayTimer = 0.0f;
+  isScrollerOn = false;
+  // The pace comes back only if the wheel set it, and only to undo the wheel's own slow-down: a
+  // game paused (time scale 0) since stays paused.
+  if (wheelSlowedTime_) {
+    wheelSlowedTime_ = false;
+    if (time().timeScale() == kWheelTimeScale) time().SetTimeScale(1.0f);
+    time().SetFixedDeltaTime(kNormalStep);
+  }
+  if (AudioSource* music = mainBgSnd.get()) music->pitch = 1.0f;
+  co_await WaitForSeconds(kWheelFoldTime);
+  SetActiveIf(powerUpScroller.get(), false);
+  SetActiveIf(powerUpButton.get(), true);
+}
+
+void NitrosHandler::DragMeDown(int _direction) {
+  if (isStopped) return;
+  if (RadialLayout* wheel = wheelLayout.get()) {
+    const float before = wheel->startAngle;
+    if (wheel->startAngle >= 360.0f)
+      wheel->startAngle = 0.0f;
+    else
+      wheel->startAngle += kWheelStep * static_cast<float>(_direction);
+    if (wheel->startAngle != before) wheel->Arrange();
+  }
+  powerUpCanvasDisplayTimer = kWheelOpenTime;
+}
+
+// --- Rewarded offer ----------------------------------------------------------------------------
+
 void NitrosHandler::ShowADforPower(const std::string&) {}
-void NitrosHandler::UserSelectsWatchAd() {}
-void NitrosHandler::CloseAdPopUp() {}
-void NitrosHandler::HideRewardIcon() {}
-void NitrosHandler::UseNitroPowerPressed() {}
-void NitrosHandler::UseNitroPowerRelease() {}
-void NitrosHandler::StopNitrosSound() {}
-void NitrosHandler::NitroTick(float) {}
-void NitrosHandler::PowerKeys() {}
-Sequence NitrosHandler::CloseScroller() { co_return; }
-Sequence NitrosHandler::StartNitrosSound() { co_return; }
+
+void NitrosHandler::UserSelectsWatchAd() {
+  time().SetTimeScale(1.0f);
+  SetActiveIf(watchAdPopup.get(), false);
+  PauseCloseScroller();
+  // The offer itself is shown by the store's rewarded-offer caller once the race scene has one.
+}
+
+void NitrosHandler::CloseAdPopUp() {
+  time().SetTimeScale(1.0f);
+  SetActiveIf(watchAdPopup.get(), false);
+  PauseCloseScroller();
+}
+
+void NitrosHandler::RewardUserPower() {
+  const PowerKind* granted = nullptr;
+  for (const PowerKind& k : kPowerKindTable)
+    if (!rewardPowerString.empty() && rewardPowerString == k.rewardString) granted = &k;
+  if (!granted) return;
+  int& n = CountOf(granted->type);
+  n += 1;
+  if (granted->type == PowerType::Fireball) log().Info("FIRE BALL : " + std::to_string(n));
+  rewardPowerString.clear();
+  SetActiveIf(rewardIcon.get(), true);
+  RefreshCountLabels();
+  Invoke("HideRewardIcon", 3.0f, [this] { HideRewardIcon(); });
+  CurrentPowerDecider(granted->type);
+}
+
+void NitrosHandler::HideRewardIcon() { SetActiveIf(rewardIcon.get(), false); }
+
+// --- Nitro -------------------------------------------------------------------------------------
+
+void NitrosHandler::UseNitroPowerPressed() {
+  if (nitroCount <= 0) return;
+  // A charge of no seconds gives no boost.
+  if (!(nitroMaxTime > 0.0f)) return;
+  if (isInTutorial || (isRaceStarted && !PlayerRespawning())) isNitroActive = true;
+}
+
+void NitrosHandler::UseNitroPowerRelease() {
+  if (isRaceStarted || isInTutorial) isNitroActive = false;
+}
+
+void NitrosHandler::NitroTick(float dt) {
+  CarController* car = carController.get();
+  if (!car) return;
+  // The nitro works on the car's own top speed; a power state on the car (a freeze, a slow-down)
+  // still rules what the car may do while it lasts.
+  float top = car->BaseMaxSpeed();
+  auto setTop = [&](float v) {
+    top = v;
+    car->SetBaseMaxSpeed(v);
+  };
+  auto boostEnded = [&] {
+    if (!nitroBoosting_) return;
+    nitroBoosting_ = false;
+    events().Emit("state_end", {{"car", std::int64_t{1}}, {"state", std::string("nitro")}});
+  };
+
+  if (isNitroActive) {
+    if (nitroActiveTime > 0.0f) {
+      if (!nitroBoosting_) {
+        nitroBoosting_ = true;
+        events().Emit("state_start", {{"car", std::int64_t{1}}, {"state", std::string("nitro")}});
+      }
+      setTop(math::Lerp(top, acceleratedSpeed, 2.0f * dt));
+      nitroActiveTime -= dt;
+      car->Btn_AccelerationActivate();
+      isNitrosAccelerated = true;
+      SetActiveIf(wrapEffect.get(), true);
+      const bool startPlaying = nitrosStartSnd && nitrosStartSnd->isPlaying();
+      const bool loopPlaying = nitrosLoopSnd && nitrosLoopSnd->isPlaying();
+      if (!startPlaying && !loopPlaying && !IsSequenceRunning("StartNitrosSound"))
+        StartSequence("StartNitrosSound", StartNitrosSound());
+    } else {
+      // Spent while still held: the top speed falls back, the accelerator stays down.
+      boostEnded();
+      if (std::abs(top - normalSpeed) > 0.1f) setTop(math::Lerp(top, normalSpeed, 20.0f * dt));
+      car->Btn_AccelerationActivate();
+      SetActiveIf(wrapEffect.get(), false);
+      if ((nitrosStartSnd && nitrosStartSnd->isPlaying()) || (nitrosLoopSnd && nitrosLoopSnd->isPlaying()))
+        StopNitrosSound();
+    }
+    if (Image* gauge = slider.get()) gauge->SetFillAmount(GaugeFraction(*this));
+    return;
+  }
+
+  // Not held. A spent charge is settled even when the boost never moved the top speed (a nitro
+  // adding nothing), and the accelerator the boost held is always let go.
+  const bool spent = nitroMaxTime > 0.0f && nitroActiveTime <= 0.0f;
+  if (top == normalSpeed && !isNitrosAccelerated && !spent && !nitroBoosting_) return;
+  boostEnded();
+  if (isNitrosAccelerated) {
+    car->Btn_AccelerationDeactivate();
+    isNitrosAccelerated = false;
+  }
+  if (top != normalSpeed) setTop(std::abs(top - normalSpeed) > 0.1f ? math::Lerp(top, normalSpeed, 20.0f * dt) : normalSpeed);
+  if (spent) {
+    nitroActiveTime = nitroMaxTime;
+    if (nitroCount > 0) {
+      --nitroCount;
+      PrefsStore::Of(engine()).SetInt(KindOf(PowerType::Nitro).countKey, nitroCount);
+      events().Emit("power", {{"car", std::int64_t{1}}, {"power", std::string(KindOf(PowerType::Nitro).name)},
+                              {"left", std::int64_t{nitroCount}}});
+    }
+    RefreshCountLabels();
+  }
+  if ((nitrosStartSnd && nitrosStartSnd->isPlaying()) || (nitrosLoopSnd && nitrosLoopSnd->isPlaying()))
+    StopNitrosSound();
+  SetActiveIf(wrapEffect.get(), false);
+  if (Image* gauge = slider.get()) gauge->SetFillAmount(GaugeFraction(*this));
+}
+
+Sequence NitrosHandler::StartNitrosSound() {
+  AudioSource* start = nitrosStartSnd.get();
+  if (start && !start->isPlaying()) start->Play();
+  const double wait = start && start->clip ? std::max(0.0, static_cast<double>(start->clip->length) - 0.3) : 0.0;
+  co_await WaitForSeconds(wait);
+  AudioSource* loop = nitrosLoopSnd.get();
+  if (loop && !loop->isPlaying() && isNitroActive) loop->Play();
+}
+
+void NitrosHandler::StopNitrosSound() {
+  StopSequence("StartNitrosSound");
+  for (AudioSource* s : {nitrosStartSnd.get(), nitrosLoopSnd.get()})
+    if (s) {
+      s->Stop();
+      s->volume = 0.5f;
+    }
+}
 
 }  // namespace game

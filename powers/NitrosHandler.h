@@ -213,6 +213,8 @@ class NitrosHandler : public platform::Component {
   void PowerKeys();
   // Whether the open wheel slowed the race (and so "CloseScroller" must set the pace back).
   bool wheelSlowedTime_ = false;
+  // Whether the nitro is boosting now (for the "nitro" state in the race's event stream).
+  bool nitroBoosting_ = false;
 };
 
 }  // namespace game
