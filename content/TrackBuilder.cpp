@@ -5,7 +5,6 @@
 #include <string>
 
 #include "content/Layers.h"
-#include "content/NitroContent.h"
 #include "content/PowerContent.h"
 #include "content/RaceHud.h"
 #include "content/RaceSound.h"
@@ -168,7 +167,6 @@ void BuildTrackScene(Scene& s, const TrackData& t, const RaceContent& race) {
   if (GameObject* powersObj = s.Find("NitrosHandler"))
     if (auto* powers = powersObj->GetComponent<game::NitrosHandler>()) {
       BuildPowerHud(s, *powers);
-      BuildNitroContent(s, *powers);
       BuildAttackContent(s, *powers);
       BuildAllyContent(s, t, *route, *powers);
     }

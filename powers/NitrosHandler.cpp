@@ -451,12 +451,13 @@ void NitrosHandler::UseNitroPowerRelease() {
 void NitrosHandler::NitroTick(float dt) {
   CarController* car = carController.get();
   if (!car) return;
-  // The nitro works on the car's own top speed; a power state on the car (a freeze, a slow-down)
-  // still rules what the car may do while it lasts.
-  float top = car->BaseMaxSpeed();
+  // The nitro moves the car's top speed between normalSpeed and acceleratedSpeed. A power state
+  // on the car (a charge, the tank) sets normalSpeed while it lasts and puts back the car's own
+  // when it ends, so a boost is never taken for the car's own speed.
+  float top = car->MaxSpeed;
   auto setTop = [&](float v) {
     top = v;
-    car->SetBaseMaxSpeed(v);
+    car->MaxSpeed = v;
   };
   auto boostEnded = [&] {
     if (!nitroBoosting_) return;

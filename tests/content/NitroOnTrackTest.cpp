@@ -10,7 +10,7 @@
 
 using namespace platform;
 
-TEST(NitroContent, TheSpeedLinesShowOnlyWhileTheNitroBoosts) {
+TEST(NitroOnTrack, TheSpeedLinesShowOnlyWhileTheNitroBoosts) {
   testing_support::RaceWorld w;
   w.Load();
   GameObject* powersObj = w.scene().Find("NitrosHandler");
