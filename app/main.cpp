@@ -59,6 +59,7 @@ Options:
   --seconds S         stop after S seconds of game time (headless default: 30)
   --input FILE        play a scripted input file (see the README for its format)
   --autopilot         a built-in driver presses the player's keys to follow the route
+  --autopilot-after S the autopilot, from S seconds after the load (the pack goes ahead)
   --record-input FILE with --autopilot: write its key presses as a scripted input file
   --json              print race events as one JSON object per line
   --profile DIR       keep the saved progress in DIR (default: $XDG_DATA_HOME/toyrace)
@@ -85,6 +86,7 @@ struct Options {
   double seconds = 30.0;
   std::string inputFile;
   bool autopilot = false;
+  double autopilotAfter = 0.0;  // seconds since the load before the autopilot takes the wheel
   std::string recordFile;
   bool json = false;
   std::string profile;
@@ -169,6 +171,12 @@ Options Parse(int argc, char** argv) {
     } else if (a == "--autopilot") {
       o.autopilot = true;
       o.scripted = true;
+    } else if (a == "--autopilot-after") {
+      const std::string v = value("a number of seconds");
+      auto n = toyrace::ParseNumber(v);
+      if (!n || !(*n >= 0.0) || *n > 1e6) BadUsage("--autopilot-after needs a number of seconds from 0, not '" + v + "'");
+      o.autopilotAfter = *n;
+      o.autopilot = o.scripted = true;
     } else if (a == "--record-input") {
       o.recordFile = value("a file");
       o.scripted = true;
@@ -253,6 +261,7 @@ int Run(const Options& o) {
   platform::Ref<game::Autopilot> pilot;
   if (o.autopilot) {
     pilot = engine.activeScene()->CreateObject("Autopilot")->AddComponent<game::Autopilot>();
+    pilot->startAfter = o.autopilotAfter;
     if (record) pilot->onRecord = [record](const std::string& line) { std::fprintf(record, "%s\n", line.c_str()); };
   }
   const double frame = 1.0 / 60.0;

@@ -167,7 +167,7 @@ void BuildWheel(Scene& s, Transform* root, NitrosHandler& powers, const Ref<Nitr
       if (NitrosHandler* h = handler.get()) h->UseFromWheel(kind);
     });
     if (kind == PowerType::Nitro)
-      HoldBinding(button, handler, &NitrosHandler::UseNitroPowerPressed, &NitrosHandler::UseNitroPowerRelease);
+      HoldBinding(button, handler, &NitrosHandler::UseNitroPowerPressed, &NitrosHandler::WheelNitroRelease);
 
     Text* count = Label(Element(s, "Txt_Count", &o->transform(), {1.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, 0.0f}, {40.0f, 20.0f}), "x0",
                         18.0f, TextAnchor::LowerRight);

@@ -318,7 +318,7 @@ void NitrosHandler::PowerKeys() {
     const PowerType kind = kWheelOrder[i];
     if (kind == PowerType::Nitro) {
       if (in.GetKeyDown(kWheelKeys[i]) && open && isScrollerOn) UseNitroPowerPressed();
-      if (in.GetKeyUp(kWheelKeys[i])) UseNitroPowerRelease();
+      if (in.GetKeyUp(kWheelKeys[i])) WheelNitroRelease();
     } else if (in.GetKeyDown(kWheelKeys[i]) && open && isScrollerOn) {
       UseFromWheel(kind);
     }
@@ -442,6 +442,11 @@ void NitrosHandler::UseNitroPowerPressed() {
   // A charge of no seconds gives no boost.
   if (!(nitroMaxTime > 0.0f)) return;
   if (isInTutorial || (isRaceStarted && !PlayerRespawning())) isNitroActive = true;
+}
+
+void NitrosHandler::WheelNitroRelease() {
+  UseNitroPowerRelease();
+  PauseCloseScroller();
 }
 
 void NitrosHandler::UseNitroPowerRelease() {

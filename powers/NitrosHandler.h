@@ -180,6 +180,8 @@ class NitrosHandler : public platform::Component {
   // --- Nitro (NitrosHandler.cpp) ------------------------------------------------------------
   void UseNitroPowerPressed();
   void UseNitroPowerRelease();
+  // The wheel's nitro button let go: the boost stops and the wheel closes, as after any use.
+  void WheelNitroRelease();
   void StopNitrosSound();
 
   // --- Attacks (NitrosAttacks.cpp) ----------------------------------------------------------

@@ -27,6 +27,7 @@ void Autopilot::Press(KeyCode key, bool down) {
 }
 
 void Autopilot::Update() {
+  if (time().timeSinceLevelLoad() < startAfter) return;
   if (!car_)
     for (CarController* cc : scene().FindObjectsOfType<CarController>())
       if (cc->playerNumber == 1) car_ = cc;

@@ -17,6 +17,7 @@ class Autopilot : public platform::Component {
  public:
   float deadBandDegrees = 4.0f;    // steer only when the marker is farther off the nose
   float liftOffDegrees = 60.0f;    // lift off the throttle beyond this
+  double startAfter = 0.0;         // seconds after the scene's load before it touches a key
   // Hears each key press and release as a line of the scripted-input format, timed for the
   // frame in which the car sees it; replaying the lines drives the same race.
   std::function<void(const std::string&)> onRecord;

@@ -382,13 +382,17 @@ TEST(NitrosHandlerTest, KeysWorkLikeTheButtonsInAnOpenRace) {
   HoldKey(p, KeyCode::Q, 1);
   HoldKey(p, KeyCode::Q, 1);
   EXPECT_FLOAT_EQ(p.wheel->startAngle, 32.0f);
-  // Key 3 is the wheel's nitro button: held, it boosts.
+  // Key 3 is the wheel's nitro button: held, it boosts; let go, the wheel closes and the race
+  // runs at its own pace again.
   p.Key(KeyCode::Alpha3, true);
   p.Frames(3);
   EXPECT_TRUE(p.nh->isNitroActive);
+  EXPECT_TRUE(p.nh->isScrollerOn);
   p.Key(KeyCode::Alpha3, false);
   p.Frames(1);
   EXPECT_FALSE(p.nh->isNitroActive);
+  EXPECT_FALSE(p.nh->isScrollerOn);
+  EXPECT_FLOAT_EQ(p.time().timeScale(), 1.0f);
   // Left Shift is the nitro button.
   p.Key(KeyCode::LeftShift, true);
   p.Frames(3);
