@@ -13,7 +13,9 @@
 // time, and the tank is the dearest of the three (it adds the cannon).
 //
 // Benchmarks:
-//   BM_PowerTick/0  no powers;  BM_PowerTick/1  every power active.
+//   BM_PowerTick/0  no powers;  BM_PowerTick/127  every power active; the others one power each
+//     (the argument's bits: 1 the balls, 2 thunder, 4 tank, 8 police, 16 the agent, 32 the child,
+//     64 nitro).
 //     Time: the physics tick alone (from the frame's start to the engine's after-tick hook,
 //     manual time). Counters: `frame_us` the whole frame, `states` power states on the cars and
 //     `objects` scene objects while measured (to show the powers were there).
@@ -49,20 +51,50 @@ int StatesOn(const game::Game_Manager& gm) {
   return n;
 }
 
-void FireEverything(game::NitrosHandler& p) {
-  p.ThrowFireBall();
-  p.ThrowFreezeBall();
-  p.ThorsAttack();
-  p.ActivateTank();
-  p.CallPolice();
-  p.CallJohnWick();
-  p.ActivateCallTheKid();
-  p.UseNitroPowerPressed();
+// The powers a run fires, as bits of its argument.
+enum : int {
+  kBalls = 1,      // a fire ball and a freeze ball
+  kThunder = 2,    // every opponent slowed
+  kTank = 4,       // the tank, its cannon fired every half second
+  kPolice = 8,     // the two police cars
+  kAgent = 16,     // the agent's car and its missiles
+  kChild = 32,     // the child, who grabs a car
+  kNitro = 64,     // the nitro held
+  kEverything = 127,
+};
+
+const char* Name(int powers) {
+  switch (powers) {
+    case 0: return "no powers";
+    case kBalls: return "fire and freeze balls";
+    case kThunder: return "thunder";
+    case kTank: return "tank and cannon";
+    case kPolice: return "police";
+    case kAgent: return "agent's car";
+    case kChild: return "child";
+    case kNitro: return "nitro";
+    case kEverything: return "every power active";
+  }
+  return "some powers";
+}
+
+void Fire(game::NitrosHandler& p, int powers) {
+  if (powers & kBalls) {
+    p.ThrowFireBall();
+    p.ThrowFreezeBall();
+  }
+  if (powers & kThunder) p.ThorsAttack();
+  if (powers & kTank) p.ActivateTank();
+  if (powers & kPolice) p.CallPolice();
+  if (powers & kAgent) p.CallJohnWick();
+  if (powers & kChild) p.ActivateCallTheKid();
+  if (powers & kNitro) p.UseNitroPowerPressed();
 }
 
 void BM_PowerTick(benchmark::State& state) {
-  const bool powers = state.range(0) != 0;
-  state.SetLabel(powers ? "every power active" : "no powers");
+  const int fired = static_cast<int>(state.range(0));
+  const bool powers = fired != 0;
+  state.SetLabel(Name(fired));
   EngineConfig config;
   config.seed = 1;
   Engine engine(config);
@@ -79,13 +111,13 @@ void BM_PowerTick(benchmark::State& state) {
   engine.activeScene()->CreateObject("Autopilot")->AddComponent<game::Autopilot>();
   engine.RunUntil(8.0, kStep);
   game::NitrosHandler* handler = engine.activeScene()->FindObjectOfType<game::NitrosHandler>();
-  if (powers && handler) FireEverything(*handler);
+  if (powers && handler) Fire(*handler, fired);
   Clock::time_point tickEnd;
   engine.tickHook = [&] { tickEnd = Clock::now(); };
   double frameSeconds = 0.0;
   long ticks = 0;
   for (auto _ : state) {
-    if (powers && handler && ticks % 25 == 0) handler->TankThrowFireBall();
+    if ((fired & kTank) && handler && ticks % 25 == 0) handler->TankThrowFireBall();
     const Clock::time_point t0 = Clock::now();
     engine.RunFrame(kStep);
     const Clock::time_point t1 = Clock::now();
@@ -100,7 +132,20 @@ void BM_PowerTick(benchmark::State& state) {
 
 }  // namespace
 
-// 1,000 ticks: 20 s of racing, inside the powers' 60 s.
-BENCHMARK(BM_PowerTick)->Arg(0)->Arg(1)->Iterations(1000)->Repetitions(5)->Unit(benchmark::kMicrosecond)->UseManualTime();
+// 1,000 ticks: 20 s of racing, inside the powers' 60 s. No powers, every power, and each alone.
+BENCHMARK(BM_PowerTick)
+    ->Arg(0)
+    ->Arg(kEverything)
+    ->Arg(kBalls)
+    ->Arg(kThunder)
+    ->Arg(kTank)
+    ->Arg(kPolice)
+    ->Arg(kAgent)
+    ->Arg(kChild)
+    ->Arg(kNitro)
+    ->Iterations(1000)
+    ->Repetitions(5)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseManualTime();
 
 BENCHMARK_MAIN();

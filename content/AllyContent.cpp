@@ -293,7 +293,7 @@ void BuildPolice(Scene& s, const TrackData& t, const RouteCircuit& route) {
     // The catch volume: a little larger than the car, so a touch of bumpers counts.
     auto* zone = car->AddComponent<BoxCollider>();
     zone->isTrigger = true;
-    zone->size = Vector3(0.3f, 0.2f, 0.52f);
+    zone->size = Vector3(0.3f, 0.1f, 0.52f);
     auto* pc = car->AddComponent<game::PoliceCar>();
     pc->carController = cc;
     pc->policeCaughtEffect = caught;

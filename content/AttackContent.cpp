@@ -333,9 +333,8 @@ TemplateRef ProjectileTemplate(const std::string& name, bool freeze) {
   return MakeTemplate(name, [name, freeze](Scene& s) {
     GameObject* o = s.CreateObject(name);
     o->SetLayer(layers::IgnoreRaycast);  // the cars' rays look through it
-    auto* body = o->AddComponent<RigidBody>();
-    body->useGravity = false;
-    body->SetKinematic(true);
+    // A trigger of its own, without a body: it moves itself, and a bodiless trigger is tested
+    // against the cars' bodies only, not against the road and the floor every tick.
     auto* trigger = o->AddComponent<SphereCollider>();
     trigger->radius = kTriggerRadius;
     trigger->isTrigger = true;

@@ -33,9 +33,8 @@ TEST(AttackContent, TheRaceTrackArmsThePowerControlsWithBallsThatMeetCars) {
     EXPECT_EQ(flight->isFreezePower, freeze);
     ASSERT_TRUE(flight->explodeEffect);
     ASSERT_TRUE(flight->carEffect);
-    auto* body = ball->GetComponent<RigidBody>();
-    ASSERT_NE(body, nullptr);
-    EXPECT_TRUE(body->isKinematic());
+    // No body: the ball moves itself, and its trigger meets the cars' bodies.
+    EXPECT_EQ(ball->GetComponent<RigidBody>(), nullptr);
     auto* trigger = ball->GetComponent<SphereCollider>();
     ASSERT_NE(trigger, nullptr);
     EXPECT_TRUE(trigger->isTrigger);
