@@ -5,6 +5,7 @@
 #include <string>
 
 #include "content/HudIcons.h"
+#include "content/HudParts.h"
 #include "content/Layers.h"
 #include "content/PowerContent.h"
 #include "content/RaceHud.h"
@@ -25,10 +26,12 @@ namespace content {
 
 namespace {
 
-const Vector4 kTextColor{1.0f, 0.98f, 0.92f, 1.0f};     // the race HUD's warm white
-const Vector4 kCaptionColor{1.0f, 0.84f, 0.35f, 1.0f};  // and its amber captions
-const Vector4 kShadow{0.0f, 0.0f, 0.0f, 0.8f};
-constexpr float kMargin = 24.0f;  // canvas units from the safe area's edges, as the race HUD
+using hud::Element;
+using hud::kCaptionColor;
+using hud::kMargin;
+using hud::Label;
+using hud::ScreenCanvas;
+
 
 // The quick button and the wheel share a centre, left of the screen, above the steering buttons
 // (which reach 174 units up) and below the lap block (which comes down to 204 from the top).
@@ -50,18 +53,6 @@ constexpr std::array<PowerType, 10> kWheelOrder{
     PowerType::CallPolice, PowerType::CallBaby, PowerType::BullPower, PowerType::HorsePower, PowerType::TankPower,
 };
 
-GameObject* Element(Scene& s, const std::string& name, Transform* parent, Vector2 anchor, Vector2 pivot, Vector2 position,
-                    Vector2 size) {
-  GameObject* o = s.CreateObject(name, parent);
-  o->SetLayer(layers::UI);
-  auto* rt = o->AddComponent<RectTransform>();
-  rt->anchorMin = rt->anchorMax = anchor;
-  rt->pivot = pivot;
-  rt->anchoredPosition = position;
-  rt->sizeDelta = size;
-  return o;
-}
-
 // A child filling its parent less `padding` on each side.
 GameObject* Fill(Scene& s, const std::string& name, Transform* parent, float padding = 0.0f) {
   GameObject* o = s.CreateObject(name, parent);
@@ -81,31 +72,11 @@ Image* Picture(GameObject* o, const std::string& sprite, bool takesPresses) {
   return image;
 }
 
-Text* Label(GameObject* o, const std::string& text, float size, TextAnchor alignment, const Vector4& color = kTextColor) {
-  Text* t = o->AddComponent<Text>();
-  t->text = text;
-  t->fontSize = size;
-  t->alignment = alignment;
-  t->color = color;
-  t->richText = false;
-  t->shadowColor = kShadow;
-  t->shadowOffset = Vector2(size * 0.06f + 1.0f, -(size * 0.06f + 1.0f));
-  return t;
-}
-
 // A key's name on a dark pill, pinned inside its control at `anchor` (a corner or an edge).
 void KeyHint(Scene& s, Transform* parent, const std::string& key, Vector2 anchor, Vector2 size) {
   GameObject* pill = Element(s, "Hint_" + key, parent, anchor, anchor, Vector2(0.0f), size);
   Picture(pill, hud_sprites::KeyHint, false)->preserveAspect = false;
   Label(Fill(s, "Txt_Key", &pill->transform()), key, size.y * 0.68f, TextAnchor::MiddleCenter);
-}
-
-Canvas* ScreenCanvas(GameObject* o, int sortingOrder) {
-  auto* c = o->AddComponent<Canvas>();
-  c->referenceResolution = Vector2(kHudReferenceWidth, kHudReferenceHeight);
-  c->matchWidthOrHeight = 0.5f;
-  c->sortingOrder = sortingOrder;
-  return c;
 }
 
 void SetCountLabel(NitrosHandler& h, PowerType kind, Text* label) {

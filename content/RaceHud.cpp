@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/HudIcons.h"
+#include "content/HudParts.h"
 #include "content/Layers.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -20,23 +21,11 @@ namespace content {
 
 namespace {
 
-// The look shared by every HUD text.
-const Vector4 kTextColor{1.0f, 0.98f, 0.92f, 1.0f};      // warm white: readable on the floor and the panels
-const Vector4 kCaptionColor{1.0f, 0.84f, 0.35f, 1.0f};   // amber captions, quieter than the values
-const Vector4 kShadow{0.0f, 0.0f, 0.0f, 0.8f};
-constexpr float kMargin = 24.0f;                          // canvas units from the safe area's edges
-
-GameObject* Element(Scene& s, const std::string& name, Transform* parent, Vector2 anchor, Vector2 pivot, Vector2 position,
-                    Vector2 size) {
-  GameObject* o = s.CreateObject(name, parent);
-  o->SetLayer(layers::UI);
-  auto* rt = o->AddComponent<RectTransform>();
-  rt->anchorMin = rt->anchorMax = anchor;
-  rt->pivot = pivot;
-  rt->anchoredPosition = position;
-  rt->sizeDelta = size;
-  return o;
-}
+using hud::Element;
+using hud::kCaptionColor;
+using hud::kMargin;
+using hud::Label;
+using hud::ScreenCanvas;
 
 // A child filling the part of its parent between the fractions `from` and `to` (x and y).
 GameObject* Inset(Scene& s, const std::string& name, Transform* parent, Vector2 from, Vector2 to, Vector2 padding = Vector2(0.0f)) {
@@ -49,18 +38,6 @@ GameObject* Inset(Scene& s, const std::string& name, Transform* parent, Vector2 
   rt->anchoredPosition = Vector2(0.0f);
   rt->sizeDelta = -2.0f * padding;
   return o;
-}
-
-Text* Label(GameObject* o, const std::string& text, float size, TextAnchor alignment, const Vector4& color = kTextColor) {
-  Text* t = o->AddComponent<Text>();
-  t->text = text;
-  t->fontSize = size;
-  t->alignment = alignment;
-  t->color = color;
-  t->richText = false;
-  t->shadowColor = kShadow;
-  t->shadowOffset = Vector2(size * 0.06f + 1.0f, -(size * 0.06f + 1.0f));
-  return t;
 }
 
 // A panel with a caption at its top and the value below: the value's text is the block's first
@@ -76,14 +53,6 @@ Text* Block(Scene& s, GameObject* block, const std::string& valueName, const std
   Label(Inset(s, valueName + "_Caption", &block->transform(), {0.0f, 0.62f}, {1.0f, 1.0f}, {18.0f, 2.0f}), caption, 18.0f,
         right ? TextAnchor::MiddleRight : TextAnchor::MiddleLeft, kCaptionColor);
   return value;
-}
-
-Canvas* ScreenCanvas(GameObject* o, int sortingOrder) {
-  auto* c = o->AddComponent<Canvas>();
-  c->referenceResolution = Vector2(kHudReferenceWidth, kHudReferenceHeight);
-  c->matchWidthOrHeight = 0.5f;
-  c->sortingOrder = sortingOrder;
-  return c;
 }
 
 }  // namespace

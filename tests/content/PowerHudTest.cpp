@@ -29,6 +29,7 @@
 #include "platform/ui/UiLayout.h"
 #include "powers/NitrosHandler.h"
 #include "powers/PowerUpButton.h"
+#include "tests/support/UiTestHelpers.h"
 
 using namespace platform;
 using game::NitrosHandler;
@@ -37,20 +38,11 @@ using PowerType = game::PowerPickUp::PowerType;
 
 namespace {
 
+using testing_support::Inside;
+using testing_support::Overlap;
+using testing_support::UiDriver;
+
 constexpr float kW = 1280.0f, kH = 720.0f;
-
-// Lays the scene's UI out and routes the pointer to it every frame, as the windowed game does.
-class UiDriver : public Component {
- public:
-  UiLayout layout;
-  UiInputRouter router;
-
- protected:
-  void Update() override {
-    layout.Compute(scene(), {kW, kH});
-    router.Route(scene(), input(), layout, time().unscaledTime());
-  }
-};
 
 // The wheel in its order, with each kind's key.
 struct WheelSlot {
@@ -114,16 +106,6 @@ std::string KeyHintOf(GameObject& control) {
     if (ch->gameObject().name().rfind("Hint_", 0) == 0)
       if (Text* t = ch->GetChild(0)->gameObject().GetComponent<Text>()) return t->text;
   return "";
-}
-
-bool Inside(const Rect& inner, const Rect& outer) {
-  const float e = 0.5f;
-  return inner.min.x >= outer.min.x - e && inner.min.y >= outer.min.y - e && inner.max().x <= outer.max().x + e &&
-         inner.max().y <= outer.max().y + e;
-}
-
-bool Overlap(const Rect& a, const Rect& b) {
-  return a.min.x < b.max().x && b.min.x < a.max().x && a.min.y < b.max().y && b.min.y < a.max().y;
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // whether its pictures exist, and whether the race's sounds name clips the game can make.
 #include <gtest/gtest.h>
 
+#include "tests/support/UiTestHelpers.h"
+
 #include <algorithm>
 #include <set>
 #include <string>
@@ -22,6 +24,9 @@ using namespace platform;
 
 namespace {
 
+using testing_support::Inside;
+using testing_support::Overlap;
+
 struct RaceScene : ::testing::Test {
   Engine engine;
   void SetUp() override {
@@ -39,16 +44,6 @@ struct RaceScene : ::testing::Test {
     return r.value_or(Rect{});
   }
 };
-
-bool Inside(const Rect& inner, const Rect& outer) {
-  const float e = 0.5f;
-  return inner.min.x >= outer.min.x - e && inner.min.y >= outer.min.y - e && inner.max().x <= outer.max().x + e &&
-         inner.max().y <= outer.max().y + e;
-}
-
-bool Overlap(const Rect& a, const Rect& b) {
-  return a.min.x < b.max().x && b.min.x < a.max().x && a.min.y < b.max().y && b.min.y < a.max().y;
-}
 
 }  // namespace
 

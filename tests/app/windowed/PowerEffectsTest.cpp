@@ -4,7 +4,6 @@
 // the power's number, and the screenshot is a frame a little later (a second later for most).
 // The ten games run at once.
 #include <gtest/gtest.h>
-#include <stb_image.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -16,30 +15,13 @@
 #include <vector>
 
 #include "tests/app/GameRun.h"
+#include "tests/app/windowed/Screenshots.h"
 
 namespace {
 
-std::string DisplayPrefix() {
-  if (std::system("command -v xvfb-run >/dev/null 2>&1") == 0)
-    return "xvfb-run -a -s '-screen 0 1600x900x24' env SDL_AUDIODRIVER=dummy";
-  return "env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy";
-}
-
-struct Picture {
-  int width = 0, height = 0;
-  std::vector<unsigned char> rgb;
-  const unsigned char* At(int x, int y) const { return &rgb[(static_cast<std::size_t>(y) * width + x) * 3]; }
-};
-
-Picture Load(const std::string& path) {
-  Picture p;
-  int channels = 0;
-  unsigned char* data = stbi_load(path.c_str(), &p.width, &p.height, &channels, 3);
-  if (!data) return p;
-  p.rgb.assign(data, data + static_cast<std::size_t>(p.width) * p.height * 3);
-  stbi_image_free(data);
-  return p;
-}
+using windowed_test::DisplayPrefix;
+using windowed_test::Load;
+using windowed_test::Picture;
 
 using Colour = std::function<bool(int r, int g, int b)>;
 

@@ -2,7 +2,6 @@
 // window's own errors. Runs under Xvfb (xvfb-run -a, the real X11 window); where xvfb-run is not
 // installed, on SDL's off-screen driver, which renders the same picture.
 #include <gtest/gtest.h>
-#include <stb_image.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -17,34 +16,16 @@
 #include "platform/render/MeshRenderer.h"
 #include "progression/Profile.h"
 #include "tests/app/GameRun.h"
+#include "tests/app/windowed/Screenshots.h"
 
 using testing_app::GameResult;
 using testing_app::RunGameUnder;
 
 namespace {
 
-// How the game is started with a display, and sound on SDL's dummy device (mixed, not played).
-std::string DisplayPrefix() {
-  if (std::system("command -v xvfb-run >/dev/null 2>&1") == 0)
-    return "xvfb-run -a -s '-screen 0 1600x900x24' env SDL_AUDIODRIVER=dummy";
-  return "env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy";
-}
-
-struct Picture {
-  int width = 0, height = 0;
-  std::vector<unsigned char> rgb;
-  const unsigned char* At(int x, int y) const { return &rgb[(static_cast<std::size_t>(y) * width + x) * 3]; }
-};
-
-Picture Load(const std::string& path) {
-  Picture p;
-  int channels = 0;
-  unsigned char* data = stbi_load(path.c_str(), &p.width, &p.height, &channels, 3);
-  if (!data) return p;
-  p.rgb.assign(data, data + static_cast<std::size_t>(p.width) * p.height * 3);
-  stbi_image_free(data);
-  return p;
-}
+using windowed_test::DisplayPrefix;
+using windowed_test::Load;
+using windowed_test::Picture;
 
 // Counts over a box of the picture (x0, y0 inclusive, x1, y1 exclusive; y down from the top).
 struct Region {

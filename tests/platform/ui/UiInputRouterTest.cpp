@@ -13,25 +13,15 @@
 #include "platform/ui/Ui.h"
 #include "platform/ui/UiInputRouter.h"
 #include "platform/ui/UiLayout.h"
+#include "tests/support/UiTestHelpers.h"
 
 using namespace platform;
 
 namespace {
 
+using testing_support::UiDriver;
+
 constexpr float kW = 1280.0f, kH = 720.0f;
-
-// Lays out and routes the scene's UI every frame.
-class UiDriver : public Component {
- public:
-  UiLayout layout;
-  UiInputRouter router;
-
- protected:
-  void Update() override {
-    layout.Compute(scene(), {kW, kH});
-    router.Route(scene(), input(), layout, time().unscaledTime());
-  }
-};
 
 struct RouterFixture : ::testing::Test {
   std::unique_ptr<Engine> engine = std::make_unique<Engine>();
