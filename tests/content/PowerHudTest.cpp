@@ -29,6 +29,7 @@
 #include "platform/ui/UiLayout.h"
 #include "powers/NitrosHandler.h"
 #include "powers/PowerUpButton.h"
+#include "tests/platform/render/RenderFixture.h"
 #include "tests/support/UiTestHelpers.h"
 
 using namespace platform;
@@ -381,6 +382,7 @@ TEST(PowerHudPicture, TheHudWithTheWheelOpenDrawsEveryPowerIcon) {
   Created<WindowedRunner> made = WindowedRunner::Create(engine, o);
   if (!made) GTEST_SKIP() << "no GL context: " << made.error;
   WindowedRunner& runner = *made.object;
+  testing_render::KeepGlDriverLibrariesLoaded();  // the sanitizer pass's leak report names the driver
   ASSERT_EQ(content::RegisterHudIcons(runner.painter().sprites()), "");
   ASSERT_EQ(runner.Run(), 0) << runner.screenshotError();
 
