@@ -73,8 +73,12 @@ Mesh GiftMesh(const GiftColours& c) {
 
 // A soft spot of the power's colour on the road under the gift.
 Mesh HaloMesh(const GiftColours& c) {
-  const Vector4 centre{Vector3(Lighter(c.paper, 0.3f)), 0.5f};
-  return MeshBuilder::Disc(0.2f, 16, centre, Vector4(Vector3(c.paper), 0.0f));
+  // Opaque, its rim the road's own grey, so it reads as light on the road: a see-through disc
+  // costs the software rasteriser a blended pass of its own, several milliseconds a frame for six
+  // items on two threads.
+  const Vector4 centre{Vector3(Lighter(c.paper, 0.3f)), 1.0f};
+  const Vector4 road{0.36f, 0.37f, 0.41f, 1.0f};  // the asphalt's colour
+  return MeshBuilder::Disc(0.2f, 16, centre, road);
 }
 
 // Sparkles rising slowly round the floating gift (the item's main particle).
@@ -172,7 +176,8 @@ TemplateRef MakePickupTemplate(PowerPickUp::PowerType kind) {
     GameObject* giftObj = Child(s, root, "Gift", {0.0f, 0.17f, 0.0f});  // floats over a car's bonnet
     giftObj->AddComponent<MeshRenderer>(gift);
     giftObj->AddComponent<PickupSpin>();
-    Child(s, root, "Halo", {0.0f, 0.004f, 0.0f})->AddComponent<MeshRenderer>(halo, Vector4(1.0f), ShadowCasting::Off);
+    // Just above the road, which lies 6 mm over the floor.
+    Child(s, root, "Halo", {0.0f, 0.011f, 0.0f})->AddComponent<MeshRenderer>(halo, Vector4(1.0f), ShadowCasting::Off);
     item->mainParticle = Child(s, root, "Sparkles", Vector3(0.0f), "ParticleSystem")->AddComponent<ParticleSystem>(Sparkles(c));
     item->landParticles.push_back(
         Child(s, root, "Ground_Sparkles", Vector3(0.0f), "ParticleSystem")->AddComponent<ParticleSystem>(GroundSparkles(c)));
