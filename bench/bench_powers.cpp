@@ -13,7 +13,8 @@
 // time, and the tank is the dearest of the three (it adds the cannon).
 //
 // Benchmarks:
-//   BM_PowerTick/0  no powers;  BM_PowerTick/127  every power active; the others one power each
+//   BM_PowerTick/0  no powers;  BM_PowerTick/127  every power active;  BM_PowerTick/103  every
+//     power but the police and the agent (who bring three more cars); the others one power each
 //     (the argument's bits: 1 the balls, 2 thunder, 4 tank, 8 police, 16 the agent, 32 the child,
 //     64 nitro).
 //     Time: the physics tick alone (from the frame's start to the engine's after-tick hook,
@@ -61,6 +62,7 @@ enum : int {
   kChild = 32,     // the child, who grabs a car
   kNitro = 64,     // the nitro held
   kEverything = 127,
+  kNoAddedCars = kEverything & ~(kPolice | kAgent),  // every power but the two that bring cars
 };
 
 const char* Name(int powers) {
@@ -74,6 +76,7 @@ const char* Name(int powers) {
     case kChild: return "child";
     case kNitro: return "nitro";
     case kEverything: return "every power active";
+    case kNoAddedCars: return "every power but police and agent";
   }
   return "some powers";
 }
@@ -136,6 +139,7 @@ void BM_PowerTick(benchmark::State& state) {
 BENCHMARK(BM_PowerTick)
     ->Arg(0)
     ->Arg(kEverything)
+    ->Arg(kNoAddedCars)
     ->Arg(kBalls)
     ->Arg(kThunder)
     ->Arg(kTank)
