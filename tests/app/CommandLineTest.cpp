@@ -64,6 +64,8 @@ TEST(CommandLine, BadUsageIsRefusedWithOneClearMessage) {
       {"--seconds", "--seconds needs"},
       {"--seconds abc", "positive number of seconds"},
       {"--seconds -3", "positive number of seconds"},
+      {"--autopilot-after -1", "number of seconds from 0"},
+      {"--autopilot-after soon", "number of seconds from 0"},
       {"--seed x1", "--seed needs a whole number"},
       {"--sync sometimes", "'normal' or 'full'"},
       {"frobnicate", "unknown command 'frobnicate'"},
