@@ -201,3 +201,43 @@ TEST(PowersRun, PickupsAddToTheStockLapByLap) {
   }
   for (std::size_t i = 0; i < perLap.size(); ++i) EXPECT_GT(perLap[i], 0) << "nothing picked up on lap " << i + 1;
 }
+
+// The balls thrown with the pack ahead (the autopilot takes the wheel 5 s after the load): each
+// reaches an opponent that was ahead of the player, which burns, then stands frozen, for the
+// saved times.
+TEST(PowersRun, TheBallsHitACarAheadForTheirSavedTimes) {
+  const std::string dir = testing_app::GameFolder("powers-balls");
+  std::ofstream(dir + "/balls.txt") << "7.0 tap U\n7.6 tap Y\n";
+  const testing_app::GameResult g = testing_app::RunGame(
+      "--headless --autopilot-after 5 --input " + dir + "/balls.txt --seconds 14 --json --seed 1 --profile " + dir + "/profile", dir);
+  ASSERT_EQ(g.status, 0) << g.err;
+  std::map<int, int> position;  // race positions as last printed
+  struct Hit {
+    int car;
+    double at;
+    bool wasAhead;
+  };
+  std::map<std::string, Hit> hits;
+  std::map<std::pair<int, std::string>, double> started, lasted;
+  for (const json& e : testing_app::JsonLines(g.out)) {
+    const std::string name = e["event"];
+    if (name == "position") position[e["car"].get<int>()] = e["position"].get<int>();
+    if (name == "hit") {
+      const int car = e["car"].get<int>();
+      hits.emplace(e["by"].get<std::string>(), Hit{car, e["t"].get<double>(), position[car] < position[1]});
+    }
+    if (name == "state_start") started[{e["car"].get<int>(), e["state"].get<std::string>()}] = e["t"].get<double>();
+    if (name == "state_end") {
+      const std::pair<int, std::string> k{e["car"].get<int>(), e["state"].get<std::string>()};
+      lasted[k] = e["t"].get<double>() - started[k];
+    }
+  }
+  for (const auto& [by, state] : {std::pair<std::string, std::string>{"fire", "burning"}, {"freeze", "frozen"}}) {
+    ASSERT_TRUE(hits.count(by)) << "no " << by << " hit";
+    const Hit& h = hits.at(by);
+    EXPECT_NE(h.car, 1);
+    EXPECT_TRUE(h.wasAhead) << by << " hit car " << h.car << ", which was not ahead of the player";
+    ASSERT_TRUE(lasted.count({h.car, state})) << state << " on car " << h.car << " never ended";
+    EXPECT_NEAR(lasted.at({h.car, state}), 3.0, 0.05) << state;  // "FireballTime" and "FreezeTime", 3 s by default
+  }
+}
