@@ -30,7 +30,7 @@
 #include "powers/NitrosHandler.h"
 #include "powers/PowerUpButton.h"
 #include "tests/platform/render/RenderFixture.h"
-#include "tests/support/UiTestHelpers.h"
+#include "tests/support/UiFixture.h"
 
 using namespace platform;
 using game::NitrosHandler;

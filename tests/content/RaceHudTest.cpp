@@ -2,7 +2,7 @@
 // whether its pictures exist, and whether the race's sounds name clips the game can make.
 #include <gtest/gtest.h>
 
-#include "tests/support/UiTestHelpers.h"
+#include "tests/support/UiFixture.h"
 
 #include <algorithm>
 #include <set>

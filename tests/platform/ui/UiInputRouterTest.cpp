@@ -13,7 +13,7 @@
 #include "platform/ui/Ui.h"
 #include "platform/ui/UiInputRouter.h"
 #include "platform/ui/UiLayout.h"
-#include "tests/support/UiTestHelpers.h"
+#include "tests/support/UiFixture.h"
 
 using namespace platform;
 
