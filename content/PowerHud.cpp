@@ -21,6 +21,7 @@
 using namespace platform;
 using game::NitrosHandler;
 using PowerType = game::PowerPickUp::PowerType;
+using game::kWheelOrder;
 
 namespace content {
 
@@ -47,12 +48,6 @@ constexpr float kQuickButton = 120.0f;
 const Vector2 kNitroCentre{-269.0f, 370.0f};  // from the bottom-right corner
 constexpr float kNitroButton = 124.0f;
 
-// The wheel's order, the keys 1 ... 9, 0 in turn.
-constexpr std::array<PowerType, 10> kWheelOrder{
-    PowerType::Fireball, PowerType::FreezeBall, PowerType::Nitro,      PowerType::SlowDown,   PowerType::CallJW,
-    PowerType::CallPolice, PowerType::CallBaby, PowerType::BullPower, PowerType::HorsePower, PowerType::TankPower,
-};
-
 // A child filling its parent less `padding` on each side.
 GameObject* Fill(Scene& s, const std::string& name, Transform* parent, float padding = 0.0f) {
   GameObject* o = s.CreateObject(name, parent);
@@ -77,21 +72,6 @@ void KeyHint(Scene& s, Transform* parent, const std::string& key, Vector2 anchor
   GameObject* pill = Element(s, "Hint_" + key, parent, anchor, anchor, Vector2(0.0f), size);
   Picture(pill, hud_sprites::KeyHint, false)->preserveAspect = false;
   Label(Fill(s, "Txt_Key", &pill->transform()), key, size.y * 0.68f, TextAnchor::MiddleCenter);
-}
-
-void SetCountLabel(NitrosHandler& h, PowerType kind, Text* label) {
-  switch (kind) {
-    case PowerType::Nitro: h.nitroCountText = label; return;
-    case PowerType::Fireball: h.fireballCountText = label; return;
-    case PowerType::FreezeBall: h.freezeBallCountText = label; return;
-    case PowerType::SlowDown: h.tornedoCountText = label; return;
-    case PowerType::HorsePower: h.horseSummonCountText = label; return;
-    case PowerType::TankPower: h.tankSummonCountText = label; return;
-    case PowerType::BullPower: h.bullSummonCountText = label; return;
-    case PowerType::CallBaby: h.callKidCountText = label; return;
-    case PowerType::CallPolice: h.callPoliceCountText = label; return;
-    case PowerType::CallJW: h.callJWCountText = label; return;
-  }
 }
 
 // Pointer down and up on a button run two of the handler's operations.
@@ -142,7 +122,7 @@ void BuildWheel(Scene& s, Transform* root, NitrosHandler& powers, const Ref<Nitr
 
     Text* count = Label(Element(s, "Txt_Count", &o->transform(), {1.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, 0.0f}, {40.0f, 20.0f}), "x0",
                         18.0f, TextAnchor::LowerRight);
-    SetCountLabel(powers, kind, count);
+    powers.CountTextOf(kind) = count;
     const std::string key = i < 9 ? std::to_string(i + 1) : "0";
     KeyHint(s, &o->transform(), key, {0.0f, 1.0f}, {20.0f, 19.0f});
   }

@@ -29,8 +29,7 @@ void Blast::Explode() {
   if (exploded_) return;
   exploded_ = true;
   const Vector3 here = transform().position();
-  if (explodeTemplate)
-    if (GameObject* burst = scene().Instantiate(*explodeTemplate, here, math::Identity())) scene().Destroy(burst, kEffectSeconds);
+  scene().InstantiateFor(explodeTemplate, here, math::Identity(), kEffectSeconds);
   // Colliders in reach, each resolved to the car it belongs to; a car with several colliders in
   // reach is hit once.
   std::vector<CarController*> hit;
@@ -49,12 +48,9 @@ void Blast::Explode() {
     if (isFire) car->CallFireCar(kStateSeconds);
     else car->CallFreezeCar(kStateSeconds);
     events().Emit("hit", {{"car", std::int64_t{car->playerNumber}}, {"by", std::string("blast")}});
-    if (blastEffect) {
-      if (GameObject* fx = scene().Instantiate(*blastEffect, &car->transform())) {
-        fx->transform().SetLocalPosition(Vector3(0.0f));
-        fx->transform().SetLocalScale(Vector3(kEffectScale));
-        scene().Destroy(fx, kEffectSeconds);
-      }
+    if (GameObject* fx = scene().InstantiateFor(blastEffect, &car->transform(), kEffectSeconds)) {
+      fx->transform().SetLocalPosition(Vector3(0.0f));
+      fx->transform().SetLocalScale(Vector3(kEffectScale));
     }
   }
   scene().Destroy(&gameObject());

@@ -60,9 +60,7 @@ Sequence CallKidManager::CallTheBoy() {
   if (AudioSource* voice = boySnd.get()) voice->Play();
   Ref<GameObject> point = GetSpwanPoint();
   if (!point) co_return;
-  if (spwanEffect)
-    if (GameObject* fx = scene().Instantiate(*spwanEffect, point->transform().position(), math::Euler(-90.0f, 0.0f, 0.0f)))
-      scene().Destroy(fx, 3.0f);
+  scene().InstantiateFor(spwanEffect, point->transform().position(), math::Euler(-90.0f, 0.0f, 0.0f), 3.0f);
   co_await WaitForSeconds(kRevealDelay);
   if (!point) co_return;
   point->SetActive(true);

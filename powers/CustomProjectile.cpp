@@ -7,6 +7,7 @@
 #include "platform/events/EventStream.h"
 #include "platform/log/Log.h"
 #include "platform/time/Time.h"
+#include "powers/PowerPickUp.h"
 #include "progression/PrefsStore.h"
 #include "race/CarController.h"
 
@@ -28,10 +29,10 @@ void CustomProjectile::Start() {
   if (impactTimeSet_) return;
   const PrefsStore& prefs = PrefsStore::Of(engine());
   if (isFreezePower) {
-    projectileImpactTime = static_cast<float>(prefs.GetInt("FreezeTime", 3));
+    projectileImpactTime = static_cast<float>(SavedPowerTime(prefs, PowerPickUp::PowerType::FreezeBall));
     log().Info("TIME : " + std::to_string(static_cast<int>(projectileImpactTime)));
   } else {
-    projectileImpactTime = static_cast<float>(prefs.GetInt("FireballTime", 3));
+    projectileImpactTime = static_cast<float>(SavedPowerTime(prefs, PowerPickUp::PowerType::Fireball));
   }
 }
 
@@ -89,10 +90,7 @@ void CustomProjectile::OnTriggerEnter(GameObject& other) {
     else car->CallFireCar(projectileImpactTime);
     events().Emit("hit", {{"car", std::int64_t{car->playerNumber}}, {"by", HitName()}});
   }
-  if (explodeEffect) {
-    GameObject* burst = scene().Instantiate(*explodeEffect, transform().position(), math::Identity());
-    if (burst) scene().Destroy(burst, kBurstSeconds);
-  }
+  scene().InstantiateFor(explodeEffect, transform().position(), math::Identity(), kBurstSeconds);
   scene().Destroy(&gameObject());
 }
 

@@ -5,6 +5,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/time/Time.h"
+#include "powers/PowerPickUp.h"
 #include "progression/PrefsStore.h"
 
 using namespace platform;
@@ -16,7 +17,7 @@ constexpr float kShortestFrost = 0.1f;  // s: a very short freeze still shows it
 }
 
 void FreezeEffectHandler::Start() {
-  freezeTime_ = static_cast<float>(PrefsStore::Of(engine()).GetInt("FreezeTime", 3));
+  freezeTime_ = static_cast<float>(SavedPowerTime(PrefsStore::Of(engine()), PowerPickUp::PowerType::FreezeBall));
   if (ParticleSystem* frost = particles.get()) frost->settings.startLifetime = std::max(freezeTime_ - 1.0f, kShortestFrost);
   if (MeshRenderer* ice = shell.get()) shellAlpha_ = ice->tint.a;
 }

@@ -8,6 +8,7 @@
 #include "platform/physics/RigidBody.h"
 #include "platform/time/Time.h"
 #include "powers/NitrosHandler.h"
+#include "powers/PowerPickUp.h"
 #include "progression/PrefsStore.h"
 #include "race/CarController.h"
 
@@ -16,7 +17,7 @@ using namespace platform;
 namespace game {
 
 void JohnWickHandler::Start() {
-  johnWickActiveTime = static_cast<float>(PrefsStore::Of(engine()).GetInt("Call JohnwickTime", 10));
+  johnWickActiveTime = static_cast<float>(SavedPowerTime(PrefsStore::Of(engine()), PowerPickUp::PowerType::CallJW));
 }
 
 void JohnWickHandler::Update() {
@@ -35,11 +36,6 @@ void JohnWickHandler::ActivateJW(const Vector3& _position, const Vector3&, float
   StartSequence("CallJohnWick", CallJohnWickSequence(_position, _progressDistance));
 }
 
-void JohnWickHandler::Effect(const Vector3& at) {
-  if (!entryEffect) return;
-  if (GameObject* fx = scene().Instantiate(*entryEffect, at, math::Identity())) scene().Destroy(fx, 3.0f);
-}
-
 Sequence JohnWickHandler::CallJohnWickSequence(Vector3 position, float progress) {
   isJohnWickActive = true;
   activeTimer = johnWickActiveTime;
@@ -52,7 +48,7 @@ Sequence JohnWickHandler::CallJohnWickSequence(Vector3 position, float progress)
       if (AudioSource* music = powers->mainBgSnd.get()) music->Pause();
       if (AudioSource* theme = powers->johnwickSnd.get()) theme->Play();
     }
-    Effect(position);
+    scene().InstantiateFor(entryEffect, position, math::Identity(), kEffectSeconds);
     CarPathFollow* follow = car->GetComponent<CarPathFollow>();
     if (follow) {
       if (GameObject* marker = follow->target.get()) marker->transform().SetPosition(position);
@@ -83,7 +79,7 @@ Sequence JohnWickHandler::CallJohnWickSequence(Vector3 position, float progress)
   isJohnWickActive = false;
   activeTimer = 0.0f;
   if (GameObject* car = johnWickCar.get()) {
-    Effect(car->transform().position());
+    scene().InstantiateFor(entryEffect, car->transform().position(), math::Identity(), kEffectSeconds);
     car->SetActive(false);
   }
 }

@@ -26,6 +26,7 @@ class JohnWickHandler : public platform::Component {
 
   // Height above a checkpoint at which the agent's car is put down.
   static constexpr float kPlaceHeight = 0.15f;
+  static constexpr float kEffectSeconds = 3.0f;  // the entry effect, as the agent comes and goes
 
   void CallJohnWick(const platform::Vector3& _position, const platform::Vector3& _rotation, float _progressDistance);
   void ActivateJW(const platform::Vector3& _position, const platform::Vector3& _rotation, float _progressDistance);
@@ -36,7 +37,6 @@ class JohnWickHandler : public platform::Component {
 
  private:
   platform::Sequence CallJohnWickSequence(platform::Vector3 position, float progress);
-  void Effect(const platform::Vector3& at);
 };
 
 }  // namespace game

@@ -23,10 +23,6 @@ constexpr float kAgentLead = 2.0f;
 void NitrosHandler::BindAllies() { johnWickHandler = scene().FindObjectOfType<JohnWickHandler>(); }
 
 namespace {
-// Whether a use of `kind` may go ahead: some left, the player's car on the road, input open.
-bool MayUse(const NitrosHandler& h, NitrosHandler::PowerType kind) {
-  return h.CountOf(kind) > 0 && !h.PlayerRespawning() && h.PowerInputOpen();
-}
 // Whether the player's car is already a bull, a horse or a tank: a second transform would start
 // over the first and leave the car without its body when the first one ends.
 bool Transformed(const CarController& car) { return car.isBullPowerOn || car.isHorsePowerOn || car.isTankModeOn; }
@@ -34,7 +30,7 @@ bool Transformed(const CarController& car) { return car.isBullPowerOn || car.isH
 
 void NitrosHandler::ActivateBullPower() {
   CarController* car = carController.get();
-  if (!car || !MayUse(*this, PowerType::BullPower) || Transformed(*car)) return;
+  if (!car || !MayUse(PowerType::BullPower) || Transformed(*car)) return;
   isAnyPowerActive = true;
   const int d = PowerTime(PowerType::BullPower);
   car->CallActivateBullPower(static_cast<float>(d));
@@ -44,7 +40,7 @@ void NitrosHandler::ActivateBullPower() {
 
 void NitrosHandler::ActivateHorsePower() {
   CarController* car = carController.get();
-  if (!car || !MayUse(*this, PowerType::HorsePower) || Transformed(*car)) return;
+  if (!car || !MayUse(PowerType::HorsePower) || Transformed(*car)) return;
   isAnyPowerActive = true;
   const int d = PowerTime(PowerType::HorsePower);
   car->CallActivateHorsePower(static_cast<float>(d));
@@ -54,7 +50,7 @@ void NitrosHandler::ActivateHorsePower() {
 
 void NitrosHandler::ActivateTank() {
   CarController* car = carController.get();
-  if (!car || !MayUse(*this, PowerType::TankPower) || Transformed(*car)) return;
+  if (!car || !MayUse(PowerType::TankPower) || Transformed(*car)) return;
   isTankActive = true;
   isAnyPowerActive = true;
   const int d = PowerTime(PowerType::TankPower);
@@ -64,7 +60,7 @@ void NitrosHandler::ActivateTank() {
 }
 
 void NitrosHandler::CallPolice() {
-  if (!MayUse(*this, PowerType::CallPolice)) return;
+  if (!MayUse(PowerType::CallPolice)) return;
   // A track without a squad keeps the power for a track that has one.
   ActivatePolice* police = scene().FindObjectOfType<ActivatePolice>();
   if (!police) return;
@@ -75,7 +71,7 @@ void NitrosHandler::CallPolice() {
 }
 
 void NitrosHandler::CallJohnWick() {
-  if (callJWCount < 1 || PlayerRespawning() || !PowerInputOpen()) return;
+  if (!MayUse(PowerType::CallJW)) return;
   // The agent's sequence frees the power controls when it ends: without an agent on this track,
   // or without a route to place him on, nothing starts (and nothing is used up).
   JohnWickHandler* agent = johnWickHandler.get();
@@ -94,7 +90,7 @@ void NitrosHandler::CallJohnWick() {
 }
 
 void NitrosHandler::ActivateCallTheKid() {
-  if (callKidCount <= 0 || PlayerRespawning() || isKidActive || !PowerInputOpen()) return;
+  if (isKidActive || !MayUse(PowerType::CallBaby)) return;
   if (CallKidManager* kid = scene().FindObjectOfType<CallKidManager>()) kid->StartCallTheKid();
   isKidActive = true;
   // A new call starts the lock afresh: an earlier call's unlock must not cut it short.

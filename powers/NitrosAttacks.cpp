@@ -63,8 +63,7 @@ CustomProjectile* Throw(Scene& scene, const TemplateRef& projectile, CarControll
 }  // namespace
 
 void NitrosHandler::ThrowFireBall() {
-  if (!PowerInputOpen() || fireballCount <= 0) return;
-  if (!isInTutorial && PlayerRespawning()) return;
+  if (!MayUse(PowerType::Fireball, true)) return;
   CarController* car = carController.get();
   if (!car || !grenadeFire) return;
   CustomProjectile* ball = Throw(scene(), grenadeFire, *car, TargetAhead(scene(), *car, kFireBallWindow));
@@ -73,8 +72,7 @@ void NitrosHandler::ThrowFireBall() {
 }
 
 void NitrosHandler::ThrowFreezeBall() {
-  if (!PowerInputOpen() || freezeBallCount <= 0) return;
-  if (!isInTutorial && PlayerRespawning()) return;
+  if (!MayUse(PowerType::FreezeBall, true)) return;
   CarController* car = carController.get();
   if (!car || !grenadeFreeze) return;
   Throw(scene(), grenadeFreeze, *car, TargetAhead(scene(), *car, kFreezeBallWindow));
@@ -96,8 +94,7 @@ void NitrosHandler::TankThrowFireBall() {
 }
 
 void NitrosHandler::ThorsAttack() {
-  if (!PowerInputOpen() || tornedoCount <= 0) return;
-  if (!isInTutorial && PlayerRespawning()) return;
+  if (!MayUse(PowerType::SlowDown, true)) return;
   CarController* player = carController.get();
   if (!player) return;
   isAnyPowerActive = true;

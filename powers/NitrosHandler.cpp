@@ -37,7 +37,7 @@ const Vector4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 void NitrosHandler::Start() {
   PrefsStore& prefs = PrefsStore::Of(engine());
   for (const PowerKind& k : kPowerKindTable) CountOf(k.type) = prefs.GetInt(k.countKey, 5);
-  nitroMaxTime = static_cast<float>(prefs.GetInt("NitrosTime", 3));
+  nitroMaxTime = static_cast<float>(SavedPowerTime(prefs, PowerType::Nitro));
   nitroActiveTime = nitroMaxTime;
   if (Image* gauge = slider.get()) gauge->SetFillAmount(nitroMaxTime > 0.0f ? 1.0f : 0.0f);
   BindAllies();
@@ -49,9 +49,20 @@ void NitrosHandler::Start() {
   Invoke("StartRace", 6.0f, [this] { StartRace(); });
 }
 
+Game_Manager* NitrosHandler::Manager() const {
+  if (!gameManager_)
+    if (GameObject* gmObj = scene().Find("Game_Manager")) gameManager_ = gmObj->GetComponent<Game_Manager>();
+  return gameManager_.get();
+}
+
+bool NitrosHandler::RaceHaltedOrOver() const {
+  if (const Game_Manager* gm = Manager(); gm && (gm->b_Pause || gm->isRaceFinished)) return true;
+  const CarController* car = carController.get();
+  return car && car->raceIsFinished;
+}
+
 void NitrosHandler::DelayStart() {
-  GameObject* gmObj = scene().Find("Game_Manager");
-  Game_Manager* gm = gmObj ? gmObj->GetComponent<Game_Manager>() : nullptr;
+  Game_Manager* gm = Manager();
   if (!gm || gm->list_Cars.empty()) return;
   CarController* car = gm->list_Cars[0].get();
   if (!car) return;
@@ -96,21 +107,23 @@ int& NitrosHandler::CountOf(PowerType p) {
 
 int NitrosHandler::CountOf(PowerType p) const { return const_cast<NitrosHandler*>(this)->CountOf(p); }
 
-Text* NitrosHandler::LabelOf(PowerType p) const {
+Ref<Text>& NitrosHandler::CountTextOf(PowerType p) {
   switch (p) {
-    case PowerType::Nitro: return nitroCountText.get();
-    case PowerType::Fireball: return fireballCountText.get();
-    case PowerType::FreezeBall: return freezeBallCountText.get();
-    case PowerType::SlowDown: return tornedoCountText.get();
-    case PowerType::HorsePower: return horseSummonCountText.get();
-    case PowerType::TankPower: return tankSummonCountText.get();
-    case PowerType::BullPower: return bullSummonCountText.get();
-    case PowerType::CallBaby: return callKidCountText.get();
-    case PowerType::CallPolice: return callPoliceCountText.get();
-    case PowerType::CallJW: return callJWCountText.get();
+    case PowerType::Nitro: return nitroCountText;
+    case PowerType::Fireball: return fireballCountText;
+    case PowerType::FreezeBall: return freezeBallCountText;
+    case PowerType::SlowDown: return tornedoCountText;
+    case PowerType::HorsePower: return horseSummonCountText;
+    case PowerType::TankPower: return tankSummonCountText;
+    case PowerType::BullPower: return bullSummonCountText;
+    case PowerType::CallBaby: return callKidCountText;
+    case PowerType::CallPolice: return callPoliceCountText;
+    case PowerType::CallJW: return callJWCountText;
   }
-  return nullptr;
+  return fireballCountText;
 }
+
+Text* NitrosHandler::LabelOf(PowerType p) const { return const_cast<NitrosHandler*>(this)->CountTextOf(p).get(); }
 
 void NitrosHandler::RefreshCountLabels() {
   for (const PowerKind& k : kPowerKindTable) {
@@ -150,11 +163,15 @@ void NitrosHandler::AddPower(PowerType p, int n) {
   CurrentPowerDecider(p);
 }
 
-void NitrosHandler::UseEnding(PowerType p) {
+void NitrosHandler::SpendOne(PowerType p) {
   int& n = CountOf(p);
   n = std::max(n - 1, 0);
   PrefsStore::Of(engine()).SetInt(KindOf(p).countKey, n);
   events().Emit("power", {{"car", std::int64_t{1}}, {"power", std::string(KindOf(p).name)}, {"left", std::int64_t{n}}});
+}
+
+void NitrosHandler::UseEnding(PowerType p) {
+  SpendOne(p);
   RefreshCountLabels();
   StartSequence("CloseScroller", CloseScroller());
   CurrentPowerDecider(p);
@@ -166,16 +183,16 @@ bool NitrosHandler::PlayerRespawning() const {
 }
 
 int NitrosHandler::PowerTime(PowerType p) const {
-  return PrefsStore::Of(engine()).GetInt(KindOf(p).timeKey, KindOf(p).timeDefault);
+  return SavedPowerTime(PrefsStore::Of(engine()), p);
 }
 
 bool NitrosHandler::PowerInputOpen() const {
-  if (!isRaceStarted && !isInTutorial) return false;
-  if (const GameObject* gmObj = scene().Find("Game_Manager"))
-    if (const Game_Manager* gm = gmObj->GetComponent<Game_Manager>(); gm && gm->b_Pause) return false;
-  if (time().timeScale() <= 0.0f) return false;
-  const CarController* car = carController.get();
-  return !(car && car->raceIsFinished);
+  return (isRaceStarted || isInTutorial) && !RaceHaltedOrOver() && time().timeScale() > 0.0f;
+}
+
+bool NitrosHandler::MayUse(PowerType p, bool tutorialIgnoresRespawn) const {
+  if (CountOf(p) <= 0 || !PowerInputOpen()) return false;
+  return !PlayerRespawning() || (tutorialIgnoresRespawn && isInTutorial);
 }
 
 void NitrosHandler::DeactivatePower() { isAnyPowerActive = false; }
@@ -220,28 +237,11 @@ constexpr float kWheelOpenTime = 10.0f;
 constexpr double kWheelFoldTime = 0.35;
 // Degrees the wheel turns per drag step.
 constexpr float kWheelStep = 8.0f;
-// The wheel's ten buttons in their order (keys 1 ... 9, 0).
-constexpr NitrosHandler::PowerType kWheelOrder[] = {
-    NitrosHandler::PowerType::Fireball,   NitrosHandler::PowerType::FreezeBall, NitrosHandler::PowerType::Nitro,
-    NitrosHandler::PowerType::SlowDown,   NitrosHandler::PowerType::CallJW,     NitrosHandler::PowerType::CallPolice,
-    NitrosHandler::PowerType::CallBaby,   NitrosHandler::PowerType::BullPower,  NitrosHandler::PowerType::HorsePower,
-    NitrosHandler::PowerType::TankPower,
-};
 constexpr KeyCode kWheelKeys[] = {KeyCode::Alpha1, KeyCode::Alpha2, KeyCode::Alpha3, KeyCode::Alpha4, KeyCode::Alpha5,
                                   KeyCode::Alpha6, KeyCode::Alpha7, KeyCode::Alpha8, KeyCode::Alpha9, KeyCode::Alpha0};
 
 void SetActiveIf(GameObject* o, bool active) {
   if (o && o->activeSelf() != active) o->SetActive(active);
-}
-
-// The race is held by the pause broadcast, or the player's car has finished: nothing may keep it
-// slowed then.
-bool RaceHaltedOrOver(const NitrosHandler& h) {
-  if (const GameObject* gmObj = h.scene().Find("Game_Manager"))
-    if (const Game_Manager* gm = gmObj->GetComponent<Game_Manager>(); gm && (gm->b_Pause || gm->isRaceFinished))
-      return true;
-  const CarController* car = h.carController.get();
-  return car && car->raceIsFinished;
 }
 
 // The share of a full charge left, for the gauge. A charge time of 0 (or less) holds no nitro.
@@ -272,7 +272,7 @@ void NitrosHandler::Update() {
 
   // The open wheel closes by itself after a while, and at once when the race is paused or over.
   if (powerUpCanvasDisplayTimer > 0.0f) powerUpCanvasDisplayTimer -= time().unscaledDeltaTime();
-  if (isScrollerOn && !isInTutorial && (powerUpCanvasDisplayTimer <= 0.0f || RaceHaltedOrOver(*this)))
+  if (isScrollerOn && !isInTutorial && (powerUpCanvasDisplayTimer <= 0.0f || RaceHaltedOrOver()))
     StartSequence("CloseScroller", CloseScroller());
 
   if (!isInTutorial) {
@@ -352,7 +352,7 @@ void NitrosHandler::PowerButtonUpTutorial() {
 void NitrosHandler::OnButtonPressed() {
   if (isAnyPowerActive) return;
   // Opening the wheel slows the race: never while it is paused or over.
-  if (RaceHaltedOrOver(*this) || time().timeScale() <= 0.0f) return;
+  if (RaceHaltedOrOver() || time().timeScale() <= 0.0f) return;
   StopSequence("CloseScroller");
   SetActiveIf(powerUpScroller.get(), true);
   SetActiveIf(powerUpButton.get(), false);
@@ -481,18 +481,14 @@ void NitrosHandler::NitroTick(float dt) {
       car->Btn_AccelerationActivate();
       isNitrosAccelerated = true;
       SetActiveIf(wrapEffect.get(), true);
-      const bool startPlaying = nitrosStartSnd && nitrosStartSnd->isPlaying();
-      const bool loopPlaying = nitrosLoopSnd && nitrosLoopSnd->isPlaying();
-      if (!startPlaying && !loopPlaying && !IsSequenceRunning("StartNitrosSound"))
-        StartSequence("StartNitrosSound", StartNitrosSound());
+      if (!NitroSoundPlaying() && !IsSequenceRunning("StartNitrosSound")) StartSequence("StartNitrosSound", StartNitrosSound());
     } else {
       // Spent while still held: the top speed falls back, the accelerator stays down.
       boostEnded();
       if (std::abs(top - normalSpeed) > 0.1f) setTop(math::Lerp(top, normalSpeed, 20.0f * dt));
       car->Btn_AccelerationActivate();
       SetActiveIf(wrapEffect.get(), false);
-      if ((nitrosStartSnd && nitrosStartSnd->isPlaying()) || (nitrosLoopSnd && nitrosLoopSnd->isPlaying()))
-        StopNitrosSound();
+      if (NitroSoundPlaying()) StopNitrosSound();
     }
     if (Image* gauge = slider.get()) gauge->SetFillAmount(GaugeFraction(*this));
     return;
@@ -510,16 +506,10 @@ void NitrosHandler::NitroTick(float dt) {
   if (top != normalSpeed) setTop(std::abs(top - normalSpeed) > 0.1f ? math::Lerp(top, normalSpeed, 20.0f * dt) : normalSpeed);
   if (spent) {
     nitroActiveTime = nitroMaxTime;
-    if (nitroCount > 0) {
-      --nitroCount;
-      PrefsStore::Of(engine()).SetInt(KindOf(PowerType::Nitro).countKey, nitroCount);
-      events().Emit("power", {{"car", std::int64_t{1}}, {"power", std::string(KindOf(PowerType::Nitro).name)},
-                              {"left", std::int64_t{nitroCount}}});
-    }
+    if (nitroCount > 0) SpendOne(PowerType::Nitro);
     RefreshCountLabels();
   }
-  if ((nitrosStartSnd && nitrosStartSnd->isPlaying()) || (nitrosLoopSnd && nitrosLoopSnd->isPlaying()))
-    StopNitrosSound();
+  if (NitroSoundPlaying()) StopNitrosSound();
   SetActiveIf(wrapEffect.get(), false);
   if (Image* gauge = slider.get()) gauge->SetFillAmount(GaugeFraction(*this));
 }
@@ -531,6 +521,10 @@ Sequence NitrosHandler::StartNitrosSound() {
   co_await WaitForSeconds(wait);
   AudioSource* loop = nitrosLoopSnd.get();
   if (loop && !loop->isPlaying() && isNitroActive) loop->Play();
+}
+
+bool NitrosHandler::NitroSoundPlaying() const {
+  return (nitrosStartSnd && nitrosStartSnd->isPlaying()) || (nitrosLoopSnd && nitrosLoopSnd->isPlaying());
 }
 
 void NitrosHandler::StopNitrosSound() {

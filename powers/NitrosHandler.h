@@ -39,6 +39,7 @@ class RadialLayout;
 namespace game {
 
 class CarController;
+class Game_Manager;
 class JohnWickHandler;
 class RewardAdCaller;
 
@@ -143,6 +144,8 @@ class NitrosHandler : public platform::Component {
   int& CountOf(PowerType _power);
   int CountOf(PowerType _power) const;
   platform::Text* LabelOf(PowerType _power) const;
+  // The field that holds a kind's count label.
+  platform::Ref<platform::Text>& CountTextOf(PowerType _power);
   void RefreshCountLabels();
   // The common ending of every use: the count goes down by one (never below 0) and is written to
   // its key, the labels refresh, the wheel closes and the quick button keeps this kind while any
@@ -150,6 +153,9 @@ class NitrosHandler : public platform::Component {
   void UseEnding(PowerType _power);
   // Whether the player's car is being put back on the road (powers wait for it).
   bool PlayerRespawning() const;
+  // Whether a use of `kind` may go ahead: some left, the power controls open and the player's car
+  // on the road (in the tutorial, with `tutorialIgnoresRespawn`, also while it is put back).
+  bool MayUse(PowerType _power, bool tutorialIgnoresRespawn = false) const;
   // The seconds a power lasts, from its duration key.
   int PowerTime(PowerType _power) const;
 
@@ -207,6 +213,15 @@ class NitrosHandler : public platform::Component {
 
  private:
   void DelayStart();
+  // The race manager of the scene (found once), and whether it holds the race or the player's car
+  // has finished: the controls close then, and nothing may keep the race slowed.
+  Game_Manager* Manager() const;
+  bool RaceHaltedOrOver() const;
+  // One of a kind spent: the count down by one (never below 0), written to its key, and a
+  // "power" event.
+  void SpendOne(PowerType _power);
+  bool NitroSoundPlaying() const;
+  mutable platform::Ref<Game_Manager> gameManager_;
   // Finds the scene's allies (the agent's car handler) when the race scene starts.
   void BindAllies();
   platform::Sequence CloseScroller();

@@ -11,21 +11,13 @@
 #include "powers/BoyAnimator.h"
 #include "powers/CallKidManager.h"
 #include "powers/NitrosHandler.h"
+#include "powers/PowerPickUp.h"
 #include "progression/PrefsStore.h"
 #include "race/CarController.h"
 
 using namespace platform;
 
 namespace game {
-
-namespace {
-// A state that sets only the top speed.
-CarController::StateValues Speed(float maxSpeed) {
-  CarController::StateValues v;
-  v.maxSpeed = maxSpeed;
-  return v;
-}
-}  // namespace
 
 void PickUpCar::Start() {
   if (!animator) animator = gameObject().GetComponentInChildren<BoyAnimator>(true);
@@ -86,7 +78,7 @@ void PickUpCar::Grab(CarController& car) {
 
 Sequence PickUpCar::CallPickUp(Ref<CarController> car) {
   if (CarController* c = car.get()) {
-    if (Held* h = Find(*c)) h->token = c->BeginPowerState(CarController::PowerState::Grabbed, Speed(kSlowSpeed));
+    if (Held* h = Find(*c)) h->token = c->BeginPowerState(CarController::PowerState::Grabbed, CarController::StateValues::TopSpeed(kSlowSpeed));
     events().Emit("hit", {{"car", std::int64_t{c->playerNumber}}, {"by", std::string("child")}});
   }
   co_await WaitForSeconds(1.0);
@@ -94,7 +86,7 @@ Sequence PickUpCar::CallPickUp(Ref<CarController> car) {
   Held* h = c ? Find(*c) : nullptr;
   if (!c || !h) co_return;
   c->SetHold(CarController::HoldReason::Child, true);
-  if (h->token != 0) c->UpdatePowerState(h->token, Speed(kHeldSpeed));
+  if (h->token != 0) c->UpdatePowerState(h->token, CarController::StateValues::TopSpeed(kHeldSpeed));
   c->DurationBeforeCarRespawn = kHeldRespawnTime;
   if (GameObject* hand = handParent.get()) {
     c->transform().SetParent(&hand->transform(), false);
@@ -103,7 +95,7 @@ Sequence PickUpCar::CallPickUp(Ref<CarController> car) {
   }
   h->inHand = true;
   c->pauseRespwaning = true;
-  const int t = PrefsStore::Of(engine()).GetInt("Call KidTime", 10);
+  const int t = SavedPowerTime(PrefsStore::Of(engine()), PowerPickUp::PowerType::CallBaby);
   Invoke("ReleaseCar", static_cast<float>(t), [this, car] {
     if (CarController* held = car.get()) ReleaseCar(*held);
   });
@@ -123,9 +115,7 @@ void PickUpCar::ReleaseCar(CarController& car) {
   const int token = h->token;
   const bool inHand = h->inHand;
   held_.erase(held_.begin() + (h - held_.data()));
-  if (deadEffect)
-    if (GameObject* fx = scene().Instantiate(*deadEffect, transform().position(), math::Euler(-90.0f, 0.0f, 0.0f)))
-      scene().Destroy(fx, 3.0f);
+  scene().InstantiateFor(deadEffect, transform().position(), math::Euler(-90.0f, 0.0f, 0.0f), 3.0f);
   if (token != 0) car.EndPowerState(token);
   car.SetBaseMaxSpeed(kDropSpeed);
   if (inHand) {

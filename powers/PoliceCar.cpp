@@ -17,11 +17,6 @@ void PoliceCar::Awake() {
   if (!carController) carController = GetComponent<CarController>();
 }
 
-void PoliceCar::Effect(const TemplateRef& t, const Vector3& at, float life) {
-  if (!t) return;
-  if (GameObject* fx = scene().Instantiate(*t, at, math::Identity())) scene().Destroy(fx, life);
-}
-
 void PoliceCar::ActivateCars(bool _isManual, const Vector3& _initialPosition) {
   if (RigidBody* body = GetComponent<RigidBody>()) {
     body->SetPosition(_initialPosition);
@@ -32,7 +27,7 @@ void PoliceCar::ActivateCars(bool _isManual, const Vector3& _initialPosition) {
   if (CarPathFollow* follow = GetComponent<CarPathFollow>()) follow->progressDistance = progressDistance;
   if (_isManual) isManuallyActivated = true;
   if (CarController* own = carController.get()) own->pauseRespwaning = false;
-  Effect(entryEffect, transform().position(), kEffectTime);
+  scene().InstantiateFor(entryEffect, transform().position(), math::Identity(), kEffectTime);
 }
 
 void PoliceCar::OnTriggerEnter(GameObject& other) {
@@ -52,11 +47,8 @@ void PoliceCar::OnTriggerEnter(GameObject& other) {
   holding_ = true;
   caughtToken_ = car->BeginPowerState(CarController::PowerState::Caught);
   events().Emit("hit", {{"car", std::int64_t{car->playerNumber}}, {"by", std::string("police")}});
-  if (policeCaughtEffect)
-    if (GameObject* fx = scene().Instantiate(*policeCaughtEffect, &car->transform())) {
-      fx->transform().SetLocalPosition(Vector3(0.0f, 0.15f, 0.0f));
-      scene().Destroy(fx, kHoldTime);
-    }
+  if (GameObject* fx = scene().InstantiateFor(policeCaughtEffect, &car->transform(), kHoldTime))
+    fx->transform().SetLocalPosition(Vector3(0.0f, 0.15f, 0.0f));
   Invoke("ReleaseCar", kHoldTime, [this] { ReleaseCar(); });
 }
 
@@ -81,7 +73,7 @@ Sequence PoliceCar::CallReleaseCar() {
     const CarController* own = carController.get();
     return !own || !own->b_CarIsRespawning;
   });
-  Effect(entryEffect, transform().position(), kEffectTime);
+  scene().InstantiateFor(entryEffect, transform().position(), math::Identity(), kEffectTime);
   isCalled = false;
   otherCar.reset();
   DeactivePolice();

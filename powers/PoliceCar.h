@@ -48,7 +48,6 @@ class PoliceCar : public platform::Component {
 
  private:
   platform::Sequence CallReleaseCar();
-  void Effect(const platform::TemplateRef& t, const platform::Vector3& at, float life);
   bool holding_ = false;
   int caughtToken_ = 0;
 };

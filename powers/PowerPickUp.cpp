@@ -8,11 +8,16 @@
 #include "platform/events/EventStream.h"
 #include "platform/render/ParticleSystem.h"
 #include "powers/NitrosHandler.h"
+#include "progression/PrefsStore.h"
 #include "race/CarController.h"
 
 using namespace platform;
 
 namespace game {
+
+int SavedPowerTime(const PrefsStore& prefs, PowerPickUp::PowerType type) {
+  return prefs.GetInt(KindOf(type).timeKey, KindOf(type).timeDefault);
+}
 
 void PowerPickUp::Start() {
   nitrosHandler = scene().FindObjectOfType<NitrosHandler>();

@@ -13,6 +13,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
+#include "progression/PowerKeys.h"
 
 namespace platform {
 class ParticleSystem;
@@ -21,6 +22,7 @@ class ParticleSystem;
 namespace game {
 
 class NitrosHandler;
+class PrefsStore;
 
 class PowerPickUp : public platform::Component {
  public:
@@ -50,8 +52,8 @@ class PowerPickUp : public platform::Component {
   void OnTriggerEnter(platform::GameObject& other) override;
 };
 
-// What each power kind maps to: its saved count and duration, its icon on the power wheel and the
-// names other parts of the game use for it.
+// What each power kind maps to: its saved count and duration (the keys of the saved progress),
+// its icon on the power wheel and the names other parts of the game use for it.
 struct PowerKind {
   PowerPickUp::PowerType type;
   std::string_view name;           // the kind's own name, as the race's event stream prints it
@@ -62,23 +64,42 @@ struct PowerKind {
   std::string_view rewardString;   // the name a granted reward uses (RewardUserPower)
 };
 
+namespace detail {
+constexpr PowerKind Kind(PowerPickUp::PowerType type, std::string_view name, const PowerKeys& saved, int wheelImage,
+                         std::string_view rewardString) {
+  return {type, name, saved.countKey, saved.timeKey, saved.raceTimeDefault, wheelImage, rewardString};
+}
+}  // namespace detail
+
 inline constexpr int kPowerKinds = 10;
+// In the order of PowerType; the saved keys come from the progress's own table (its order differs).
 inline constexpr std::array<PowerKind, kPowerKinds> kPowerKindTable{{
-    {PowerPickUp::PowerType::Nitro, "Nitro", "NitroCount", "NitrosTime", 3, 0, "Nitro"},
-    {PowerPickUp::PowerType::Fireball, "Fireball", "FireBallCount", "FireballTime", 3, 1, "FireBall"},
-    {PowerPickUp::PowerType::FreezeBall, "FreezeBall", "FreezeBallCount", "FreezeTime", 3, 3, "FreezeBall"},
-    {PowerPickUp::PowerType::SlowDown, "SlowDown", "TorendoCount", "Slow DownTime", 5, 2, "Torendo"},
-    {PowerPickUp::PowerType::HorsePower, "HorsePower", "HorseSummonCount", "Horse PowerTime", 5, 9, "HorsePower"},
-    {PowerPickUp::PowerType::TankPower, "TankPower", "TankSummonCount", "Tank PowerTime", 5, 5, "TankSummon"},
-    {PowerPickUp::PowerType::BullPower, "BullPower", "BullSummonCount", "Bull PowerTime", 5, 4, "BullPower"},
-    {PowerPickUp::PowerType::CallBaby, "CallBaby", "CallKidCount", "Call KidTime", 10, 8, "CallKid"},
-    {PowerPickUp::PowerType::CallPolice, "CallPolice", "CallPoliceCount", "Call PoliceTime", 10, 7, "CallPolice"},
-    {PowerPickUp::PowerType::CallJW, "CallJW", "CallJW", "Call JohnwickTime", 10, 6, "CallJW"},
+    detail::Kind(PowerPickUp::PowerType::Nitro, "Nitro", keys::Powers[0], 0, "Nitro"),
+    detail::Kind(PowerPickUp::PowerType::Fireball, "Fireball", keys::Powers[1], 1, "FireBall"),
+    detail::Kind(PowerPickUp::PowerType::FreezeBall, "FreezeBall", keys::Powers[2], 3, "FreezeBall"),
+    detail::Kind(PowerPickUp::PowerType::SlowDown, "SlowDown", keys::Powers[3], 2, "Torendo"),
+    detail::Kind(PowerPickUp::PowerType::HorsePower, "HorsePower", keys::Powers[5], 9, "HorsePower"),
+    detail::Kind(PowerPickUp::PowerType::TankPower, "TankPower", keys::Powers[6], 5, "TankSummon"),
+    detail::Kind(PowerPickUp::PowerType::BullPower, "BullPower", keys::Powers[4], 4, "BullPower"),
+    detail::Kind(PowerPickUp::PowerType::CallBaby, "CallBaby", keys::Powers[8], 8, "CallKid"),
+    detail::Kind(PowerPickUp::PowerType::CallPolice, "CallPolice", keys::Powers[7], 7, "CallPolice"),
+    detail::Kind(PowerPickUp::PowerType::CallJW, "CallJW", keys::Powers[9], 6, "CallJW"),
 }};
+
+// The power wheel's ten buttons in their order (the keys 1 ... 9, 0 in turn).
+inline constexpr std::array<PowerPickUp::PowerType, kPowerKinds> kWheelOrder{
+    PowerPickUp::PowerType::Fireball,   PowerPickUp::PowerType::FreezeBall, PowerPickUp::PowerType::Nitro,
+    PowerPickUp::PowerType::SlowDown,   PowerPickUp::PowerType::CallJW,     PowerPickUp::PowerType::CallPolice,
+    PowerPickUp::PowerType::CallBaby,   PowerPickUp::PowerType::BullPower,  PowerPickUp::PowerType::HorsePower,
+    PowerPickUp::PowerType::TankPower,
+};
 
 constexpr const PowerKind& KindOf(PowerPickUp::PowerType t) {
   return kPowerKindTable[static_cast<std::size_t>(t)];
 }
 constexpr bool IsPowerType(int value) { return value >= 0 && value < kPowerKinds; }
+
+// The whole seconds a power lasts: its duration key, or the kind's default when none is saved.
+int SavedPowerTime(const PrefsStore& prefs, PowerPickUp::PowerType type);
 
 }  // namespace game

@@ -299,6 +299,12 @@ class CarController : public platform::Component {
     std::optional<float> maxSpeed;
     std::optional<float> force;
     std::optional<float> rotationSpeed;
+    // A state that sets the top speed only.
+    static StateValues TopSpeed(float v) {
+      StateValues s;
+      s.maxSpeed = v;
+      return s;
+    }
   };
   // Starts one state on the car ("state_start" in the event stream) and returns the token that
   // ends exactly it ("state_end"). Tokens are never 0.
@@ -383,6 +389,8 @@ class CarController : public platform::Component {
   platform::Sequence SlowDown(float delay);
   platform::Sequence ActivateBullPower(float delay);
   platform::Sequence ActivateHorsePower(float delay);
+  // The bull and the horse: one charge, two looks.
+  platform::Sequence Charge(PowerState state, float delay);
   platform::Sequence ActivateTank(platform::TemplateRef tank, float delay);
   // The power controls when they drive this car's nitro (their normalSpeed is then the base).
   NitrosHandler* BoundNitro() const;
@@ -393,6 +401,8 @@ class CarController : public platform::Component {
   void EndPowerSequence(PowerSequenceGuard& guard, bool cutShort);
   // Puts an effect template under the body group (or the car) and returns it.
   platform::GameObject* AttachEffect(const platform::ObjectTemplate& t);
+  // The power controls' burst (their thunder effect) where the car is, for a few seconds.
+  void Burst(const NitrosHandler* powers);
   // The charges' aftermath once one ends: sounds, music pitch and skid marks as the charges still
   // on want them.
   void SettleCharges(NitrosHandler* powers);

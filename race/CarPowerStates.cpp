@@ -55,12 +55,6 @@ bool IsInflicted(CarController::PowerState s) {
   return s != S::Bull && s != S::Horse && s != S::Tank;
 }
 
-CarController::StateValues TopSpeed(float v) {
-  CarController::StateValues values;
-  values.maxSpeed = v;
-  return values;
-}
-
 void PlaySound(const Ref<AudioSource>& s) {
   if (AudioSource* a = s.get()) a->Play();
 }
@@ -133,7 +127,7 @@ GameObject* CarController::AttachEffect(const ObjectTemplate& t) {
 Sequence CarController::FreezeCar(float delay) {
   PowerSequenceGuard guard(*this, PowerState::Frozen);
   SetHold(HoldReason::Freeze, true);
-  guard.token = BeginPowerState(PowerState::Frozen, TopSpeed(kFrozenMaxSpeed));
+  guard.token = BeginPowerState(PowerState::Frozen, StateValues::TopSpeed(kFrozenMaxSpeed));
   StopAcceleration = true;
   if (effect)
     if (GameObject* fx = AttachEffect(*effect)) {
@@ -159,7 +153,7 @@ Sequence CarController::FireCar(float delay) {
 
 Sequence CarController::SlowDown(float delay) {
   PowerSequenceGuard guard(*this, PowerState::Slowed);
-  guard.token = BeginPowerState(PowerState::Slowed, TopSpeed(kSlowedMaxSpeed));
+  guard.token = BeginPowerState(PowerState::Slowed, StateValues::TopSpeed(kSlowedMaxSpeed));
   StopAcceleration = true;
   // The car's own renderers go black (the effect keeps its colours). A renderer already black
   // from another slow-down keeps the tint it had before that one.
@@ -178,60 +172,34 @@ Sequence CarController::SlowDown(float delay) {
   guard.Finish();
 }
 
-Sequence CarController::ActivateBullPower(float delay) {
-  PowerSequenceGuard guard(*this, PowerState::Bull);
-  isBullPowerOn = true;
-  NitrosHandler* powers = scene().FindObjectOfType<NitrosHandler>();
-  guard.powers = powers;
-  if (powers) {
-    PlaySound(powers->bullStartSnd);
-    PlaySound(powers->bullLoopSnd);
-    if (AudioSource* music = powers->mainBgSnd.get()) music->pitch = kBullMusicPitch;
-  }
-  for (const Ref<AudioSource>* s : {&audio_, &objSkid_Sound, &obj_CarImpact_Sound}) StopSound(*s);
-  HideCar();
-  if (powers) {
-    if (powers->thorEffect)
-      if (GameObject* o = scene().Instantiate(*powers->thorEffect, transform().position(), math::Identity())) scene().Destroy(o, kBurstSeconds);
-    if (powers->bullTemplate)
-      if (GameObject* bull = AttachEffect(*powers->bullTemplate)) {
-        bull->transform().SetLocalPosition(Vector3(0.0f, kChargeModelY, 0.0f));
-        bull->transform().SetLocalRotation(math::Identity());
-        guard.model = bull;
-      }
-  }
-  if (Zev_Skid* skid = GetComponent<Zev_Skid>()) skid->SetEnabled(false);
-  const float top = std::min(BaseMaxSpeed() + kBullSpeedChange, kTransformSpeedCap);
-  guard.token = BeginPowerState(PowerState::Bull, TopSpeed(top));
-  co_await WaitForSeconds(delay);
-  guard.Finish();
-}
+Sequence CarController::ActivateBullPower(float delay) { return Charge(PowerState::Bull, delay); }
+Sequence CarController::ActivateHorsePower(float delay) { return Charge(PowerState::Horse, delay); }
 
-Sequence CarController::ActivateHorsePower(float delay) {
-  PowerSequenceGuard guard(*this, PowerState::Horse);
-  isHorsePowerOn = true;
+Sequence CarController::Charge(PowerState state, float delay) {
+  const bool bull = state == PowerState::Bull;
+  PowerSequenceGuard guard(*this, state);
+  (bull ? isBullPowerOn : isHorsePowerOn) = true;
   NitrosHandler* powers = scene().FindObjectOfType<NitrosHandler>();
   guard.powers = powers;
   if (powers) {
-    PlaySound(powers->horseStartSnd);
-    PlaySound(powers->horseLoopSnd);
-    if (AudioSource* music = powers->mainBgSnd.get()) music->pitch = kHorseMusicPitch;
+    PlaySound(bull ? powers->bullStartSnd : powers->horseStartSnd);
+    PlaySound(bull ? powers->bullLoopSnd : powers->horseLoopSnd);
+    if (AudioSource* music = powers->mainBgSnd.get()) music->pitch = bull ? kBullMusicPitch : kHorseMusicPitch;
   }
   for (const Ref<AudioSource>* s : {&audio_, &objSkid_Sound, &obj_CarImpact_Sound}) StopSound(*s);
   HideCar();
   if (powers) {
-    if (powers->thorEffect)
-      if (GameObject* o = scene().Instantiate(*powers->thorEffect, transform().position(), math::Identity())) scene().Destroy(o, kBurstSeconds);
-    if (powers->horseTemplate)
-      if (GameObject* horse = AttachEffect(*powers->horseTemplate)) {
-        horse->transform().SetLocalPosition(Vector3(0.0f, kChargeModelY, 0.0f));
-        horse->transform().SetLocalRotation(math::Identity());
-        guard.model = horse;
+    Burst(powers);
+    if (const TemplateRef& look = bull ? powers->bullTemplate : powers->horseTemplate)
+      if (GameObject* model = AttachEffect(*look)) {
+        model->transform().SetLocalPosition(Vector3(0.0f, kChargeModelY, 0.0f));
+        model->transform().SetLocalRotation(math::Identity());
+        guard.model = model;
       }
   }
-  const float top = std::min(BaseMaxSpeed() + kHorseSpeedChange, kTransformSpeedCap);
-  guard.token = BeginPowerState(PowerState::Horse, TopSpeed(top));
   if (Zev_Skid* skid = GetComponent<Zev_Skid>()) skid->SetEnabled(false);
+  const float top = std::min(BaseMaxSpeed() + (bull ? kBullSpeedChange : kHorseSpeedChange), kTransformSpeedCap);
+  guard.token = BeginPowerState(state, StateValues::TopSpeed(top));
   co_await WaitForSeconds(delay);
   guard.Finish();
 }
@@ -242,15 +210,14 @@ Sequence CarController::ActivateTank(TemplateRef tank, float delay) {
   HideCar();
   NitrosHandler* powers = scene().FindObjectOfType<NitrosHandler>();
   guard.powers = powers;
-  if (powers && powers->thorEffect)
-    if (GameObject* o = scene().Instantiate(*powers->thorEffect, transform().position(), math::Identity())) scene().Destroy(o, kBurstSeconds);
+  Burst(powers);
   if (tank)
     if (GameObject* model = AttachEffect(*tank)) {
       model->transform().SetLocalPosition(Vector3(0.0f, kTankModelY, 0.0f));
       guard.model = model;
     }
   const float top = std::min(BaseMaxSpeed() + kTankSpeedChange, kTransformSpeedCap);
-  guard.token = BeginPowerState(PowerState::Tank, TopSpeed(top));
+  guard.token = BeginPowerState(PowerState::Tank, StateValues::TopSpeed(top));
   co_await WaitForSeconds(delay);
   guard.Finish();
 }
@@ -260,8 +227,7 @@ void CarController::EndPowerSequence(PowerSequenceGuard& g, bool cutShort) {
   auto burstAndDestroyModel = [&] {
     GameObject* model = g.model.get();
     if (!model) return;
-    if (!cutShort && powers && powers->thorEffect)
-      if (GameObject* o = scene().Instantiate(*powers->thorEffect, transform().position(), math::Identity())) scene().Destroy(o, kBurstSeconds);
+    if (!cutShort) Burst(powers);
     scene().Destroy(model);
   };
   EndPowerState(g.token);
@@ -318,6 +284,10 @@ void CarController::SettleCharges(NitrosHandler* powers) {
   if (music) music->pitch = kNormalMusicPitch;
   for (const Ref<AudioSource>* s : {&audio_, &objSkid_Sound, &obj_CarImpact_Sound}) PlaySound(*s);
   if (Zev_Skid* skid = GetComponent<Zev_Skid>()) skid->SetEnabled(true);
+}
+
+void CarController::Burst(const NitrosHandler* powers) {
+  if (powers) scene().InstantiateFor(powers->thorEffect, transform().position(), math::Identity(), kBurstSeconds);
 }
 
 void CarController::OnDestroy() { powerStatesClosed_ = true; }

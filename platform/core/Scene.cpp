@@ -108,6 +108,18 @@ GameObject* Scene::Instantiate(const ObjectTemplate& t, Transform* parent) {
   return root;
 }
 
+GameObject* Scene::InstantiateFor(const TemplateRef& t, const Vector3& position, const Quaternion& rotation, float seconds) {
+  GameObject* o = t ? Instantiate(*t, position, rotation) : nullptr;
+  Destroy(o, seconds);
+  return o;
+}
+
+GameObject* Scene::InstantiateFor(const TemplateRef& t, Transform* parent, float seconds) {
+  GameObject* o = t ? Instantiate(*t, parent) : nullptr;
+  Destroy(o, seconds);
+  return o;
+}
+
 void Scene::Destroy(GameObject* obj, float delay) {
   if (!obj || obj->destroying_) return;
   if (delay > 0.0f) {

@@ -42,6 +42,10 @@ class Scene {
   GameObject* CreateObject(std::string name, Transform* parent = nullptr);
   GameObject* Instantiate(const ObjectTemplate& t, const Vector3& position, const Quaternion& rotation);
   GameObject* Instantiate(const ObjectTemplate& t, Transform* parent);  // keeps the template's local pose
+  // A passing effect: the template's copy at the pose (or under `parent`, keeping its local pose),
+  // destroyed after `seconds` of game time. Null, and nothing made, for an empty template.
+  GameObject* InstantiateFor(const TemplateRef& t, const Vector3& position, const Quaternion& rotation, float seconds);
+  GameObject* InstantiateFor(const TemplateRef& t, Transform* parent, float seconds);
   void BeginBuild() { ++buildDepth_; }
   void EndBuild();
   bool building() const { return buildDepth_ > 0; }

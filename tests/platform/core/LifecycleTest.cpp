@@ -140,6 +140,26 @@ TEST(Lifecycle, DestroyAfterDelayUsesGameTime) {
   EXPECT_FALSE(ref);
 }
 
+TEST(Lifecycle, APassingEffectIsMadeWhereAskedAndGoesAfterItsTime) {
+  World w;
+  GameObject* holder = nullptr;
+  w.Load([&](Scene& s, auto&) { holder = s.CreateObject("holder"); });
+  const TemplateRef puff = MakeTemplate("Puff", [](Scene& s) { return s.CreateObject("Puff"); });
+  Ref<GameObject> free(w.scene().InstantiateFor(puff, Vector3(1.0f, 2.0f, 3.0f), math::Identity(), 0.5f));
+  Ref<GameObject> held(w.scene().InstantiateFor(puff, &holder->transform(), 0.5f));
+  ASSERT_TRUE(free);
+  ASSERT_TRUE(held);
+  EXPECT_EQ(free->transform().position(), Vector3(1.0f, 2.0f, 3.0f));
+  EXPECT_EQ(held->transform().parent(), &holder->transform());
+  EXPECT_EQ(w.scene().InstantiateFor(nullptr, Vector3(0.0f), math::Identity(), 0.5f), nullptr);
+  w.engine.RunFrames(29);  // 0.483 s
+  EXPECT_TRUE(free);
+  EXPECT_TRUE(held);
+  w.engine.RunFrames(2);
+  EXPECT_FALSE(free);
+  EXPECT_FALSE(held);
+}
+
 TEST(Lifecycle, UnloadDestroysEverythingAndClearsPublishedRefs) {
   World w;
   static Ref<Recorder> published;
