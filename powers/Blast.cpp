@@ -1,6 +1,5 @@
 #include "powers/Blast.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -8,9 +7,6 @@
 #include "opponents/CarAI.h"
 #include "platform/core/Scene.h"
 #include "platform/events/EventStream.h"
-#include "platform/physics/Collider.h"
-#include "platform/physics/PhysicsWorld.h"
-#include "platform/physics/RigidBody.h"
 #include "race/CarController.h"
 
 using namespace platform;
@@ -32,18 +28,11 @@ void Blast::Explode() {
   scene().InstantiateFor(explodeTemplate, here, math::Identity(), kEffectSeconds);
   // Colliders in reach, each resolved to the car it belongs to; a car with several colliders in
   // reach is hit once.
-  std::vector<CarController*> hit;
-  for (Collider* c : scene().physics().OverlapSphere(here, kReach)) {
-    RigidBody* body = c->attachedRigidbody();
-    GameObject& root = body ? body->gameObject() : c->gameObject();
-    if (!root.CompareTag("Car") && !c->gameObject().CompareTag("Car")) continue;
-    CarController* car = root.GetComponent<CarController>();
-    if (!car) continue;
-    const CarAI* driver = root.GetComponent<CarAI>();
-    if (!driver || !driver->enabled()) continue;  // computer cars only
-    if (std::find(hit.begin(), hit.end(), car) != hit.end()) continue;
-    hit.push_back(car);
-  }
+  std::vector<CarController*> hit = CarController::CarsWithin(scene(), here, kReach);
+  std::erase_if(hit, [](const CarController* car) {
+    const CarAI* driver = car->GetComponent<CarAI>();
+    return !driver || !driver->enabled();  // computer cars only
+  });
   for (CarController* car : hit) {
     if (isFire) car->CallFireCar(kStateSeconds);
     else car->CallFreezeCar(kStateSeconds);

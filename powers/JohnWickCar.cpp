@@ -39,8 +39,10 @@ void JohnWickCar::Fire(CarAI& target) {
   if (CustomProjectile* flight = m->GetComponent<CustomProjectile>()) {
     flight->target = &target.gameObject();
     flight->owner = &gameObject();
+    flight->lifetime = kMissileLife;  // it removes itself, hit or not
+  } else {
+    scene().Destroy(m, kMissileLife);
   }
-  scene().Destroy(m, kMissileLife);
 }
 
 }  // namespace game

@@ -6,8 +6,6 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Scene.h"
 #include "platform/events/EventStream.h"
-#include "platform/physics/Collider.h"
-#include "platform/physics/PhysicsWorld.h"
 #include "powers/BoyAnimator.h"
 #include "powers/CallKidManager.h"
 #include "powers/NitrosHandler.h"
@@ -55,14 +53,8 @@ void PickUpCar::Update() {
   const GameObject* point = pickupPoint.get();
   const Vector3 centre = point ? point->transform().position() : transform().position();
   // A car is several colliders on one body: each car is grabbed once.
-  std::vector<CarController*> cars;
-  for (Collider* c : scene().physics().OverlapSphere(centre, kGrabRadius)) {
-    CarController* car = c->gameObject().GetComponentInParent<CarController>();
-    if (!car || !car->CompareTag("Car") || car->playerNumber == 1) continue;
-    if (car->IsHeldBy(CarController::HoldReason::Child)) continue;
-    if (std::find(cars.begin(), cars.end(), car) == cars.end()) cars.push_back(car);
-  }
-  for (CarController* car : cars) Grab(*car);
+  for (CarController* car : CarController::CarsWithin(scene(), centre, kGrabRadius))
+    if (car->playerNumber != 1 && !car->IsHeldBy(CarController::HoldReason::Child)) Grab(*car);
 }
 
 void PickUpCar::Grab(CarController& car) {

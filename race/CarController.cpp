@@ -1,5 +1,7 @@
 #include "race/CarController.h"
 
+#include <algorithm>
+
 #include "opponents/CarAI.h"
 #include "platform/core/Scene.h"
 #include "platform/events/EventStream.h"
@@ -190,6 +192,17 @@ void CarController::PlayImpact(float volume) {
   if (!impact) return;
   impact->volume = volume;
   if (!impact->isPlaying()) impact->Play();
+}
+
+std::vector<CarController*> CarController::CarsWithin(Scene& scene, const Vector3& centre, float radius) {
+  std::vector<CarController*> cars;
+  for (Collider* c : scene.physics().OverlapSphere(centre, radius)) {
+    const RigidBody* body = c->attachedRigidbody();
+    CarController* car = body ? body->GetComponent<CarController>() : c->gameObject().GetComponentInParent<CarController>();
+    if (!car || !car->CompareTag("Car")) continue;
+    if (std::find(cars.begin(), cars.end(), car) == cars.end()) cars.push_back(car);
+  }
+  return cars;
 }
 
 float CarController::_localVelovity() const {

@@ -239,6 +239,9 @@ class CarController : public platform::Component {
   // through the track's respawn queue. Refused while the car is paused or already respawning.
   // `cause` names who asked, for the race's event stream.
   void RespawnTheCar(std::string_view cause = "request");
+  // The cars with a collider within `radius` of `centre`, each once however many of its colliders
+  // are in reach, in the order the physics finds them.
+  static std::vector<CarController*> CarsWithin(platform::Scene& scene, const platform::Vector3& centre, float radius);
   // The checkpoint nearest the car's route marker (null when the track has none).
   platform::GameObject* FindClosestCheckpoint();
   void DeactivateCar();
