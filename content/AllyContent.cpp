@@ -15,6 +15,7 @@
 
 #include "content/CarTemplates.h"
 #include "content/Layers.h"
+#include "content/LookParts.h"
 #include "content/TrackData.h"
 #include "opponents/CarAI.h"
 #include "opponents/CarPathFollow.h"
@@ -32,11 +33,11 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-#include "powers/CustomProjectile.h"
 #include "powers/ActivatePolice.h"
 #include "powers/BoyAnimator.h"
 #include "powers/BoySoundController.h"
 #include "powers/CallKidManager.h"
+#include "powers/CustomProjectile.h"
 #include "powers/JohnWickCar.h"
 #include "powers/JohnWickHandler.h"
 #include "powers/NitrosHandler.h"
@@ -48,6 +49,9 @@
 using namespace platform;
 
 namespace content {
+
+using look::Rgb;
+using look::At;
 
 namespace {
 
@@ -65,8 +69,6 @@ constexpr float kPoliceLane = 0.35f;       // m either side of the centre line
 constexpr float kChildSetBack = 0.35f;     // m outside the road's edge (the walls are 5 cm thick)
 constexpr float kChildSpots[] = {0.12f, 0.37f, 0.62f, 0.87f};
 
-Vector4 Rgb(float r, float g, float b) { return {r, g, b, 1.0f}; }
-Matrix4 At(float x, float y, float z) { return glm::translate(Matrix4(1.0f), Vector3(x, y, z)); }
 Matrix4 Turn(const Matrix4& m, float degrees, const Vector3& axis) { return glm::rotate(m, degrees * math::Deg2Rad, axis); }
 
 void Box(Mesh& m, const Vector3& size, const Vector4& colour, float x, float y, float z) {

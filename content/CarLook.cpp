@@ -8,6 +8,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "content/Layers.h"
+#include "content/LookParts.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/MeshBuilder.h"
@@ -20,6 +21,8 @@ using namespace platform;
 
 namespace content {
 
+using look::At;
+
 namespace {
 
 // Heights in the car's frame: the root rides 10 cm above the floor; the Body object sits 2 cm
@@ -30,7 +33,6 @@ constexpr float kWheelRadius = 0.035f;
 constexpr float kWheelWidth = 0.03f;
 constexpr float kWheelOut = 0.012f;  // the tyre sits this far outside the wheel's pivot
 
-Matrix4 At(float x, float y, float z) { return glm::translate(Matrix4(1.0f), Vector3(x, y, z)); }
 
 // A box centred at (x, y, z) in the car's frame.
 void Part(Mesh& m, const Vector3& size, const Vector4& colour, float x, float y, float z) {

@@ -31,6 +31,27 @@ inline platform::GameObject* Element(platform::Scene& s, const std::string& name
   return o;
 }
 
+// A child filling the part of its parent between the fractions `from` and `to` (x and y), less
+// `padding` on each side.
+inline platform::GameObject* Inset(platform::Scene& s, const std::string& name, platform::Transform* parent,
+                                   platform::Vector2 from, platform::Vector2 to,
+                                   platform::Vector2 padding = platform::Vector2(0.0f)) {
+  platform::GameObject* o = s.CreateObject(name, parent);
+  o->SetLayer(layers::UI);
+  auto* rt = o->AddComponent<platform::RectTransform>();
+  rt->anchorMin = from;
+  rt->anchorMax = to;
+  rt->pivot = platform::Vector2(0.5f);
+  rt->anchoredPosition = platform::Vector2(0.0f);
+  rt->sizeDelta = -2.0f * padding;
+  return o;
+}
+
+// A child filling its parent less `padding` on each side.
+inline platform::GameObject* Fill(platform::Scene& s, const std::string& name, platform::Transform* parent, float padding = 0.0f) {
+  return Inset(s, name, parent, platform::Vector2(0.0f), platform::Vector2(1.0f), platform::Vector2(padding));
+}
+
 inline platform::Text* Label(platform::GameObject* o, const std::string& text, float size, platform::TextAnchor alignment,
                              const platform::Vector4& color = kTextColor) {
   platform::Text* t = o->AddComponent<platform::Text>();

@@ -28,6 +28,7 @@ namespace content {
 namespace {
 
 using hud::Element;
+using hud::Fill;
 using hud::kCaptionColor;
 using hud::kMargin;
 using hud::Label;
@@ -47,17 +48,6 @@ constexpr float kQuickButton = 120.0f;
 // speedometer below and of the countdown in the middle.
 const Vector2 kNitroCentre{-269.0f, 370.0f};  // from the bottom-right corner
 constexpr float kNitroButton = 124.0f;
-
-// A child filling its parent less `padding` on each side.
-GameObject* Fill(Scene& s, const std::string& name, Transform* parent, float padding = 0.0f) {
-  GameObject* o = s.CreateObject(name, parent);
-  o->SetLayer(layers::UI);
-  auto* rt = o->AddComponent<RectTransform>();
-  rt->anchorMin = Vector2(0.0f);
-  rt->anchorMax = Vector2(1.0f);
-  rt->sizeDelta = Vector2(-2.0f * padding);
-  return o;
-}
 
 Image* Picture(GameObject* o, const std::string& sprite, bool takesPresses) {
   auto* image = o->AddComponent<Image>();

@@ -22,23 +22,11 @@ namespace content {
 namespace {
 
 using hud::Element;
+using hud::Inset;
 using hud::kCaptionColor;
 using hud::kMargin;
 using hud::Label;
 using hud::ScreenCanvas;
-
-// A child filling the part of its parent between the fractions `from` and `to` (x and y).
-GameObject* Inset(Scene& s, const std::string& name, Transform* parent, Vector2 from, Vector2 to, Vector2 padding = Vector2(0.0f)) {
-  GameObject* o = s.CreateObject(name, parent);
-  o->SetLayer(layers::UI);
-  auto* rt = o->AddComponent<RectTransform>();
-  rt->anchorMin = from;
-  rt->anchorMax = to;
-  rt->pivot = Vector2(0.5f);
-  rt->anchoredPosition = Vector2(0.0f);
-  rt->sizeDelta = -2.0f * padding;
-  return o;
-}
 
 // A panel with a caption at its top and the value below: the value's text is the block's first
 // text in tree order, which is the one the race manager writes.

@@ -10,6 +10,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "content/LookParts.h"
 #include "platform/core/Engine.h"
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshRenderer.h"
@@ -18,6 +19,9 @@
 using namespace platform;
 
 namespace content {
+
+using look::Rgb;
+using look::At;
 
 namespace {
 
@@ -30,7 +34,6 @@ constexpr float kLineLift = 0.014f;   // the start/finish line, over the centre 
 
 constexpr float kRoomWallHeight = 2.4f;
 
-Vector4 Rgb(float r, float g, float b) { return {r, g, b, 1.0f}; }
 
 // The room's palette: warm woods, soft fabrics, bright toy colours.
 const Vector4 kAsphalt = Rgb(0.36f, 0.37f, 0.41f);
@@ -46,8 +49,6 @@ const Vector4 kToyColours[] = {Rgb(0.90f, 0.20f, 0.18f), Rgb(0.20f, 0.45f, 0.90f
 
 Vector4 Toy(int i) { return kToyColours[static_cast<std::size_t>(i) % std::size(kToyColours)]; }
 
-Matrix4 At(float x, float y, float z) { return glm::translate(Matrix4(1.0f), Vector3(x, y, z)); }
-Matrix4 At(const Vector3& p) { return glm::translate(Matrix4(1.0f), p); }
 Matrix4 Yaw(float degrees) { return glm::rotate(Matrix4(1.0f), degrees * math::Deg2Rad, math::Up); }
 
 // A box standing on y = 0 (its base at `y` above it), centred at x, z.
