@@ -300,8 +300,9 @@ void NitrosHandler::PowerKeys() {
       buttonPressedTimer = 0.0f;
     }
   }
-  if (open && in.GetKeyDown(KeyCode::U)) ThrowFireBall();
-  if (open && in.GetKeyDown(KeyCode::Y)) ThrowFreezeBall();
+  // The throws keep their own gates (the same as the buttons').
+  if (in.GetKeyDown(KeyCode::U)) ThrowFireBall();
+  if (in.GetKeyDown(KeyCode::Y)) ThrowFreezeBall();
 
   // Left Shift is the nitro button, or the tank's fire button while the car is a tank. Letting go
   // always lets go, so a boost never sticks.
