@@ -28,8 +28,8 @@
 #include "platform/input/ScriptedInput.h"
 #include "platform/storage/UserFolders.h"
 #include "race/Autopilot.h"
-#include "progression/PrefsStore.h"
 #include "race/Game_Manager.h"
+#include "saves/PrefsStore.h"
 
 namespace {
 

@@ -30,10 +30,10 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "powers/NitrosHandler.h"
-#include "progression/PrefsStore.h"
 #include "race/Autopilot.h"
 #include "race/CarController.h"
 #include "race/Game_Manager.h"
+#include "saves/PrefsStore.h"
 
 using namespace platform;
 using Clock = std::chrono::steady_clock;

@@ -32,8 +32,8 @@
 #include "platform/core/Scene.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/WindowedRunner.h"
-#include "progression/Profile.h"
 #include "race/Autopilot.h"
+#include "saves/Profile.h"
 
 using namespace platform;
 

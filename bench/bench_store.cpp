@@ -13,9 +13,9 @@
 
 #include "platform/core/Engine.h"
 #include "platform/storage/KvStore.h"
-#include "progression/Keys.h"
-#include "progression/PrefsStore.h"
-#include "progression/Profile.h"
+#include "saves/Keys.h"
+#include "saves/PrefsStore.h"
+#include "saves/Profile.h"
 
 namespace {
 

@@ -18,7 +18,6 @@
 #include "content/LookParts.h"
 #include "content/TrackData.h"
 #include "opponents/CarAI.h"
-#include "opponents/CarPathFollow.h"
 #include "opponents/RandomAICarSpwaner.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/BoxCollider.h"
@@ -45,6 +44,7 @@
 #include "powers/PoliceCar.h"
 #include "powers/TurnBoy.h"
 #include "race/CarController.h"
+#include "race/CarPathFollow.h"
 
 using namespace platform;
 

@@ -3,7 +3,6 @@
 #include "content/CarLook.h"
 #include "content/Layers.h"
 #include "opponents/CarAI.h"
-#include "opponents/CarPathFollow.h"
 #include "opponents/CheckOtherCarCollision.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Scene.h"
@@ -14,6 +13,7 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/TrailRenderer.h"
 #include "race/CarController.h"
+#include "race/CarPathFollow.h"
 #include "race/CheckCarOnHisBack.h"
 #include "race/Zev_Skid.h"
 

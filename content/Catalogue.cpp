@@ -3,7 +3,7 @@
 #include <string>
 
 #include "content/CarTemplates.h"
-#include "progression/CarsList.h"
+#include "saves/CarsList.h"
 
 namespace content {
 

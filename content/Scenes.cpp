@@ -8,7 +8,7 @@
 #include "content/Catalogue.h"
 #include "content/TrackBuilder.h"
 #include "content/TrackData.h"
-#include "progression/CarsList.h"
+#include "saves/CarsList.h"
 
 namespace content {
 

@@ -5,7 +5,7 @@
 #include "platform/log/Log.h"
 #include "platform/random/Random.h"
 #include "powers/PoliceCar.h"
-#include "progression/PrefsStore.h"
+#include "saves/PrefsStore.h"
 
 using namespace platform;
 

@@ -3,11 +3,11 @@
 #include <limits>
 
 #include "opponents/CarAI.h"
-#include "opponents/CarPathFollow.h"
 #include "platform/core/Scene.h"
 #include "platform/random/Random.h"
 #include "powers/PickUpCar.h"
 #include "race/CarController.h"
+#include "race/CarPathFollow.h"
 
 using namespace platform;
 

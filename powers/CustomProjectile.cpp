@@ -8,8 +8,8 @@
 #include "platform/log/Log.h"
 #include "platform/time/Time.h"
 #include "powers/PowerPickUp.h"
-#include "progression/PrefsStore.h"
 #include "race/CarController.h"
+#include "saves/PrefsStore.h"
 
 using namespace platform;
 

@@ -6,7 +6,7 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/time/Time.h"
 #include "powers/PowerPickUp.h"
-#include "progression/PrefsStore.h"
+#include "saves/PrefsStore.h"
 
 using namespace platform;
 

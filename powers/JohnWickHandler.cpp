@@ -2,15 +2,15 @@
 
 #include <string>
 
-#include "opponents/CarPathFollow.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/time/Time.h"
 #include "powers/NitrosHandler.h"
 #include "powers/PowerPickUp.h"
-#include "progression/PrefsStore.h"
 #include "race/CarController.h"
+#include "race/CarPathFollow.h"
+#include "saves/PrefsStore.h"
 
 using namespace platform;
 

@@ -1,6 +1,5 @@
 // The transforms and allies of the race's power controls: bull, horse, tank, police, the agent's
 // car and the child.
-#include "opponents/CarPathFollow.h"
 #include "platform/core/Scene.h"
 #include "platform/route/RouteCircuit.h"
 #include "powers/ActivatePolice.h"
@@ -8,6 +7,7 @@
 #include "powers/JohnWickHandler.h"
 #include "powers/NitrosHandler.h"
 #include "race/CarController.h"
+#include "race/CarPathFollow.h"
 
 using namespace platform;
 

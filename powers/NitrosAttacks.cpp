@@ -9,13 +9,13 @@
 #include <cstdint>
 #include <string>
 
-#include "opponents/CarPathFollow.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Scene.h"
 #include "platform/events/EventStream.h"
 #include "powers/CustomProjectile.h"
 #include "powers/NitrosHandler.h"
 #include "race/CarController.h"
+#include "race/CarPathFollow.h"
 
 using namespace platform;
 

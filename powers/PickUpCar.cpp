@@ -10,8 +10,8 @@
 #include "powers/CallKidManager.h"
 #include "powers/NitrosHandler.h"
 #include "powers/PowerPickUp.h"
-#include "progression/PrefsStore.h"
 #include "race/CarController.h"
+#include "saves/PrefsStore.h"
 
 using namespace platform;
 

@@ -3,11 +3,11 @@
 #include <string>
 
 #include "opponents/CarAI.h"
-#include "opponents/CarPathFollow.h"
 #include "platform/core/Scene.h"
 #include "platform/events/EventStream.h"
 #include "platform/physics/RigidBody.h"
 #include "race/CarController.h"
+#include "race/CarPathFollow.h"
 
 using namespace platform;
 

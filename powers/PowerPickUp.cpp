@@ -8,8 +8,8 @@
 #include "platform/events/EventStream.h"
 #include "platform/render/ParticleSystem.h"
 #include "powers/NitrosHandler.h"
-#include "progression/PrefsStore.h"
 #include "race/CarController.h"
+#include "saves/PrefsStore.h"
 
 using namespace platform;
 

@@ -13,7 +13,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
-#include "progression/PowerKeys.h"
+#include "saves/PowerKeys.h"
 
 namespace platform {
 class ParticleSystem;

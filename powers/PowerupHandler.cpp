@@ -1,10 +1,10 @@
 #include "powers/PowerupHandler.h"
 
 #include "opponents/CarAI.h"
-#include "opponents/CarPathFollow.h"
 #include "platform/core/Scene.h"
 #include "platform/random/Random.h"
 #include "race/CarController.h"
+#include "race/CarPathFollow.h"
 
 using namespace platform;
 

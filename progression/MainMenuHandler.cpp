@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <limits>
 
-#include "progression/Keys.h"
-#include "progression/SaveStore.h"
+#include "saves/Keys.h"
+#include "saves/SaveStore.h"
 
 using namespace platform;
 

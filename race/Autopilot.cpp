@@ -3,11 +3,11 @@
 #include <cmath>
 #include <cstdio>
 
-#include "opponents/CarPathFollow.h"
 #include "platform/core/Scene.h"
-#include "platform/time/Time.h"
 #include "platform/input/Input.h"
+#include "platform/time/Time.h"
 #include "race/CarController.h"
+#include "race/CarPathFollow.h"
 
 using namespace platform;
 

@@ -5,19 +5,19 @@
 #include "opponents/CarAI.h"
 #include "platform/core/Scene.h"
 #include "platform/events/EventStream.h"
-#include "platform/physics/PhysicsWorld.h"
-#include "platform/time/Time.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/time/Time.h"
 #include "powers/NitrosHandler.h"
-#include "progression/Keys.h"
-#include "progression/PrefsStore.h"
 #include "race/Game_Manager.h"
 #include "race/MobileButtons.h"
 #include "race/SurfaceManager.h"
 #include "race/respawnOrder.h"
+#include "saves/Keys.h"
+#include "saves/PrefsStore.h"
 
 using namespace platform;
 

@@ -4,14 +4,14 @@
 #include "opponents/CarAI.h"
 #include "platform/core/Scene.h"
 #include "platform/events/EventStream.h"
-#include "platform/physics/PhysicsWorld.h"
-#include "platform/time/Time.h"
 #include "platform/input/Input.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
-#include "progression/Keys.h"
-#include "progression/PrefsStore.h"
+#include "platform/time/Time.h"
 #include "race/CarController.h"
+#include "saves/Keys.h"
+#include "saves/PrefsStore.h"
 
 using namespace platform;
 using math::MoveTowards;

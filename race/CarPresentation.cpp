@@ -6,14 +6,14 @@
 #include <cmath>
 
 #include "opponents/CarAI.h"
-#include "opponents/CarPathFollow.h"
 #include "platform/core/Scene.h"
 #include "platform/events/EventStream.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "platform/time/Time.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/time/Time.h"
 #include "race/CarController.h"
+#include "race/CarPathFollow.h"
 
 using namespace platform;
 using math::MoveTowards;

@@ -11,14 +11,14 @@
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/StandaloneInputModule.h"
 #include "platform/ui/Text.h"
-#include "progression/CarsList.h"
-#include "progression/Keys.h"
-#include "progression/PrefsStore.h"
 #include "race/Cam_Follow.h"
 #include "race/CarController.h"
 #include "race/Countdown.h"
 #include "race/LapCounter.h"
 #include "race/Menu_Manager.h"
+#include "saves/CarsList.h"
+#include "saves/Keys.h"
+#include "saves/PrefsStore.h"
 
 using namespace platform;
 

@@ -5,7 +5,6 @@
 #include <cstdio>
 
 #include "opponents/CarAI.h"
-#include "opponents/CarPathFollow.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Scene.h"
 #include "platform/events/EventStream.h"
@@ -15,12 +14,13 @@
 #include "platform/ui/Text.h"
 #include "powers/NitrosHandler.h"
 #include "powers/PowerUpActivator.h"
-#include "progression/Keys.h"
 #include "progression/MainMenuController.h"
-#include "progression/PrefsStore.h"
 #include "progression/WinningRewardHandler.h"
 #include "race/CarController.h"
+#include "race/CarPathFollow.h"
 #include "race/Game_Manager.h"
+#include "saves/Keys.h"
+#include "saves/PrefsStore.h"
 
 using namespace platform;
 

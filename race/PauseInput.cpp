@@ -3,10 +3,10 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/input/Input.h"
-#include "progression/Keys.h"
-#include "progression/PrefsStore.h"
 #include "race/Game_Manager.h"
 #include "race/PauseManager.h"
+#include "saves/Keys.h"
+#include "saves/PrefsStore.h"
 
 using namespace platform;
 

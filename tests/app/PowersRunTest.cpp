@@ -16,8 +16,8 @@
 
 #include "platform/core/Engine.h"
 #include "powers/PowerPickUp.h"
-#include "progression/PrefsStore.h"
-#include "progression/Profile.h"
+#include "saves/PrefsStore.h"
+#include "saves/Profile.h"
 #include "tests/app/GameRun.h"
 
 using nlohmann::json;

@@ -15,7 +15,6 @@
 #include "content/Scenes.h"
 #include "content/TrackBuilder.h"
 #include "content/TrackData.h"
-#include "opponents/CarPathFollow.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -25,6 +24,7 @@
 #include "powers/PowerSpawner.h"
 #include "powers/PowerUpActivator.h"
 #include "race/CarController.h"
+#include "race/CarPathFollow.h"
 #include "tests/support/RaceFixture.h"
 
 using namespace platform;

@@ -8,7 +8,6 @@
 
 #include "content/CarTemplates.h"
 #include "opponents/CarAI.h"
-#include "opponents/CarPathFollow.h"
 #include "opponents/FlawlessAI.h"
 #include "opponents/RandomAICarSpwaner.h"
 #include "opponents/TriggersAI.h"
@@ -20,6 +19,7 @@
 #include "platform/route/RouteCircuit.h"
 #include "race/Autopilot.h"
 #include "race/CarController.h"
+#include "race/CarPathFollow.h"
 #include "race/Game_Manager.h"
 #include "tests/support/CarFixture.h"
 #include "tests/support/RaceFixture.h"

@@ -6,8 +6,8 @@
 #include "platform/core/Scene.h"
 #include "platform/physics/RigidBody.h"
 #include "powers/NitrosHandler.h"
-#include "progression/PrefsStore.h"
 #include "race/CarController.h"
+#include "saves/PrefsStore.h"
 #include "tests/support/RaceFixture.h"
 
 namespace allies_test {

@@ -3,11 +3,11 @@
 
 #include <set>
 
-#include "opponents/CarPathFollow.h"
 #include "platform/core/Scene.h"
 #include "powers/BoyAnimator.h"
 #include "powers/CallKidManager.h"
 #include "powers/PickUpCar.h"
+#include "race/CarPathFollow.h"
 #include "tests/powers/AlliesFixture.h"
 
 using namespace platform;

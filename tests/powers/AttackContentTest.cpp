@@ -2,7 +2,6 @@
 // thunder, and a ball thrown in the race reaches a computer car.
 #include <gtest/gtest.h>
 
-#include "opponents/CarPathFollow.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/SphereCollider.h"
@@ -10,6 +9,7 @@
 #include "powers/FreezeEffectHandler.h"
 #include "powers/NitrosHandler.h"
 #include "race/CarController.h"
+#include "race/CarPathFollow.h"
 #include "tests/support/RaceFixture.h"
 
 using namespace platform;

@@ -18,8 +18,8 @@
 #include "powers/ThorThunder.h"
 #include "powers/ThrowCar.h"
 #include "powers/ThrowSimulation.h"
-#include "progression/PrefsStore.h"
 #include "race/CarController.h"
+#include "saves/PrefsStore.h"
 #include "tests/support/CarFixture.h"
 
 using namespace platform;

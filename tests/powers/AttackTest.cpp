@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "content/PowerContent.h"
-#include "opponents/CarPathFollow.h"
 #include "platform/core/Scene.h"
 #include "platform/time/Time.h"
 #include "powers/CustomProjectile.h"
 #include "powers/NitrosHandler.h"
-#include "progression/PrefsStore.h"
 #include "race/CarController.h"
+#include "race/CarPathFollow.h"
+#include "saves/PrefsStore.h"
 #include "tests/support/CarFixture.h"
 
 using namespace platform;

@@ -9,7 +9,6 @@
 
 #include "content/PickupContent.h"
 #include "opponents/CarAI.h"
-#include "opponents/CarPathFollow.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Scene.h"
 #include "platform/input/KeyCode.h"
@@ -23,8 +22,9 @@
 #include "powers/PowerSpawner.h"
 #include "powers/PowerUpActivator.h"
 #include "powers/PowerupHandler.h"
-#include "progression/PrefsStore.h"
 #include "race/CarController.h"
+#include "race/CarPathFollow.h"
+#include "saves/PrefsStore.h"
 #include "tests/support/CarFixture.h"
 
 using namespace platform;

@@ -15,9 +15,9 @@
 #include "platform/ui/RadialLayout.h"
 #include "platform/ui/Text.h"
 #include "powers/NitrosHandler.h"
-#include "progression/PrefsStore.h"
 #include "race/CarController.h"
 #include "race/Game_Manager.h"
+#include "saves/PrefsStore.h"
 #include "tests/support/CarFixture.h"
 
 namespace testing_support {

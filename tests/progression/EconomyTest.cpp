@@ -7,12 +7,12 @@
 #include "platform/core/Scene.h"
 #include "platform/ui/Text.h"
 #include "progression/CurrencyText.h"
-#include "progression/Keys.h"
 #include "progression/MainMenuHandler.h"
-#include "progression/PrefsStore.h"
-#include "progression/Rank.h"
-#include "progression/SaveStore.h"
-#include "progression/SkillPoints.h"
+#include "saves/Keys.h"
+#include "saves/PrefsStore.h"
+#include "saves/Rank.h"
+#include "saves/SaveStore.h"
+#include "saves/SkillPoints.h"
 #include "tests/platform/storage/TempDir.h"
 
 using namespace platform;

@@ -16,10 +16,10 @@
 #include "platform/physics/RigidBody.h"
 #include "platform/time/Time.h"
 #include "platform/ui/Button.h"
-#include "progression/Keys.h"
-#include "progression/PrefsStore.h"
 #include "race/CarController.h"
 #include "race/MobileButtons.h"
+#include "saves/Keys.h"
+#include "saves/PrefsStore.h"
 #include "tests/platform/storage/TempDir.h"
 #include "tests/support/CarFixture.h"
 

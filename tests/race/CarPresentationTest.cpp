@@ -5,11 +5,11 @@
 #include <cmath>
 
 #include "opponents/CarAI.h"
-#include "opponents/CarPathFollow.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/RigidBody.h"
 #include "race/CarController.h"
+#include "race/CarPathFollow.h"
 #include "tests/support/CarFixture.h"
 
 using namespace platform;

@@ -2,17 +2,17 @@
 
 #include <map>
 
-#include "opponents/CarPathFollow.h"
 #include "platform/core/Scene.h"
 #include "platform/math/Math.h"
 #include "platform/ui/Text.h"
-#include "progression/Keys.h"
 #include "progression/MainMenuController.h"
-#include "progression/PrefsStore.h"
 #include "progression/WinningRewardHandler.h"
 #include "race/CarController.h"
+#include "race/CarPathFollow.h"
 #include "race/Game_Manager.h"
 #include "race/LapCounter.h"
+#include "saves/Keys.h"
+#include "saves/PrefsStore.h"
 #include "tests/support/RaceFixture.h"
 
 using namespace platform;

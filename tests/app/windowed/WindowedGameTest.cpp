@@ -14,7 +14,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/render/MeshRenderer.h"
-#include "progression/Profile.h"
+#include "saves/Profile.h"
 #include "tests/app/GameRun.h"
 #include "tests/app/windowed/Screenshots.h"
 

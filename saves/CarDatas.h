@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/core/ObjectTemplate.h"
-#include "progression/CarsType.h"
+#include "saves/CarsType.h"
 
 namespace game {
 

@@ -17,8 +17,8 @@
 
 #include "platform/clock/DateTime.h"
 #include "platform/storage/KvStore.h"
-#include "progression/ChestInfo.h"
-#include "progression/Keys.h"
+#include "saves/ChestInfo.h"
+#include "saves/Keys.h"
 
 namespace platform {
 class Engine;

@@ -1,7 +1,7 @@
-#include "progression/CarsList.h"
+#include "saves/CarsList.h"
 
-#include "progression/Keys.h"
-#include "progression/SavedIndex.h"
+#include "saves/Keys.h"
+#include "saves/SavedIndex.h"
 
 namespace game {
 

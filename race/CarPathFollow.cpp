@@ -1,4 +1,4 @@
-#include "opponents/CarPathFollow.h"
+#include "race/CarPathFollow.h"
 
 #include <cmath>
 #include <string>

@@ -1,11 +1,11 @@
-#include "progression/Profile.h"
+#include "saves/Profile.h"
 
 #include <filesystem>
 
 #include "platform/clock/LocalClock.h"
 #include "platform/core/Engine.h"
-#include "progression/PrefsStore.h"
-#include "progression/SaveStore.h"
+#include "saves/PrefsStore.h"
+#include "saves/SaveStore.h"
 
 using namespace platform;
 

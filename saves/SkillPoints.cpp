@@ -1,11 +1,11 @@
-#include "progression/SkillPoints.h"
+#include "saves/SkillPoints.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <limits>
 
-#include "progression/Keys.h"
-#include "progression/PrefsStore.h"
+#include "saves/Keys.h"
+#include "saves/PrefsStore.h"
 
 namespace game {
 

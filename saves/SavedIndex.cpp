@@ -1,11 +1,11 @@
-#include "progression/SavedIndex.h"
+#include "saves/SavedIndex.h"
 
 #include <string>
 
 #include "platform/log/Log.h"
 #include "platform/storage/KvStore.h"
-#include "progression/PrefsStore.h"
-#include "progression/SaveStore.h"
+#include "saves/PrefsStore.h"
+#include "saves/SaveStore.h"
 
 namespace game {
 

@@ -13,7 +13,7 @@
 #include <string_view>
 
 #include "platform/storage/KvStore.h"
-#include "progression/Profile.h"  // OpenProfile, which the app calls with this header
+#include "saves/Profile.h"  // OpenProfile, which the app calls with this header
 
 namespace platform {
 class Engine;

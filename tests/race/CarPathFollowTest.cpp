@@ -2,11 +2,11 @@
 
 #include <cmath>
 
-#include "opponents/CarPathFollow.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/route/RouteCircuit.h"
 #include "race/CarController.h"
+#include "race/CarPathFollow.h"
 
 using namespace platform;
 using namespace game;

@@ -1,4 +1,4 @@
-#include "progression/Keys.h"
+#include "saves/Keys.h"
 
 namespace game::keys {
 

@@ -3,8 +3,8 @@
 #include <set>
 #include <string>
 
-#include "progression/Keys.h"
-#include "progression/PowerKeys.h"
+#include "saves/Keys.h"
+#include "saves/PowerKeys.h"
 
 using namespace game;
 

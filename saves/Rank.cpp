@@ -1,4 +1,4 @@
-#include "progression/Rank.h"
+#include "saves/Rank.h"
 
 #include <algorithm>
 #include <array>

@@ -3,7 +3,7 @@
 // car by its index in `Cars`.
 #include <vector>
 
-#include "progression/CarDatas.h"
+#include "saves/CarDatas.h"
 
 namespace platform {
 class Log;

@@ -6,12 +6,12 @@
 
 #include "platform/clock/LocalClock.h"
 #include "platform/core/Engine.h"
-#include "progression/CarsList.h"
-#include "progression/Keys.h"
-#include "progression/PowerKeys.h"
-#include "progression/PrefsStore.h"
-#include "progression/SaveStore.h"
-#include "progression/SavedIndex.h"
+#include "saves/CarsList.h"
+#include "saves/Keys.h"
+#include "saves/PowerKeys.h"
+#include "saves/PrefsStore.h"
+#include "saves/SaveStore.h"
+#include "saves/SavedIndex.h"
 #include "tests/platform/storage/TempDir.h"
 
 using namespace platform;

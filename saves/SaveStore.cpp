@@ -1,4 +1,4 @@
-#include "progression/SaveStore.h"
+#include "saves/SaveStore.h"
 
 #include <limits>
 

@@ -1,4 +1,4 @@
-#include "progression/PrefsStore.h"
+#include "saves/PrefsStore.h"
 
 #include <limits>
 
