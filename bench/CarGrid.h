@@ -53,9 +53,9 @@ inline game::CarController* AddGridCar(platform::Scene& s, const platform::Templ
   platform::GameObject* o = s.Instantiate(*car, GridPoint(k) + platform::Vector3(0.0f, 0.12f, 0.0f), platform::math::Identity());
   auto* cc = o->GetComponent<game::CarController>();
   cc->b_InitInputWhenGameStart = false;
-  cc->playerNumber = 2 + k;
-  cc->b_btn_Acce = true;
-  cc->b_btn_Right = true;
+  cc->SetPlayerNumber(2 + k);
+  cc->Btn_AccelerationActivate();
+  cc->Btn_RightActivate();
   return cc;
 }
 

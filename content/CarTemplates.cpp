@@ -144,13 +144,13 @@ TemplateRef MakeCarTemplate(const CarSpec& spec, const CarTuning& tuning) {
 
     auto* cc = root->AddComponent<game::CarController>();
     roof->AddComponent<game::CheckCarOnHisBack>()->carController = cc;
-    cc->MaxSpeed = spec.maxSpeed;
-    cc->Force = spec.force;
+    cc->SetOwnValue(game::CarValue::TopSpeed, spec.maxSpeed);
+    cc->SetOwnValue(game::CarValue::DriveForce, spec.force);
     cc->myLayerMask = layers::GroundMask();
     cc->springConstant = tuning.springConstant;
     cc->damperConstant = tuning.damperConstant;
     cc->restLength = tuning.restLength;
-    cc->eulerAngleVelocity = tuning.eulerAngleVelocity;
+    cc->SetTurnAxes(tuning.eulerAngleVelocity);
     cc->com = tuning.com;
     cc->offsetWheelFront = kWheelRadius + 0.03f;  // the wheel's centre one radius above the ground
     cc->offsetWheelRear = kWheelRadius + 0.03f;

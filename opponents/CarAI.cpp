@@ -13,7 +13,6 @@
 #include "platform/physics/RigidBody.h"
 #include "platform/random/Random.h"
 #include "platform/time/Time.h"
-#include "race/CarController.h"
 #include "race/DifficultyManager.h"
 
 using namespace platform;
@@ -59,7 +58,7 @@ void CarAI::OnEnable() {
   bound_ = true;
   carController = GetComponent<CarController>();
   const CarController* cc = carController.get();
-  const int n = cc ? cc->playerNumber : 0;
+  const int n = cc ? cc->playerNumber.get() : 0;
   if (GameObject* t = scene().Find("P" + std::to_string(n) + "_Target_Part2")) Target = t;
   initRandomValue();
 }
@@ -76,11 +75,13 @@ void CarAI::initRandomValue() {
     // A row past the end of a list (a short table, or a car outside the grid) keeps this
     // component's value for that field.
     const int i = cc->playerNumber - 2;
-    TakeRow(d->addGlobalSpeedOffset, i, cc->offsetSpeedDifficultyManager);
+    float globalOffset = cc->offsetSpeedDifficultyManager;
+    TakeRow(d->addGlobalSpeedOffset, i, globalOffset);
+    cc->SetDifficultySpeedOffset(globalOffset);
     TakeRow(d->waypointSuccesRate, i, successRate_BestTargetPos);
     float maxSpeedOffset = 0.0f;
     TakeRow(d->speedOffset, i, maxSpeedOffset);
-    cc->MaxSpeed += maxSpeedOffset;
+    cc->AddModifier(CarValue::TopSpeed, ModifierRule::Offset, maxSpeedOffset, "difficulty");
     TakeRow(d->waypointMinTarget, i, TargetPosMin);
     TakeRow(d->waypointMaxTarget, i, TargetPosMax);
     TakeRow(d->speedSuccesRate, i, successRate_BestOffsetSpeed);
@@ -92,7 +93,7 @@ void CarAI::initRandomValue() {
   // An ambient car draws its own ranges and its first offsets at once.
   Random& r = random();
   const float speed = r.Range(-0.5f, 0.0f);
-  if (cc) cc->offsetSpeedDifficultyManager = speed;
+  if (cc) cc->SetDifficultySpeedOffset(speed);
   successRate_BestTargetPos = 0;
   TargetPosMin = r.Range(-0.4f, 0.4f);
   TargetPosMax = r.Range(-0.5f, 0.5f);
@@ -112,7 +113,7 @@ void CarAI::F_RandomCarValues() {
   SetTargetOffset(line);
   const int speedRoll = Roll(r);
   const float speed = speedRoll <= successRate_BestOffsetSpeed ? 0.0f : r.Range(offsetSpeedMin, offsetSpeedMax);
-  if (CarController* cc = carController.get()) cc->randomSpeedOffset = speed;
+  if (CarController* cc = carController.get()) cc->SetRandomSpeedOffset(speed);
   const int turnRoll = Roll(r);
   offsetRandomEulerAngle = turnRoll <= successRate_BestOffsetRandomEulerAngle
                                ? 0.0f
@@ -130,6 +131,12 @@ void CarAI::ShiftCarOnRight(float x) {
 
 void CarAI::StopCo() { StopAllSequences(); }
 
+void CarAI::OnRespawnStarted() {
+  StopAllSequences();
+  CarMoveForward = true;
+  b_endBackward = false;
+}
+
 float CarAI::AngleDir(const Vector3& _forward, const Vector3& _targetDir, const Vector3& _up) {
   const float dir = glm::dot(glm::cross(_forward, _targetDir), _up);
   if (dir > 0.0f) return 1.0f;
@@ -141,16 +148,19 @@ void CarAI::FixedUpdate() {
   if (b_Impact) return;
   CarController* cc = carController.get();
   if (!cc) return;
+  // The command starts from the buttons held now: a stage that does not act leaves them so.
+  DriveCommand command = cc->HeldCommand();
   if (cc->b_CarIsRespawning || cc->b_CountdownActivate) {
-    if (cc->b_btn_Acce || cc->b_btn_Break) {
-      cc->b_btn_Acce = false;
-      cc->b_btn_Break = false;
+    if (command.accelerate || command.brake) {
+      command.accelerate = command.brake = false;
+      cc->Drive(command);
     }
     return;
   }
   CheckObstacles();
-  TurnLeftAndRight();
-  Acceleration();
+  TurnLeftAndRight(command);
+  Acceleration(command);
+  cc->Drive(command);
   CheckCarLocalVelocity();
 }
 
@@ -216,7 +226,7 @@ void CarAI::CheckObstacles() {
   }
 }
 
-void CarAI::TurnLeftAndRight() {
+void CarAI::TurnLeftAndRight(DriveCommand& command) {
   CarController* cc = carController.get();
   if (!cc) return;
   const GameObject* target = Target.get();
@@ -226,9 +236,9 @@ void CarAI::TurnLeftAndRight() {
   const float side = target ? AngleDir(F, D, transform().up()) : 0.0f;
   if (b_contactWithOtherCar) return;
 
-  auto pressLeft = [cc] { cc->b_btn_Left = true; cc->b_btn_Right = false; };
-  auto pressRight = [cc] { cc->b_btn_Left = false; cc->b_btn_Right = true; };
-  auto release = [cc] { cc->b_btn_Left = false; cc->b_btn_Right = false; };
+  auto pressLeft = [&command] { command.left = true; command.right = false; };
+  auto pressRight = [&command] { command.left = false; command.right = true; };
+  auto release = [&command] { command.left = false; command.right = false; };
   float k = 0.0f;
   if (b_DisableRotation) {
     if (Obstacles == "Right") pressRight();
@@ -250,26 +260,24 @@ void CarAI::TurnLeftAndRight() {
   const float base = static_cast<float>(CarAIEulerRotation) + offsetRandomEulerAngle;
   if (Obstacles == "Null") {
     smoothAvoid = MoveTowards(smoothAvoid, 1.0f, time().deltaTime() * 0.5f);
-    cc->eulerAngleVelocity.y = smoothAvoid * k * base;
+    command.turnRate = smoothAvoid * k * base;
   } else {
     smoothAvoid = 0.0f;
     const float closeness = raycastLength > 0.0f ? 1.0f - ObstacleDistance / raycastLength : 1.0f;
-    cc->eulerAngleVelocity.y = curveOvaidObstacle.Evaluate(closeness) * base * (cc->b_UseSlidingSystem ? 0.1f : 9.0f);
+    command.turnRate = curveOvaidObstacle.Evaluate(closeness) * base * (cc->b_UseSlidingSystem ? 0.1f : 9.0f);
   }
 }
 
-void CarAI::Acceleration() {
+void CarAI::Acceleration(DriveCommand& command) {
   if (b_Pause || b_contactWithOtherCar) return;
-  CarController* cc = carController.get();
-  if (!cc) return;
   if (CarMoveForward) {
     b_DisableRotation = false;
-    cc->b_btn_Acce = true;
-    cc->b_btn_Break = false;
+    command.accelerate = true;
+    command.brake = false;
   } else {
     b_DisableRotation = true;
-    cc->b_btn_Acce = false;
-    cc->b_btn_Break = true;
+    command.accelerate = false;
+    command.brake = true;
   }
 }
 
@@ -324,8 +332,9 @@ void CarAI::OnCollisionEnter(const Collision& collision) {
   if (const CarAI* otherAI = other->GetComponent<CarAI>(); otherAI && otherAI->isActiveAndEnabled()) return;
   b_contactWithOtherCar = true;
   if (CarController* cc = carController.get()) {
-    cc->b_btn_Acce = false;
-    cc->b_btn_Break = false;
+    DriveCommand command = cc->HeldCommand();
+    command.accelerate = command.brake = false;
+    cc->Drive(command);
   }
   impact = s;
   StartSequence(kWaitAfterContact, WaitAfterContact());
@@ -343,38 +352,29 @@ Sequence CarAI::WaitAfterContact() {
 
 // Gives the yielding car back the drive force it took and puts both cars' lines back if the yield
 // is cut short (the car respawns, or its sequences are stopped): otherwise the car would keep the
-// reduced force for the rest of the race, and would never yield again.
-//
-// The yield works on the force as a difference: `own` is the car's force without the yield,
-// following every change others make meanwhile (a fire that makes the car run wild, and its end),
-// and the car drives with `own` less what the yield has taken; at the end it gets `own` back.
+// reduced force for the rest of the race, and would never yield again. The force eased off is a
+// "yield" modifier of the car, added to whatever force the car has (its own, or a fire's), so
+// taking it away gives the car back exactly what it would have without the yield.
 struct CarAI::YieldUndo {
   Ref<CarAI> ai;
   Ref<CarController> controller;
-  bool easing = false;  // the force is being eased off
-  float own = 0.0f;
-  float written = 0.0f;  // the force the yield last set
+  int modifier = 0;  // the yield's modifier while the force is eased off
   float taken = 0.0f;
   bool shifted = false;
   bool done = false;
-  // Takes in what others changed since the yield last set the force.
-  void Follow(CarController& cc) {
-    own += cc.Force - written;
-    written = cc.Force;
+  void Begin(CarController& cc) {
+    taken = 0.0f;
+    modifier = cc.AddModifier(CarValue::DriveForce, ModifierRule::Add, -0.0f, "yield");
   }
+  bool easing() const { return modifier != 0; }
   void Take(CarController& cc, float more) {
-    Follow(cc);
     taken = std::min(taken + more, kYieldForce);
-    cc.Force = own - taken;
-    written = cc.Force;
+    cc.SetModifierAmount(modifier, -taken);
   }
   void GiveBack() {
-    if (!easing) return;
-    easing = false;
-    if (CarController* cc = controller.get()) {
-      Follow(*cc);
-      cc->Force = own;
-    }
+    if (modifier == 0) return;
+    if (CarController* cc = controller.get()) cc->RemoveModifier(modifier);
+    modifier = 0;
   }
   ~YieldUndo() {
     if (done) return;
@@ -403,15 +403,12 @@ Sequence CarAI::Take_Decision_Because_Car_Touch_Other_Car_On_His_Right() {
     ShiftCarOnRight(kYieldOffset);
     undo.shifted = true;
   }
-  if (CarController* cc = carController.get()) {
-    undo.own = undo.written = cc->Force;
-    undo.easing = true;
-  }
+  if (CarController* cc = carController.get()) undo.Begin(*cc);
   while (WaitBeforeTakingDecision < 4.0f) {
     if (!b_Pause) {
       const float dt = time().deltaTime();
       WaitBeforeTakingDecision = MoveTowards(WaitBeforeTakingDecision, 4.0f, dt);
-      if (CarController* cc = carController.get(); cc && undo.easing) undo.Take(*cc, kYieldForce * dt);
+      if (CarController* cc = carController.get(); cc && undo.easing()) undo.Take(*cc, kYieldForce * dt);
     }
     co_await NextFrame();
   }

@@ -1,8 +1,8 @@
 #pragma once
-// CarAI: the computer driver of a car. It presses the same four virtual buttons of the car's
-// controller that the player's controls press, and sets the controller's turn rate. Every car
-// carries one; it is enabled only on computer-driven cars, so its enabled flag tells an opponent
-// from the player's car.
+// CarAI: the computer driver of a car. Each physics tick it gives the car's controller one
+// command (CarController::Drive): the same four virtual buttons that the player's controls press,
+// and its own turn rate. Every car carries one; it is enabled only on computer-driven cars, so its
+// enabled flag tells an opponent from the player's car. The race knows it as the car's CarDriver.
 //
 // Each physics tick the driver runs four stages in order: CheckObstacles (five rays ahead and a
 // pair along the right flank), TurnLeftAndRight (steer toward the steering target, a child of the
@@ -20,8 +20,10 @@
 //
 // Set-up, when first enabled: the car's controller, its steering target ("P<n>_Target_Part2")
 // and its offsets. A race car reads its row of the race's difficulty table (row = player number
-// - 2); a row index past the end of one of the table's lists keeps this component's value for that
-// field, and a missing table keeps them all. An ambient car (isNonPlayingCars: not in the race)
+// - 2): the row's speed offset is a "difficulty" modifier of the car's top speed, its global
+// offset the car's difficulty speed offset; a row index past the end of one of the table's lists
+// keeps this component's value for that field, and a missing table keeps them all. The yield eases
+// the car's drive force off through a "yield" modifier and takes it away when it ends. An ambient car (isNonPlayingCars: not in the race)
 // rolls its own ranges instead and rolls its offsets at once.
 //
 // Random draws all come from the scene's seeded Random, so a seeded race drives the same.
@@ -31,6 +33,8 @@
 #include "platform/math/Curve.h"
 #include "platform/math/Math.h"
 #include "platform/physics/Layers.h"
+#include "race/CarController.h"
+#include "race/CarDriver.h"
 
 namespace platform {
 struct Collision;
@@ -38,10 +42,9 @@ struct Collision;
 
 namespace game {
 
-class CarController;
 class DifficultyManager;
 
-class CarAI : public platform::Component {
+class CarAI : public CarDriver {
  public:
   bool SeeInspector = false;
   platform::LayerMask myLayerMask;
@@ -86,7 +89,15 @@ class CarAI : public platform::Component {
   bool isNonPlayingCars = false;
 
   // The pause broadcast's toggle.
-  void Pause() { b_Pause = !b_Pause; }
+  void Pause() override { b_Pause = !b_Pause; }
+
+  // What the race asks of its driver (CarDriver).
+  bool isAmbientCar() const override { return isNonPlayingCars; }
+  float SteeringAngle() const override { return angle; }
+  bool HardContact() const override { return b_Impact; }
+  void OnRespawnStarted() override;
+  void OnRespawned() override { b_contactWithOtherCar = false; }
+  void OnLanded() override { F_RandomCarValues(); }
   // Stops every timed sequence of this driver.
   void StopCo();
 
@@ -97,8 +108,8 @@ class CarAI : public platform::Component {
 
   // The drive stages, in the order the physics tick runs them.
   void CheckObstacles();
-  void TurnLeftAndRight();
-  void Acceleration();
+  void TurnLeftAndRight(DriveCommand& command);
+  void Acceleration(DriveCommand& command);
   void CheckCarLocalVelocity();
 
   // 1 when _targetDir lies to the right of _forward about _up, -1 to the left, 0 straight ahead

@@ -37,7 +37,7 @@ GameObject* RandomAICarSpwaner::SpawnAmbientCar(Scene& scene, const ObjectTempla
   scene.BeginBuild();
   GameObject* car = scene.Instantiate(carTemplate, position, rotation);
   if (car) {
-    if (CarController* cc = car->GetComponent<CarController>()) cc->playerNumber = playerNumber;
+    if (CarController* cc = car->GetComponent<CarController>()) cc->SetPlayerNumber(playerNumber);
     if (CarAI* ai = car->GetComponent<CarAI>()) {
       ai->isNonPlayingCars = true;
       ai->SetEnabled(true);

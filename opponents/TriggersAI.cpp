@@ -3,10 +3,25 @@
 #include "opponents/CarAI.h"
 #include "platform/core/Scene.h"
 #include "race/CarController.h"
+#include "race/Game_Manager.h"
 
 using namespace platform;
 
 namespace game {
+
+void TriggersAI::Start() {
+  GameObject* gmObj = scene().Find("Game_Manager");
+  Game_Manager* gm = gmObj ? gmObj->GetComponent<Game_Manager>() : nullptr;
+  if (!gm) return;
+  // Only the active volumes tagged as such take part, as when the list was first built.
+  auto take = [self = Ref<TriggersAI>(this), manager = Ref<Game_Manager>(gm)] {
+    TriggersAI* t = self.get();
+    Game_Manager* m = manager.get();
+    if (t && m && t->CompareTag("TriggerAI") && t->gameObject().activeInHierarchy()) t->InitTriggersAI(m->list_Cars);
+  };
+  if (gm->b_initDone) take();
+  gm->onCarsListed.AddListener(take);
+}
 
 void TriggersAI::InitTriggersAI(const std::vector<Ref<CarController>>& carAI) {
   for (const auto& c : carAI)

@@ -1,7 +1,7 @@
 #pragma once
 // TriggersAI: a trigger volume along the track (tagged "TriggerAI") that re-places the steering
-// targets of chosen cars as they drive through it. The race manager hands it the race's cars at
-// set-up; its three per-slot lists come from the track.
+// targets of chosen cars as they drive through it. It learns the race's cars when the race manager
+// announces its car list; its three per-slot lists come from the track.
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -23,6 +23,9 @@ class TriggersAI : public platform::Component {
   void InitTriggersAI(const std::vector<platform::Ref<CarController>>& carAI);
 
   void OnTriggerEnter(platform::GameObject& other) override;
+
+ protected:
+  void Start() override;
 };
 
 }  // namespace game

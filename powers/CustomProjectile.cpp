@@ -85,9 +85,8 @@ void CustomProjectile::OnTriggerEnter(GameObject& other) {
   if (GameObject* thrower = owner.get(); thrower == &other) return;
   hit_ = true;
   if (CarController* car = other.GetComponent<CarController>()) {
-    car->effect = carEffect;
-    if (isFreezePower) car->CallFreezeCar(projectileImpactTime);
-    else car->CallFireCar(projectileImpactTime);
+    if (isFreezePower) car->CallFreezeCar(projectileImpactTime, carEffect);
+    else car->CallFireCar(projectileImpactTime, carEffect);
     events().Emit("hit", {{"car", std::int64_t{car->playerNumber}}, {"by", HitName()}});
   }
   scene().InstantiateFor(explodeEffect, transform().position(), math::Identity(), kBurstSeconds);

@@ -101,8 +101,7 @@ void NitrosHandler::ThorsAttack() {
   const int seconds = PowerTime(PowerType::SlowDown);
   for (CarController* car : scene().FindObjectsOfType<CarController>()) {
     if (car == player || !car->isActiveAndEnabled()) continue;
-    car->effect = thorEffect;
-    car->CallSlowDown(static_cast<float>(seconds));
+    car->CallSlowDown(static_cast<float>(seconds), thorEffect);
     events().Emit("hit", {{"car", std::int64_t{car->playerNumber}}, {"by", std::string("thunder")}});
   }
   if (GameObject* clap = scene().Find("a_ThunderClap"))

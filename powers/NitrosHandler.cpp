@@ -17,6 +17,7 @@
 #include "platform/ui/Text.h"
 #include "race/CarController.h"
 #include "race/Game_Manager.h"
+#include "race/LapCounter.h"
 #include "saves/PrefsStore.h"
 
 using namespace platform;
@@ -47,6 +48,14 @@ void NitrosHandler::Start() {
   RefreshCountLabels();
   CurrentPowerDecider(PowerType::Fireball);
   Invoke("StartRace", 6.0f, [this] { StartRace(); });
+  // The race music steps back when the player finishes.
+  const Ref<NitrosHandler> self = this;
+  for (LapCounter* laps : LapCounter::AllIn(scene()))
+    laps->onPlayerFinished.AddListener([self](int) {
+      const NitrosHandler* me = self.get();
+      if (!me || !me->gameObject().activeInHierarchy()) return;
+      if (AudioSource* music = me->mainBgSnd.get()) music->volume /= 1.35f;
+    });
 }
 
 Game_Manager* NitrosHandler::Manager() const {
@@ -457,13 +466,24 @@ void NitrosHandler::UseNitroPowerRelease() {
 void NitrosHandler::NitroTick(float dt) {
   CarController* car = carController.get();
   if (!car) return;
-  // The nitro moves the car's top speed between normalSpeed and acceleratedSpeed. A power state
-  // on the car (a charge, the tank) sets normalSpeed while it lasts and puts back the car's own
-  // when it ends, so a boost is never taken for the car's own speed.
+  // The nitro ramps the car's top speed between normalSpeed and acceleratedSpeed through a
+  // modifier of its own. normalSpeed is the car's top speed without the ramp: a power state on
+  // the car (a charge, the tank) changes it while it lasts, and the ramp carries on from the
+  // state's speed, so a boost is never taken for the car's own speed. Back at normalSpeed the
+  // ramp goes.
+  if (nitroRamp_ != 0 && !car->HasModifier(nitroRamp_)) nitroRamp_ = 0;
+  normalSpeed = car->ValueWithout(CarValue::TopSpeed, nitroRamp_);
   float top = car->MaxSpeed;
   auto setTop = [&](float v) {
     top = v;
-    car->MaxSpeed = v;
+    if (v == normalSpeed) {
+      if (nitroRamp_ != 0) car->RemoveModifier(nitroRamp_);
+      nitroRamp_ = 0;
+    } else if (nitroRamp_ != 0) {
+      car->SetModifierAmount(nitroRamp_, v);
+    } else {
+      nitroRamp_ = car->AddModifier(CarValue::TopSpeed, ModifierRule::Override, v, "nitro");
+    }
   };
   auto boostEnded = [&] {
     if (!nitroBoosting_) return;
@@ -498,6 +518,7 @@ void NitrosHandler::NitroTick(float dt) {
   // Not held. A spent charge is settled even when the boost never moved the top speed (a nitro
   // adding nothing), and the accelerator the boost held is always let go.
   const bool spent = nitroMaxTime > 0.0f && nitroActiveTime <= 0.0f;
+  if (top == normalSpeed && nitroRamp_ != 0) setTop(normalSpeed);  // a state put the ramp at rest
   if (top == normalSpeed && !isNitrosAccelerated && !spent && !nitroBoosting_) return;
   boostEnded();
   if (isNitrosAccelerated) {

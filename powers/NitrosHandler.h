@@ -28,6 +28,7 @@
 #include "platform/math/Math.h"
 #include "platform/sequence/Sequence.h"
 #include "powers/PowerPickUp.h"
+#include "race/CarPowerLooks.h"
 
 namespace platform {
 class Image;
@@ -43,7 +44,7 @@ class Game_Manager;
 class JohnWickHandler;
 class RewardAdCaller;
 
-class NitrosHandler : public platform::Component {
+class NitrosHandler : public platform::Component, public CarPowerLooks {
  public:
   using PowerType = PowerPickUp::PowerType;
 
@@ -206,6 +207,16 @@ class NitrosHandler : public platform::Component {
   void ActivateCallTheKid();
   void DeactivateKid();
 
+  // --- What the car's power states borrow (CarPowerLooks) -------------------------------------
+  const platform::TemplateRef& ChargeModel(bool bull) const override { return bull ? bullTemplate : horseTemplate; }
+  const platform::TemplateRef& BurstEffect() const override { return thorEffect; }
+  const platform::TemplateRef& ChargeHitSphere() const override { return invisibleSphere; }
+  platform::AudioSource* RaceMusic() const override { return mainBgSnd.get(); }
+  platform::AudioSource* ChargeSound(bool bull, bool loop) const override {
+    return (bull ? (loop ? bullLoopSnd : bullStartSnd) : (loop ? horseLoopSnd : horseStartSnd)).get();
+  }
+  void OnTankEnded() override { isTankActive = false; }
+
  protected:
   void Start() override;
   void Update() override;
@@ -232,6 +243,8 @@ class NitrosHandler : public platform::Component {
   bool wheelSlowedTime_ = false;
   // Whether the nitro is boosting now (for the "nitro" state in the race's event stream).
   bool nitroBoosting_ = false;
+  // The nitro's ramp of the player's top speed (a modifier of the car), 0 while there is none.
+  int nitroRamp_ = 0;
 };
 
 }  // namespace game

@@ -79,14 +79,14 @@ Sequence PickUpCar::CallPickUp(Ref<CarController> car) {
   if (!c || !h) co_return;
   c->SetHold(CarController::HoldReason::Child, true);
   if (h->token != 0) c->UpdatePowerState(h->token, CarController::StateValues::TopSpeed(kHeldSpeed));
-  c->DurationBeforeCarRespawn = kHeldRespawnTime;
+  c->SetRespawnDuration(kHeldRespawnTime);
   if (GameObject* hand = handParent.get()) {
     c->transform().SetParent(&hand->transform(), false);
     c->transform().SetLocalPosition(Vector3(0.0f));
     c->transform().SetLocalRotation(math::Identity());
   }
   h->inHand = true;
-  c->pauseRespwaning = true;
+  c->SetRespawnPaused(true);
   const int t = SavedPowerTime(PrefsStore::Of(engine()), PowerPickUp::PowerType::CallBaby);
   Invoke("ReleaseCar", static_cast<float>(t), [this, car] {
     if (CarController* held = car.get()) ReleaseCar(*held);

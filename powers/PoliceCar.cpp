@@ -26,7 +26,7 @@ void PoliceCar::ActivateCars(bool _isManual, const Vector3& _initialPosition) {
   transform().SetPosition(_initialPosition);
   if (CarPathFollow* follow = GetComponent<CarPathFollow>()) follow->progressDistance = progressDistance;
   if (_isManual) isManuallyActivated = true;
-  if (CarController* own = carController.get()) own->pauseRespwaning = false;
+  if (CarController* own = carController.get()) own->SetRespawnPaused(false);
   scene().InstantiateFor(entryEffect, transform().position(), math::Identity(), kEffectTime);
 }
 

@@ -51,7 +51,7 @@ void PowerPickUp::OnTriggerEnter(GameObject& other) {
     effect->SetActive(true);
   }
   const CarController* car = other.GetComponent<CarController>();
-  events().Emit("pickup", {{"car", std::int64_t{car ? car->playerNumber : 1}}, {"power", std::string(KindOf(power).name)}});
+  events().Emit("pickup", {{"car", std::int64_t{car ? car->playerNumber.get() : 1}}, {"power", std::string(KindOf(power).name)}});
   gameObject().SetActive(false);
 }
 

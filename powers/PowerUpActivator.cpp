@@ -2,10 +2,21 @@
 
 #include "platform/core/Scene.h"
 #include "powers/PowerPickUp.h"
+#include "race/CarController.h"
+#include "race/LapCounter.h"
 
 using namespace platform;
 
 namespace game {
+
+void PowerUpActivator::Start() {
+  const Ref<PowerUpActivator> self = this;
+  for (LapCounter* laps : LapCounter::AllIn(scene()))
+    laps->onLapStarted.AddListener([self](CarController& car, int) {
+      PowerUpActivator* me = self.get();
+      if (me && me->gameObject().activeInHierarchy() && !car.ComputerDriver()) me->ActivatePower();
+    });
+}
 
 void PowerUpActivator::ActivatePower() {
   if (counter < 0 || counter >= static_cast<int>(powerPoints.size())) return;

@@ -14,6 +14,11 @@ class MainMenuController : public platform::Component {
   float resultCanvasDelay = 2.0f;  // seconds of game time
 
   void ShowResultCanvas();
+  // The player finished in `position`: the result canvas, the rank for the rewards, the jingle.
+  void PlayerFinished(int position);
+
+ protected:
+  void Start() override;
 
  private:
   platform::Sequence ShowResultCanvasAfterDelay();

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "opponents/CarAI.h"
 #include "platform/core/Scene.h"
 #include "platform/events/EventStream.h"
 #include "platform/input/Input.h"
@@ -11,7 +10,8 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/time/Time.h"
-#include "powers/NitrosHandler.h"
+#include "race/CarDriver.h"
+#include "race/CarPowerLooks.h"
 #include "race/Game_Manager.h"
 #include "race/MobileButtons.h"
 #include "race/SurfaceManager.h"
@@ -33,9 +33,8 @@ void CarController::Awake() {
   Wheel_X_RefLocalPosition.clear();
   for (auto& w : Wheel_X_Rotate)
     if (GameObject* o = w.get()) Wheel_X_RefLocalPosition.push_back(o->transform().localPosition().y);
-  const CarAI* ai = GetComponent<CarAI>();
-  const bool computerDriven = ai && ai->enabled();
-  if (!computerDriven || !ai->isNonPlayingCars) {
+  const CarDriver* driver = ComputerDriver();
+  if (!driver || !driver->isAmbientCar()) {
     if (GameObject* gmObj = scene().Find("Game_Manager"))
       if (Game_Manager* gm = gmObj->GetComponent<Game_Manager>()) {
         gameManager = gm;
@@ -49,9 +48,9 @@ void CarController::Awake() {
 void CarController::Start() {
   if (b_InitInputWhenGameStart) UpdateCarInputs();
   rb = GetComponent<RigidBody>();
-  if (CarAI* ai = GetComponent<CarAI>()) {
-    carAI = ai;
-    if (ai->enabled()) b_AutoAcceleration = true;
+  if (CarDriver* driver = GetComponent<CarDriver>()) {
+    carAI = driver;
+    if (driver->enabled()) b_AutoAcceleration = true;
   }
   if (b_UseSlidingSystem) refEulerAngleVelocity = eulerAngleVelocity;
   SetUpSounds();
@@ -65,6 +64,7 @@ void CarController::Start() {
 }
 
 void CarController::FixedUpdate() {
+  if (modifiers_.size() > 0 && modifiers_.ExpireUntil(time().timeSinceLevelLoad())) ApplyModifiers();
   if (!b_UseSlidingSystem) Zev_carV1();
   if (playerNumber == 1) WrongWayCheck();
 }
@@ -129,6 +129,70 @@ void CarController::Btn_Respawn() {
   if (!raceIsFinished && !b_CountdownActivate && !b_CarIsRespawning) b_RespawnMobile = true;
 }
 
+void CarController::Drive(const DriveCommand& command) {
+  b_btn_Acce = command.accelerate;
+  b_btn_Break = command.brake;
+  b_btn_Left = command.left;
+  b_btn_Right = command.right;
+  if (command.turnRate) {
+    Vector3 axes = eulerAngleVelocity;
+    axes.y = *command.turnRate;
+    eulerAngleVelocity = axes;
+  }
+}
+
+DriveCommand CarController::HeldCommand() const { return {b_btn_Acce, b_btn_Break, b_btn_Left, b_btn_Right, {}}; }
+
+void CarController::SetPlayerNumber(int n) { playerNumber = n; }
+void CarController::SetCountdownActive(bool active) { b_CountdownActivate = active; }
+void CarController::MarkRaceFinished() { raceIsFinished = true; }
+void CarController::SetRespawnPaused(bool paused) { pauseRespwaning = paused; }
+void CarController::SetRespawnDuration(float seconds) { DurationBeforeCarRespawn = seconds; }
+void CarController::SetTurnAxes(const Vector3& degreesPerSecond) { eulerAngleVelocity = degreesPerSecond; }
+
+float CarController::OwnValue(CarValue value) const { return modifiers_.Own(value); }
+
+void CarController::SetOwnValue(CarValue value, float v) {
+  modifiers_.SetOwn(value, v);
+  ApplyModifiers();
+}
+
+int CarController::AddModifier(CarValue value, ModifierRule rule, float amount, std::string_view owner,
+                               std::optional<double> endsAt) {
+  const int id = modifiers_.Add(value, rule, amount, owner, endsAt);
+  ApplyModifiers(rule != ModifierRule::Override);
+  return id;
+}
+
+void CarController::SetModifierAmount(int id, float amount) {
+  // A ramp moving is the only change that leaves the ramps where they are.
+  const bool ramp = modifiers_.IsOverride(id);
+  if (modifiers_.SetAmount(id, amount)) ApplyModifiers(!ramp);
+}
+
+void CarController::RemoveModifier(int id) {
+  if (modifiers_.Remove(id)) ApplyModifiers();
+}
+
+void CarController::ApplyModifiers(bool rebase) {
+  if (rebase) modifiers_.Rebase();
+  MaxSpeed = modifiers_.Resolve(CarValue::TopSpeed);
+  Force = modifiers_.Resolve(CarValue::DriveForce);
+  CarRotationSpeed = modifiers_.Resolve(CarValue::TurnRate);
+}
+
+void CarController::SetRandomSpeedOffset(float v) { randomSpeedOffset = v; }
+void CarController::SetDifficultySpeedOffset(float v) { offsetSpeedDifficultyManager = v; }
+void CarController::SetMobileOffsets(float speed, float rotation) {
+  offsetSpeedForMobile = speed;
+  offsetRotationForMobile = rotation;
+}
+
+CarDriver* CarController::ComputerDriver() const {
+  CarDriver* driver = GetComponent<CarDriver>();
+  return driver && driver->enabled() ? driver : nullptr;
+}
+
 void CarController::SetHold(HoldReason reason, bool hold) {
   const std::uint8_t before = holds_;
   const auto bit = static_cast<std::uint8_t>(reason);
@@ -172,10 +236,10 @@ void CarController::OnCollisionEnter(const Collision& collision) {
     if (isBullPowerOn) {
       // The bull's charge: the power controls' invisible hit sphere lands on the other car for a
       // second and does its work there.
-      NitrosHandler* powers = scene().FindObjectOfType<NitrosHandler>();
-      if (powers && powers->invisibleSphere) {
+      const CarPowerLooks* looks = PowerLooks();
+      if (looks && looks->ChargeHitSphere()) {
         GameObject* target = collision.gameObject;
-        GameObject* sphere = scene().Instantiate(*powers->invisibleSphere, &target->transform());
+        GameObject* sphere = scene().Instantiate(*looks->ChargeHitSphere(), &target->transform());
         sphere->transform().SetPosition(target->transform().position());
         scene().Destroy(sphere, 1.0f);
       }

@@ -4,10 +4,25 @@
 //
 // This class carries every field of the driving model in its declared order with its default, the
 // model itself (Zev_carV1, once per physics tick: CarDriving.cpp), and the car's life around it:
-// wake and start (bindings read from the preferences store), the virtual buttons that the
-// on-screen controls and the computer driver press, holds and the pause toggle, contacts, and the
-// respawn through the track's queue (CarRespawn.cpp). What the player sees and hears of the model
-// is in CarPresentation.cpp.
+// wake and start (bindings read from the preferences store), the commands that the on-screen
+// buttons, the keys, the pad and the computer driver give it, holds and the pause toggle, contacts,
+// and the respawn through the track's queue (CarRespawn.cpp). What the player sees and hears of
+// the model is in CarPresentation.cpp; the timed states that powers put the car in are in
+// CarPowerStates.cpp.
+//
+// The car owns its state. Others read the fields by the design's names; they change them only
+// through the car's verbs, and the fields that the car works out itself are `CarOwned`, which no
+// other class can assign:
+//   - commands: the held buttons (b_btn_*) come from the Btn_* verbs and from Drive, the one
+//     command a computer driver gives each physics tick; each tick the car folds them with the
+//     keys and the pad of a human driver into one Commands value (ReadCommands);
+//   - top speed, drive force and turn rate (MaxSpeed, Force, CarRotationSpeed) are the results
+//     of the car's own values and its modifiers (CarModifiers.h: a difficulty row, the nitro,
+//     power states, a driver easing off); the speed cap adds its three named offsets;
+//   - holds stop the car by reason (SetHold), and the respawn, the countdown and the finish have
+//     their verbs.
+// Tuning fields (springs, wheels, curves, references) are plain: the builder sets them before the
+// car wakes.
 //
 // Rates: "X steps toward T at rate R" moves X toward T by at most R x the physics step per tick.
 #include <array>
@@ -22,11 +37,13 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Component.h"
 #include "platform/core/ObjectTemplate.h"
+#include "platform/core/Owned.h"
 #include "platform/input/KeyCode.h"
 #include "platform/math/Curve.h"
 #include "platform/math/Math.h"
 #include "platform/physics/Layers.h"
 #include "platform/sequence/Sequence.h"
+#include "race/CarModifiers.h"
 
 namespace platform {
 class MeshRenderer;
@@ -39,20 +56,41 @@ struct Collision;
 namespace game {
 
 class CarPathFollow;
-class CarAI;
+class CarDriver;
+class CarPowerLooks;
 class Game_Manager;
-class NitrosHandler;
 class respawnOrder;
 struct grip_Datas;
+class CarController;
+
+// A field of the car that everyone reads and only the car writes.
+template <class T>
+using CarOwned = platform::Owned<T, CarController>;
+
+// One command for a car: the buttons held down, and for a computer driver its turn rate.
+struct DriveCommand {
+  bool accelerate = false;
+  bool brake = false;
+  bool left = false;
+  bool right = false;
+  // The body's turn rate about its up axis, in degrees a second at full lock: a computer driver
+  // sets its own every tick (eulerAngleVelocity.y); empty keeps the car's.
+  std::optional<float> turnRate;
+};
 
 class CarController : public platform::Component {
  public:
+  // Own values of a car built without tuning.
+  static constexpr float kOwnTopSpeed = 3.0f;
+  static constexpr float kOwnDriveForce = 120.0f;
+  static constexpr float kOwnTurnRate = 1.5f;
+
   bool SeeInspector = false;
   platform::LayerMask myLayerMask;
-  bool b_Pause = false;
+  CarOwned<bool> b_Pause = false;
   platform::Curve curveRotation;
   platform::Curve curveAcceleration;
-  int playerNumber = 0;
+  CarOwned<int> playerNumber = 0;
   std::string Input_Left = "Left";
   std::string Input_Right = "Right";
   std::string Input_Accelerator = "Vertical";
@@ -63,11 +101,11 @@ class CarController : public platform::Component {
   platform::KeyCode key_Up = platform::KeyCode::UpArrow;
   platform::KeyCode key_Down = platform::KeyCode::DownArrow;
   platform::KeyCode key_Respawn = platform::KeyCode::H;
-  float MaxSpeed = 3.0f;
-  float offsetSpeedDifficultyManager = 0.0f;
-  float offsetSpeedForMobile = 0.0f;
-  float CarRotationSpeed = 1.5f;
-  float offsetRotationForMobile = 0.0f;
+  CarOwned<float> MaxSpeed = kOwnTopSpeed;
+  CarOwned<float> offsetSpeedDifficultyManager = 0.0f;
+  CarOwned<float> offsetSpeedForMobile = 0.0f;
+  CarOwned<float> CarRotationSpeed = kOwnTurnRate;
+  CarOwned<float> offsetRotationForMobile = 0.0f;
   float Speed = 0.0f;
   platform::Ref<platform::RigidBody> rb;
   float springConstant = 0.0f;
@@ -77,8 +115,8 @@ class CarController : public platform::Component {
   float dis = 0.2f;
   float offsetWheelFront = 1.0f;
   float offsetWheelRear = 1.0f;
-  platform::Vector3 eulerAngleVelocity{0.0f};
-  float Force = 120.0f;
+  CarOwned<platform::Vector3> eulerAngleVelocity = platform::Vector3(0.0f);
+  CarOwned<float> Force = kOwnDriveForce;
   float BrakeForce = 35.0f;
   platform::Ref<platform::GameObject> t_ApplyForce;
   float Coeff = 0.15f;
@@ -117,18 +155,18 @@ class CarController : public platform::Component {
   float tmpmulti = 0.0f;
   float tmprotate = 0.0f;
   float Input_Acceleration = 0.0f;
-  bool b_btn_Acce = false;
-  bool b_btn_Break = false;
+  CarOwned<bool> b_btn_Acce = false;
+  CarOwned<bool> b_btn_Break = false;
   float btn_Rotation = 0.0f;
-  bool b_btn_Left = false;
-  bool b_btn_Right = false;
-  bool b_RespawnMobile = false;
+  CarOwned<bool> b_btn_Left = false;
+  CarOwned<bool> b_btn_Right = false;
+  CarOwned<bool> b_RespawnMobile = false;
   platform::Ref<platform::GameObject> CarBodyCollider;
   platform::Ref<CarPathFollow> carPathFollow;
   float timerBeforeRespawn = 0.0f;
   platform::TemplateRef RespawnCloud;
-  bool b_CarIsRespawning = false;
-  float DurationBeforeCarRespawn = 1.0f;
+  CarOwned<bool> b_CarIsRespawning = false;
+  CarOwned<float> DurationBeforeCarRespawn = 1.0f;
   platform::Ref<platform::GameObject> objRespawn;
   platform::Ref<platform::GameObject> Capsule_Rear;
   platform::Ref<platform::GameObject> Capsule_Front;
@@ -137,15 +175,15 @@ class CarController : public platform::Component {
   platform::Ref<platform::GameObject> Grp_BodyPlusBlobShadow;
   platform::Ref<platform::GameObject> pivotCarSelection;
   float pivotOffsetZ = 0.0f;
-  bool b_AutoAcceleration = false;
+  CarOwned<bool> b_AutoAcceleration = false;
   bool b_random = false;
   bool b_allowRandomCarValue = true;
-  platform::Ref<CarAI> carAI;
-  float randomSpeedOffset = 0.0f;
+  platform::Ref<CarDriver> carAI;
+  CarOwned<float> randomSpeedOffset = 0.0f;
   bool b_CarAccelerate = false;
   float tmpFakeBodyRotation = 0.0f;
   float BodyRotationValue = 5.0f;
-  bool StopAcceleration = false;
+  CarOwned<bool> StopAcceleration = false;
   float Slide_01 = 1.0f;
   float Slide_02 = 0.0f;
   float Slide_03 = 0.0f;
@@ -155,9 +193,9 @@ class CarController : public platform::Component {
   int turnDirection = 0;
   bool b_CarMoveForward = true;
   float t = 0.0f;
-  bool raceIsFinished = false;
+  CarOwned<bool> raceIsFinished = false;
   platform::Ref<Game_Manager> gameManager;
-  bool b_CountdownActivate = false;
+  CarOwned<bool> b_CountdownActivate = false;
   bool b_MaxAccelerationAfterCountdown = true;
   platform::Vector3 tmpVelocity{0.0f};
   platform::Ref<platform::GameObject> camTarget;
@@ -177,11 +215,11 @@ class CarController : public platform::Component {
   bool b_AccelerationImpact = false;
   bool b_IsMine = false;
   bool onlineNoFakeRotation = false;
-  bool pauseRespwaning = false;
-  bool isBullPowerOn = false;
-  bool isHorsePowerOn = false;
-  bool isTankModeOn = false;
-  platform::TemplateRef effect;
+  CarOwned<bool> pauseRespwaning = false;
+  CarOwned<bool> isBullPowerOn = false;
+  CarOwned<bool> isHorsePowerOn = false;
+  CarOwned<bool> isTankModeOn = false;
+  CarOwned<platform::TemplateRef> effect;
   platform::Ref<platform::GameObject> wrongDirectionIndicator;
   platform::Vector3 _directionW{0.0f};
   float _angleW = 0.0f;
@@ -233,6 +271,47 @@ class CarController : public platform::Component {
   void Btn_RightActivate();
   void Btn_RightDeactivate();
   void Btn_Respawn();
+  // The buttons a computer driver holds from now on (the four b_btn_* fields), and its turn rate.
+  void Drive(const DriveCommand& command);
+  // The buttons held now.
+  DriveCommand HeldCommand() const;
+
+  // --- Set-up and the race's verbs ---------------------------------------------------------
+  // The car's number in the race (1 is the player): set by the race manager before the car wakes.
+  void SetPlayerNumber(int n);
+  // Held on the grid while the countdown runs (b_CountdownActivate); released when it ends.
+  void SetCountdownActive(bool active);
+  // The car crossed the line after its last lap.
+  void MarkRaceFinished();
+  // Whether a respawn may start (pauseRespwaning): a car in the child's hand must wait.
+  void SetRespawnPaused(bool paused);
+  void SetRespawnDuration(float seconds);
+  // The car's own rates of turning about each axis at full lock, degrees a second.
+  void SetTurnAxes(const platform::Vector3& degreesPerSecond);
+
+  // --- Top speed, drive force and turn rate --------------------------------------------------
+  // The car's own value (its tuning, with its Offsets) and setting it (a garage upgrade, a
+  // dropped car's new top speed): the Offsets are folded in.
+  float OwnValue(CarValue value) const;
+  void SetOwnValue(CarValue value, float v);
+  // Named modifiers (CarModifiers.h gives the rule); each change shows at once in MaxSpeed,
+  // Force and CarRotationSpeed.
+  int AddModifier(CarValue value, ModifierRule rule, float amount, std::string_view owner,
+                  std::optional<double> endsAt = {});
+  void SetModifierAmount(int id, float amount);
+  void RemoveModifier(int id);
+  bool HasModifier(int id) const { return modifiers_.Has(id); }
+  // The value with every modifier but `id` (the nitro's ramp reads what it ramps from).
+  float ValueWithout(CarValue value, int id) const { return modifiers_.Resolve(value, id); }
+  // The speed cap's named offsets (added to MaxSpeed in the order random, difficulty, mobile)
+  // and the steering's.
+  void SetRandomSpeedOffset(float v);
+  void SetDifficultySpeedOffset(float v);
+  void SetMobileOffsets(float speed, float rotation);
+
+  // --- The driver ------------------------------------------------------------------------------
+  // The enabled computer driver of this car, or null for a car that the player drives.
+  CarDriver* ComputerDriver() const;
 
   // --- Respawn ---------------------------------------------------------------------------------
   // Takes the car off the road and puts it back at the checkpoint nearest its route marker,
@@ -266,29 +345,25 @@ class CarController : public platform::Component {
   // ends; a car under several states at once (two freezes, a fire during a slow-down, a charge
   // during the nitro) gets back the values it had before the first one once the last one ends.
   //
-  // How overlapping states combine:
-  //   - When the first state starts, the car's base values are remembered: MaxSpeed (for the
-  //     player's car, once the power controls have bound it, the nitro's `normalSpeed`, so a boost
-  //     in progress is not taken for the car's own top speed), Force and CarRotationSpeed.
-  //   - While states are on, each value is the base overridden by the states that set it. Top
-  //     speed: the lowest among the inflicted states (frozen, burning, slowed, caught, grabbed);
-  //     when none of those sets one, the latest transform's (bull, horse, tank). Force and turn
-  //     rate: the latest state that sets them. For the player's car `normalSpeed` follows the top
-  //     speed, so the nitro falls back to it.
-  //   - The values are worked out again whenever a state starts, changes or ends; when the last
-  //     one ends the base values come back exactly.
-  //   - A change made by someone else while states are on (the computer driver easing off, a
-  //     speed offset) is taken into the base as a difference from what the states last wrote, so
-  //     it survives the states' end.
-  //   - Holds, hides, the slowed tint, the charges' skid marks and sounds are counted by state:
-  //     a freeze holds the car (HoldReason::Freeze) while at least one freeze is on, the car
-  //     shows again when the last hide ends, and so on.
+  // How overlapping states combine: each state adds its values as modifiers of the car
+  // (CarModifiers.h). What others inflict (frozen, burning, slowed, caught, grabbed) imposes its
+  // values, the lowest top speed winning; what the car becomes (bull, horse, tank) replaces them,
+  // the newest winning. When the last state ends the car's own values are back exactly, whatever
+  // else changed them meanwhile (a driver easing off, the nitro). Holds, hides, the slowed tint,
+  // the charges' skid marks and sounds are counted by state: a freeze holds the car
+  // (HoldReason::Freeze) while at least one freeze is on, the car shows again when the last hide
+  // ends, and so on.
   // A state whose sequence is cut short (the car's object deactivated, its sequences stopped)
   // still ends and restores; one cut short by the car's own destruction or the scene's unloading
   // touches nothing.
   void CallFreezeCar(float delay);
   void CallFireCar(float delay);
   void CallSlowDown(float delay);
+  // The same, showing `withEffect` on the car (the power that hit it brings its own effect; the
+  // calls above show the effect of the last one).
+  void CallFreezeCar(float delay, platform::TemplateRef withEffect);
+  void CallFireCar(float delay, platform::TemplateRef withEffect);
+  void CallSlowDown(float delay, platform::TemplateRef withEffect);
   void CallActivateBullPower(float delay);
   void CallActivateHorsePower(float delay);
   void CallActivateTanker(platform::TemplateRef tank, float delay);
@@ -316,8 +391,8 @@ class CarController : public platform::Component {
   void EndPowerState(int token);
   bool HasPowerState(PowerState state) const;
   // The car's own top speed under the states; setting it changes what comes back at the end.
-  float BaseMaxSpeed() const;
-  void SetBaseMaxSpeed(float v);
+  float BaseMaxSpeed() const { return OwnValue(CarValue::TopSpeed); }
+  void SetBaseMaxSpeed(float v) { SetOwnValue(CarValue::TopSpeed, v); }
   // Hides the car's own meshes (a charge or the tank shows its model instead) and shows them
   // again; counted, so two overlapping hides need two shows.
   void HideCar();
@@ -377,13 +452,10 @@ class CarController : public platform::Component {
   struct ActivePowerState {
     int token = 0;
     PowerState state = PowerState::Frozen;
-    StateValues values;
+    std::array<int, CarModifiers::kValues> modifiers{};  // one per value the state sets, 0 for none
   };
-  struct PowerValues {
-    float maxSpeed = 0.0f;
-    float force = 0.0f;
-    float rotationSpeed = 0.0f;
-  };
+  void SetStateModifiers(ActivePowerState& s, const StateValues& values);
+  void RemoveStateModifiers(ActivePowerState& s);
   // Ends one timed state from its sequence's frame: at the sequence's end, or when the frame goes
   // with the sequence cut short.
   struct PowerSequenceGuard;
@@ -395,28 +467,26 @@ class CarController : public platform::Component {
   // The bull and the horse: one charge, two looks.
   platform::Sequence Charge(PowerState state, float delay);
   platform::Sequence ActivateTank(platform::TemplateRef tank, float delay);
-  // The power controls when they drive this car's nitro (their normalSpeed is then the base).
-  NitrosHandler* BoundNitro() const;
-  void AdoptOutsideWrites();
-  void ApplyPowerStates();
+  // Works the modified values out again into MaxSpeed, Force and CarRotationSpeed.
+  // `rebase` puts the ramps (Overrides) at the new value first: every change but a ramp's own.
+  void ApplyModifiers(bool rebase = true);
   // The end of one timed state: what its sequence undoes, in the sequence's order. A state cut
   // short shows no bursts (the car may be off the road).
   void EndPowerSequence(PowerSequenceGuard& guard, bool cutShort);
   // Puts an effect template under the body group (or the car) and returns it.
   platform::GameObject* AttachEffect(const platform::ObjectTemplate& t);
   // The power controls' burst (their thunder effect) where the car is, for a few seconds.
-  void Burst(const NitrosHandler* powers);
+  void Burst(const CarPowerLooks* looks);
   // The charges' aftermath once one ends: sounds, music pitch and skid marks as the charges still
   // on want them.
-  void SettleCharges(NitrosHandler* powers);
+  void SettleCharges(CarPowerLooks* looks);
+  // The race's power controls, when the scene has them.
+  CarPowerLooks* PowerLooks() const;
   bool HasCharge() const { return HasPowerState(PowerState::Bull) || HasPowerState(PowerState::Horse); }
 
+  CarModifiers modifiers_{kOwnTopSpeed, kOwnDriveForce, kOwnTurnRate};
   std::vector<ActivePowerState> powerStates_;
   int nextPowerToken_ = 1;
-  PowerValues powerBase_;     // the car's own values, remembered when the first state started
-  PowerValues powerWritten_;  // what the states last wrote
-  float normalSpeedWritten_ = 0.0f;
-  platform::Ref<NitrosHandler> powerNitro_;  // bound power controls while states are on
   int hideCount_ = 0;
   std::vector<platform::Ref<platform::MeshRenderer>> hiddenRenderers_;
   std::vector<std::pair<platform::Ref<platform::MeshRenderer>, platform::Vector4>> slowedTints_;

@@ -1,7 +1,6 @@
 // The driving model of every car, once per physics tick.
 #include <cmath>
 
-#include "opponents/CarAI.h"
 #include "platform/core/Scene.h"
 #include "platform/events/EventStream.h"
 #include "platform/input/Input.h"
@@ -336,14 +335,14 @@ void CarController::Zev_carV1() {
       Quaternion turned = rotation;
       bool turn = false;
       if (f > 0.1f && !b_CountdownActivate) {
-        const Vector3 angles = eulerAngleVelocity * (g * tmprotate * step * btn_Rotation * DirBackward_ * air);
+        const Vector3 angles = eulerAngleVelocity.get() * (g * tmprotate * step * btn_Rotation * DirBackward_ * air);
         if (angles != Vector3(0.0f)) {
           turned = turned * math::Euler(angles);
           turn = true;
         }
       }
       if (offsetRotationWall != 0.0f) {
-        turned = turned * math::Euler(eulerAngleVelocity * offsetRotationWall);
+        turned = turned * math::Euler(eulerAngleVelocity.get() * offsetRotationWall);
         turn = true;
       }
       if (turn) body->MoveRotation(turned);

@@ -13,7 +13,7 @@ namespace game {
 
 int CarPathFollow::PlayerNumber() const {
   const CarController* cc = GetComponent<CarController>();
-  return cc ? cc->playerNumber : 0;
+  return cc ? cc->playerNumber.get() : 0;
 }
 
 void CarPathFollow::OnEnable() {

@@ -12,8 +12,8 @@
 #include "platform/core/Scene.h"
 #include "platform/events/EventStream.h"
 #include "platform/render/MeshRenderer.h"
-#include "powers/NitrosHandler.h"
 #include "race/CarController.h"
+#include "race/CarPowerLooks.h"
 #include "race/Zev_Skid.h"
 
 using namespace platform;
@@ -55,11 +55,11 @@ bool IsInflicted(CarController::PowerState s) {
   return s != S::Bull && s != S::Horse && s != S::Tank;
 }
 
-void PlaySound(const Ref<AudioSource>& s) {
-  if (AudioSource* a = s.get()) a->Play();
+void PlaySound(AudioSource* a) {
+  if (a) a->Play();
 }
-void StopSound(const Ref<AudioSource>& s) {
-  if (AudioSource* a = s.get()) a->Stop();
+void StopSound(AudioSource* a) {
+  if (a) a->Stop();
 }
 
 }  // namespace
@@ -72,10 +72,13 @@ struct CarController::PowerSequenceGuard {
   Ref<CarController> car;
   PowerState state;
   int token = 0;
-  Ref<NitrosHandler> powers;
+  // The race's power controls, found when the state starts (a handle, since they may go first).
+  Ref<Component> looksOwner;
   Ref<GameObject> model;  // the charge's or the tank's model
   bool done = false;
 
+  void SetLooks(CarPowerLooks* l) { looksOwner = dynamic_cast<Component*>(l); }
+  CarPowerLooks* looks() const { return dynamic_cast<CarPowerLooks*>(looksOwner.get()); }
   // The sequence reached its end.
   void Finish() {
     if (done) return;
@@ -111,6 +114,18 @@ std::string_view CarController::PowerStateName(PowerState s) {
 void CarController::CallFreezeCar(float delay) { StartSequence("FreezeCar", FreezeCar(delay)); }
 void CarController::CallFireCar(float delay) { StartSequence("FireCar", FireCar(delay)); }
 void CarController::CallSlowDown(float delay) { StartSequence("SlowDown", SlowDown(delay)); }
+void CarController::CallFreezeCar(float delay, TemplateRef withEffect) {
+  effect = std::move(withEffect);
+  CallFreezeCar(delay);
+}
+void CarController::CallFireCar(float delay, TemplateRef withEffect) {
+  effect = std::move(withEffect);
+  CallFireCar(delay);
+}
+void CarController::CallSlowDown(float delay, TemplateRef withEffect) {
+  effect = std::move(withEffect);
+  CallSlowDown(delay);
+}
 void CarController::CallActivateBullPower(float delay) { StartSequence("ActivateBullPower", ActivateBullPower(delay)); }
 void CarController::CallActivateHorsePower(float delay) { StartSequence("ActivateHorsePower", ActivateHorsePower(delay)); }
 void CarController::CallActivateTanker(TemplateRef tank, float delay) {
@@ -129,8 +144,8 @@ Sequence CarController::FreezeCar(float delay) {
   SetHold(HoldReason::Freeze, true);
   guard.token = BeginPowerState(PowerState::Frozen, StateValues::TopSpeed(kFrozenMaxSpeed));
   StopAcceleration = true;
-  if (effect)
-    if (GameObject* fx = AttachEffect(*effect)) {
+  if (effect.get())
+    if (GameObject* fx = AttachEffect(*effect.get())) {
       Transform& t = fx->transform();
       t.SetLocalPosition(Vector3(0.0f));
       t.SetLocalRotation(math::Euler(kEffectTilt, 0.0f, 0.0f));
@@ -145,8 +160,8 @@ Sequence CarController::FireCar(float delay) {
   PowerSequenceGuard guard(*this, PowerState::Burning);
   guard.token = BeginPowerState(PowerState::Burning,
                                 StateValues{kBurningMaxSpeed, kBurningForce, kBurningRotationSpeed});
-  if (effect)
-    if (GameObject* fx = AttachEffect(*effect)) scene().Destroy(fx, delay);
+  if (effect.get())
+    if (GameObject* fx = AttachEffect(*effect.get())) scene().Destroy(fx, delay);
   co_await WaitForSeconds(delay);
   guard.Finish();
 }
@@ -162,8 +177,8 @@ Sequence CarController::SlowDown(float delay) {
     if (!known) slowedTints_.emplace_back(Ref<MeshRenderer>(r), r->tint);
     r->tint = kSlowedTint;
   }
-  if (effect)
-    if (GameObject* fx = AttachEffect(*effect)) {
+  if (effect.get())
+    if (GameObject* fx = AttachEffect(*effect.get())) {
       fx->transform().SetLocalPosition(Vector3(0.0f));
       fx->transform().SetLocalRotation(math::Euler(kEffectTilt, 0.0f, 0.0f));
       scene().Destroy(fx, kSlowEffectSeconds);
@@ -178,19 +193,20 @@ Sequence CarController::ActivateHorsePower(float delay) { return Charge(PowerSta
 Sequence CarController::Charge(PowerState state, float delay) {
   const bool bull = state == PowerState::Bull;
   PowerSequenceGuard guard(*this, state);
-  (bull ? isBullPowerOn : isHorsePowerOn) = true;
-  NitrosHandler* powers = scene().FindObjectOfType<NitrosHandler>();
-  guard.powers = powers;
-  if (powers) {
-    PlaySound(bull ? powers->bullStartSnd : powers->horseStartSnd);
-    PlaySound(bull ? powers->bullLoopSnd : powers->horseLoopSnd);
-    if (AudioSource* music = powers->mainBgSnd.get()) music->pitch = bull ? kBullMusicPitch : kHorseMusicPitch;
+  if (bull) isBullPowerOn = true;
+  else isHorsePowerOn = true;
+  CarPowerLooks* looks = PowerLooks();
+  guard.SetLooks(looks);
+  if (looks) {
+    PlaySound(looks->ChargeSound(bull, false));
+    PlaySound(looks->ChargeSound(bull, true));
+    if (AudioSource* music = looks->RaceMusic()) music->pitch = bull ? kBullMusicPitch : kHorseMusicPitch;
   }
-  for (const Ref<AudioSource>* s : {&audio_, &objSkid_Sound, &obj_CarImpact_Sound}) StopSound(*s);
+  for (const Ref<AudioSource>* s : {&audio_, &objSkid_Sound, &obj_CarImpact_Sound}) StopSound(s->get());
   HideCar();
-  if (powers) {
-    Burst(powers);
-    if (const TemplateRef& look = bull ? powers->bullTemplate : powers->horseTemplate)
+  if (looks) {
+    Burst(looks);
+    if (const TemplateRef& look = looks->ChargeModel(bull))
       if (GameObject* model = AttachEffect(*look)) {
         model->transform().SetLocalPosition(Vector3(0.0f, kChargeModelY, 0.0f));
         model->transform().SetLocalRotation(math::Identity());
@@ -208,9 +224,9 @@ Sequence CarController::ActivateTank(TemplateRef tank, float delay) {
   PowerSequenceGuard guard(*this, PowerState::Tank);
   isTankModeOn = true;
   HideCar();
-  NitrosHandler* powers = scene().FindObjectOfType<NitrosHandler>();
-  guard.powers = powers;
-  Burst(powers);
+  CarPowerLooks* looks = PowerLooks();
+  guard.SetLooks(looks);
+  Burst(looks);
   if (tank)
     if (GameObject* model = AttachEffect(*tank)) {
       model->transform().SetLocalPosition(Vector3(0.0f, kTankModelY, 0.0f));
@@ -223,11 +239,11 @@ Sequence CarController::ActivateTank(TemplateRef tank, float delay) {
 }
 
 void CarController::EndPowerSequence(PowerSequenceGuard& g, bool cutShort) {
-  NitrosHandler* powers = g.powers.get();
+  CarPowerLooks* looks = g.looks();
   auto burstAndDestroyModel = [&] {
     GameObject* model = g.model.get();
     if (!model) return;
-    if (!cutShort) Burst(powers);
+    if (!cutShort) Burst(looks);
     scene().Destroy(model);
   };
   EndPowerState(g.token);
@@ -248,12 +264,12 @@ void CarController::EndPowerSequence(PowerSequenceGuard& g, bool cutShort) {
     case PowerState::Horse:
       isBullPowerOn = HasPowerState(PowerState::Bull);
       isHorsePowerOn = HasPowerState(PowerState::Horse);
-      if (powers && !HasPowerState(g.state)) {
+      if (looks && !HasPowerState(g.state)) {
         const bool bull = g.state == PowerState::Bull;
-        StopSound(bull ? powers->bullStartSnd : powers->horseStartSnd);
-        StopSound(bull ? powers->bullLoopSnd : powers->horseLoopSnd);
+        StopSound(looks->ChargeSound(bull, false));
+        StopSound(looks->ChargeSound(bull, true));
       }
-      SettleCharges(powers);
+      SettleCharges(looks);
       ShowCar();
       burstAndDestroyModel();
       break;
@@ -262,7 +278,7 @@ void CarController::EndPowerSequence(PowerSequenceGuard& g, bool cutShort) {
       ShowCar();
       burstAndDestroyModel();
       // The nitro button comes back.
-      if (powers && !isTankModeOn) powers->isTankActive = false;
+      if (looks && !isTankModeOn) looks->OnTankEnded();
       break;
     case PowerState::Burning:
     case PowerState::Caught:
@@ -271,129 +287,83 @@ void CarController::EndPowerSequence(PowerSequenceGuard& g, bool cutShort) {
   }
 }
 
-void CarController::SettleCharges(NitrosHandler* powers) {
+void CarController::SettleCharges(CarPowerLooks* looks) {
   // The latest charge still on sets the music; with none left, the car sounds and marks again.
   auto latest = std::find_if(powerStates_.rbegin(), powerStates_.rend(), [](const ActivePowerState& s) {
     return s.state == PowerState::Bull || s.state == PowerState::Horse;
   });
-  AudioSource* music = powers ? powers->mainBgSnd.get() : nullptr;
+  AudioSource* music = looks ? looks->RaceMusic() : nullptr;
   if (latest != powerStates_.rend()) {
     if (music) music->pitch = latest->state == PowerState::Bull ? kBullMusicPitch : kHorseMusicPitch;
     return;
   }
   if (music) music->pitch = kNormalMusicPitch;
-  for (const Ref<AudioSource>* s : {&audio_, &objSkid_Sound, &obj_CarImpact_Sound}) PlaySound(*s);
+  for (const Ref<AudioSource>* s : {&audio_, &objSkid_Sound, &obj_CarImpact_Sound}) PlaySound(s->get());
   if (Zev_Skid* skid = GetComponent<Zev_Skid>()) skid->SetEnabled(true);
 }
 
-void CarController::Burst(const NitrosHandler* powers) {
-  if (powers) scene().InstantiateFor(powers->thorEffect, transform().position(), math::Identity(), kBurstSeconds);
+void CarController::Burst(const CarPowerLooks* looks) {
+  if (looks) scene().InstantiateFor(looks->BurstEffect(), transform().position(), math::Identity(), kBurstSeconds);
 }
+
+CarPowerLooks* CarController::PowerLooks() const { return scene().FindObjectOfType<CarPowerLooks>(); }
 
 void CarController::OnDestroy() { powerStatesClosed_ = true; }
 
 // --- Bookkeeping ---------------------------------------------------------------------------------
 
-NitrosHandler* CarController::BoundNitro() const {
-  NitrosHandler* powers = scene().FindObjectOfType<NitrosHandler>();
-  return powers && powers->carController.get() == this ? powers : nullptr;
+void CarController::SetStateModifiers(ActivePowerState& s, const StateValues& values) {
+  // What others inflict imposes its values; what the car becomes replaces its own.
+  const ModifierRule rule = IsInflicted(s.state) ? ModifierRule::Impose : ModifierRule::Replace;
+  const std::string_view owner = PowerStateName(s.state);
+  const std::optional<float> set[CarModifiers::kValues] = {values.maxSpeed, values.force, values.rotationSpeed};
+  for (std::size_t v = 0; v < CarModifiers::kValues; ++v) {
+    int& id = s.modifiers[v];
+    if (set[v] && id != 0 && modifiers_.SetAmount(id, *set[v])) continue;
+    if (set[v]) {
+      id = modifiers_.Add(static_cast<CarValue>(v), rule, *set[v], owner);
+    } else if (id != 0) {
+      modifiers_.Remove(id);
+      id = 0;
+    }
+  }
+  ApplyModifiers();
+}
+
+void CarController::RemoveStateModifiers(ActivePowerState& s) {
+  for (int& id : s.modifiers)
+    if (id != 0) {
+      modifiers_.Remove(id);
+      id = 0;
+    }
+  ApplyModifiers();
 }
 
 int CarController::BeginPowerState(PowerState state, const StateValues& values) {
-  if (powerStates_.empty()) {
-    NitrosHandler* powers = BoundNitro();
-    powerNitro_ = powers;
-    powerBase_ = {powers ? powers->normalSpeed : MaxSpeed, Force, CarRotationSpeed};
-    powerWritten_ = {MaxSpeed, Force, CarRotationSpeed};
-    normalSpeedWritten_ = powers ? powers->normalSpeed : 0.0f;
-  } else {
-    AdoptOutsideWrites();
-  }
   if (nextPowerToken_ <= 0) nextPowerToken_ = 1;
   const int token = nextPowerToken_++;
-  powerStates_.push_back({token, state, values});
-  ApplyPowerStates();
+  powerStates_.push_back({token, state, {}});
+  SetStateModifiers(powerStates_.back(), values);
   events().Emit("state_start", {{"car", std::int64_t{playerNumber}}, {"state", std::string(PowerStateName(state))}});
   return token;
 }
 
 void CarController::UpdatePowerState(int token, const StateValues& values) {
   auto it = std::find_if(powerStates_.begin(), powerStates_.end(), [token](const ActivePowerState& s) { return s.token == token; });
-  if (it == powerStates_.end()) return;
-  AdoptOutsideWrites();
-  it->values = values;
-  ApplyPowerStates();
+  if (it != powerStates_.end()) SetStateModifiers(*it, values);
 }
 
 void CarController::EndPowerState(int token) {
   auto it = std::find_if(powerStates_.begin(), powerStates_.end(), [token](const ActivePowerState& s) { return s.token == token; });
   if (it == powerStates_.end()) return;
   const PowerState state = it->state;
-  AdoptOutsideWrites();
+  RemoveStateModifiers(*it);
   powerStates_.erase(it);
-  ApplyPowerStates();
-  if (powerStates_.empty()) powerNitro_.reset();
   events().Emit("state_end", {{"car", std::int64_t{playerNumber}}, {"state", std::string(PowerStateName(state))}});
 }
 
 bool CarController::HasPowerState(PowerState state) const {
   return std::any_of(powerStates_.begin(), powerStates_.end(), [state](const ActivePowerState& s) { return s.state == state; });
-}
-
-void CarController::AdoptOutsideWrites() {
-  if (powerStates_.empty()) return;
-  if (NitrosHandler* powers = powerNitro_.get()) {
-    // The nitro moves MaxSpeed about its normalSpeed; only a change of normalSpeed is the car's.
-    powerBase_.maxSpeed += powers->normalSpeed - normalSpeedWritten_;
-    normalSpeedWritten_ = powers->normalSpeed;
-  } else {
-    powerBase_.maxSpeed += MaxSpeed - powerWritten_.maxSpeed;
-  }
-  powerBase_.force += Force - powerWritten_.force;
-  powerBase_.rotationSpeed += CarRotationSpeed - powerWritten_.rotationSpeed;
-  powerWritten_ = {MaxSpeed, Force, CarRotationSpeed};
-}
-
-void CarController::ApplyPowerStates() {
-  std::optional<float> inflictedTop, transformTop, force, rotation;
-  for (const ActivePowerState& s : powerStates_) {
-    if (s.values.maxSpeed) {
-      if (IsInflicted(s.state)) inflictedTop = inflictedTop ? std::min(*inflictedTop, *s.values.maxSpeed) : *s.values.maxSpeed;
-      else transformTop = s.values.maxSpeed;
-    }
-    if (s.values.force) force = s.values.force;
-    if (s.values.rotationSpeed) rotation = s.values.rotationSpeed;
-  }
-  const PowerValues v{inflictedTop ? *inflictedTop : transformTop.value_or(powerBase_.maxSpeed), force.value_or(powerBase_.force),
-                      rotation.value_or(powerBase_.rotationSpeed)};
-  MaxSpeed = v.maxSpeed;
-  Force = v.force;
-  CarRotationSpeed = v.rotationSpeed;
-  powerWritten_ = v;
-  if (NitrosHandler* powers = powerNitro_.get()) {
-    powers->normalSpeed = v.maxSpeed;
-    normalSpeedWritten_ = v.maxSpeed;
-  }
-}
-
-float CarController::BaseMaxSpeed() const {
-  if (powerStates_.empty()) {
-    const NitrosHandler* powers = BoundNitro();
-    return powers ? powers->normalSpeed : MaxSpeed;
-  }
-  if (const NitrosHandler* powers = powerNitro_.get()) return powerBase_.maxSpeed + (powers->normalSpeed - normalSpeedWritten_);
-  return powerBase_.maxSpeed + (MaxSpeed - powerWritten_.maxSpeed);
-}
-
-void CarController::SetBaseMaxSpeed(float v) {
-  if (powerStates_.empty()) {
-    MaxSpeed = v;
-    if (NitrosHandler* powers = BoundNitro()) powers->normalSpeed = v;
-    return;
-  }
-  AdoptOutsideWrites();
-  powerBase_.maxSpeed = v;
-  ApplyPowerStates();
 }
 
 void CarController::HideCar() {

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "opponents/CarAI.h"
 #include "platform/core/Scene.h"
 #include "platform/events/EventStream.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -13,6 +12,7 @@
 #include "platform/physics/RigidBody.h"
 #include "platform/time/Time.h"
 #include "race/CarController.h"
+#include "race/CarDriver.h"
 #include "race/CarPathFollow.h"
 
 using namespace platform;
@@ -34,7 +34,7 @@ void SetLocalHeight(Transform& t, float y) { t.SetLocalPosition(Vector3(0.0f, y,
 
 void CarController::BodyTilt(float speed) {
   const bool human = !b_AutoAcceleration;
-  const float aiAngle = carAI ? carAI->angle : 0.0f;
+  const float aiAngle = carAI ? carAI->SteeringAngle() : 0.0f;
   const float step = time().fixedDeltaTime();
   const float rate = (human ? 100.0f : 10.0f) * step;
   const float lean = human ? BodyRotationValue : BodyRotationValue + 2.0f;

@@ -2,7 +2,6 @@
 #include <cmath>
 #include <limits>
 
-#include "opponents/CarAI.h"
 #include "platform/core/Scene.h"
 #include "platform/events/EventStream.h"
 #include "platform/physics/Collider.h"
@@ -10,6 +9,7 @@
 #include "platform/physics/RigidBody.h"
 #include "platform/time/Time.h"
 #include "race/CarController.h"
+#include "race/CarDriver.h"
 #include "race/CarPathFollow.h"
 #include "race/CheckCarOnHisBack.h"
 #include "race/respawnOrder.h"
@@ -88,11 +88,7 @@ Sequence CarController::I_ActivateCar() {
 Sequence CarController::RepawnInitialization() {
   respwaningStarted = true;
   if (b_AutoAcceleration)
-    if (CarAI* ai = carAI.get()) {
-      ai->StopAllSequences();
-      ai->CarMoveForward = true;
-      ai->b_endBackward = false;
-    }
+    if (CarDriver* driver = carAI.get()) driver->OnRespawnStarted();
   DeactivateCar();
   Ref<GameObject> cloud;
   if (RespawnCloud) cloud = scene().Instantiate(*RespawnCloud, transform().position(), math::Identity());
@@ -156,7 +152,7 @@ Sequence CarController::RepawnInitialization() {
   t = 0.0f;
   if (b_AutoAcceleration) {
     b_CarIsRespawning = false;
-    if (CarAI* ai = carAI.get()) ai->b_contactWithOtherCar = false;
+    if (CarDriver* driver = carAI.get()) driver->OnRespawned();
     co_await NextFrame();
     co_return;
   }
@@ -172,7 +168,7 @@ Sequence CarController::RepawnInitialization() {
 
 Sequence CarController::I_AllowRandomCarValue() {
   b_allowRandomCarValue = false;
-  if (CarAI* ai = carAI.get(); ai && ai->enabled()) ai->F_RandomCarValues();
+  if (CarDriver* driver = carAI.get(); driver && driver->enabled()) driver->OnLanded();
   randomValueTimer = 0.0f;
   while (true) {
     if (!b_Pause) randomValueTimer = math::MoveTowards(randomValueTimer, 1.0f, time().deltaTime());

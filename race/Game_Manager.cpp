@@ -2,8 +2,6 @@
 
 #include <string>
 
-#include "opponents/CarAI.h"
-#include "opponents/TriggersAI.h"
 #include "platform/core/Scene.h"
 #include "platform/events/EventStream.h"
 #include "platform/log/Log.h"
@@ -13,6 +11,7 @@
 #include "platform/ui/Text.h"
 #include "race/Cam_Follow.h"
 #include "race/CarController.h"
+#include "race/CarDriver.h"
 #include "race/Countdown.h"
 #include "race/LapCounter.h"
 #include "race/Menu_Manager.h"
@@ -92,12 +91,12 @@ void Game_Manager::Start() {
     countdown->b_ActivateCountdown = true;
   } else {
     for (auto& c : list_Cars)
-      if (CarController* cc = c.get()) cc->b_CountdownActivate = false;
+      if (CarController* cc = c.get()) cc->SetCountdownActive(false);
   }
   if (b_TuningZone && !list_Cars.empty())
     if (CarController* c0 = list_Cars[0].get()) {
       c0->b_InitInputWhenGameStart = false;
-      c0->b_CountdownActivate = false;
+      c0->SetCountdownActive(false);
     }
   InitCameras();
 }
@@ -194,10 +193,10 @@ Sequence Game_Manager::I_InitGame() {
     if (auto pos = name.find("(Clone)"); pos != std::string::npos) name.erase(pos, 7);
     carObj->SetName(name);
     CarController* cc = carObj->GetComponent<CarController>();
-    CarAI* ai = carObj->GetComponent<CarAI>();
+    CarDriver* ai = carObj->GetComponent<CarDriver>();
     GameObject* start = scene().Find("Start_Position_0" + std::to_string(i + 1));
     if (!start) log().Warn("Race set-up: no Start_Position_0" + std::to_string(i + 1) + "; the car stays where its template puts it");
-    if (cc) cc->playerNumber = i + 1;
+    if (cc) cc->SetPlayerNumber(i + 1);
     if (i == 0) {
       if (ai) ai->SetEnabled(false);
     } else if (i == 1) {
@@ -230,24 +229,21 @@ void Game_Manager::CreateCarList() {
   for (GameObject* obj : scene().FindGameObjectsWithTag("Car")) {
     CarController* cc = obj->GetComponent<CarController>();
     if (!cc) continue;
-    if (inventoryItemCar && inventoryItemCar->b_mobile) {
-      cc->offsetSpeedForMobile = inventoryItemCar->mobileMaxSpeedOffset;
-      cc->offsetRotationForMobile = inventoryItemCar->mobileWheelStearingOffsetReactivity;
-    }
+    if (inventoryItemCar && inventoryItemCar->b_mobile)
+      cc->SetMobileOffsets(inventoryItemCar->mobileMaxSpeedOffset, inventoryItemCar->mobileWheelStearingOffsetReactivity);
     const int slot = cc->playerNumber - 1;
     // Cars outside the grid (allies, ambient cars) are not race participants.
     if (slot >= 0 && slot < howManyCarsInRace) list_Cars[static_cast<std::size_t>(slot)] = cc;
   }
-  for (GameObject* obj : scene().FindGameObjectsWithTag("TriggerAI"))
-    if (TriggersAI* t = obj->GetComponent<TriggersAI>()) t->InitTriggersAI(list_Cars);
   b_initDone = true;
+  onCarsListed.Invoke();
 }
 
 void Game_Manager::RaceStart() {
   if (raceStarted_) return;
   raceStarted_ = true;
   for (auto& c : list_Cars)
-    if (CarController* cc = c.get()) cc->b_CountdownActivate = false;
+    if (CarController* cc = c.get()) cc->SetCountdownActive(false);
   if (LapCounter* lc = lapcounter.get()) lc->startTimer = true;
   events().Emit("race_start");
 }

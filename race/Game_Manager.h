@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Signal.h"
 #include "race/InventoryCar.h"
 
 namespace platform {
@@ -73,6 +74,10 @@ class Game_Manager : public platform::Component {
   void Pause();
   void StopAllSound();
   void DefaultInputsParameters();
+
+  // Announced once the car list is built (b_initDone): the opponents' trigger volumes learn the
+  // cars then. A listener that comes later reads list_Cars at once when b_initDone is set.
+  platform::Signal<> onCarsListed;
 
   // Whether the countdown has released the cars (RaceStart has run).
   bool raceStarted() const { return raceStarted_; }

@@ -4,19 +4,14 @@
 #include <cmath>
 #include <cstdio>
 
-#include "opponents/CarAI.h"
-#include "platform/audio/AudioSource.h"
 #include "platform/core/Scene.h"
 #include "platform/events/EventStream.h"
 #include "platform/math/Math.h"
 #include "platform/route/RouteCircuit.h"
 #include "platform/time/Time.h"
 #include "platform/ui/Text.h"
-#include "powers/NitrosHandler.h"
-#include "powers/PowerUpActivator.h"
-#include "progression/MainMenuController.h"
-#include "progression/WinningRewardHandler.h"
 #include "race/CarController.h"
+#include "race/CarDriver.h"
 #include "race/CarPathFollow.h"
 #include "race/Game_Manager.h"
 #include "saves/Keys.h"
@@ -58,7 +53,7 @@ void LapCounter::InitCar() {
     car[static_cast<std::size_t>(slot)] = obj->GetComponent<CarPathFollow>();
     carController[static_cast<std::size_t>(slot)] = cc;
     if (cc->playerNumber == 2)
-      if (CarAI* ai = obj->GetComponent<CarAI>(); ai && !ai->enabled()) player2IsManageByCPU = false;
+      if (CarDriver* ai = obj->GetComponent<CarDriver>(); ai && !ai->enabled()) player2IsManageByCPU = false;
   }
   initDone = true;
 }
@@ -183,21 +178,26 @@ void LapCounter::F_Timer() {
   milliseconds = std::move(parts.milliseconds);
 }
 
+std::vector<LapCounter*> LapCounter::AllIn(const Scene& scene) {
+  std::vector<LapCounter*> out;
+  for (const auto& o : scene.objects())
+    for (LapCounter* c : o->GetComponents<LapCounter>()) out.push_back(c);
+  return out;
+}
+
 void LapCounter::OnTriggerEnter(GameObject& other) {
   if (!other.CompareTag("Car") || !b_ActivateLapCounter) return;
   CarPathFollow* follower = other.GetComponent<CarPathFollow>();
   CarController* controller = other.GetComponent<CarController>();
   if (!follower || !controller) return;
-  CarAI* ai = other.GetComponent<CarAI>();
-  const bool human = !ai || !ai->enabled();
+  const bool human = !controller->ComputerDriver();
 
   if (follower->iLapCounter < lapNumber + 1) {
     // A lap completed and laps remain.
     const int slot = SlotOf(follower);
     if (slot == 0 && Txt_P1_Lap) Txt_P1_Lap->text = std::to_string(follower->iLapCounter) + "/" + std::to_string(lapNumber);
     if (slot >= 0) events().Emit("lap", {{"car", std::int64_t{controller->playerNumber}}, {"lap", std::int64_t{follower->iLapCounter}}});
-    if (human)
-      if (PowerUpActivator* act = scene().FindObjectOfType<PowerUpActivator>()) act->ActivatePower();
+    onLapStarted.Invoke(*controller, follower->iLapCounter);
     return;
   }
 
@@ -205,28 +205,20 @@ void LapCounter::OnTriggerEnter(GameObject& other) {
   for (std::size_t i = 0; i < car.size(); ++i) {
     if (car[i].get() != follower) continue;
     if (raceFinished[i]) {
-      controller->raceIsFinished = true;
+      controller->MarkRaceFinished();
       continue;
     }
     raceFinished[i] = true;
     carTime[i] = Timer;
-    controller->raceIsFinished = true;
+    controller->MarkRaceFinished();
     events().Emit("finish", {{"car", std::int64_t{controller->playerNumber}},
                              {"position", std::int64_t{carPosition[i]}},
                              {"time", static_cast<double>(Timer)}});
     if (human) {
-      if (NitrosHandler* nitros = scene().FindObjectOfType<NitrosHandler>())
-        if (AudioSource* music = nitros->mainBgSnd.get()) music->volume /= 1.35f;
-      MainMenuController* menu = scene().FindObjectOfType<MainMenuController>();
-      if (menu) menu->ShowResultCanvas();
-      WinningRewardHandler::playerRank = carPosition[0];
-      if (carPosition[0] == 1) {
-        if (menu && menu->winSound) menu->winSound->Play();
+      onPlayerFinished.Invoke(carPosition[0]);
+      if (carPosition[0] == 1)
         for (auto& c : confettis)
           if (GameObject* o = c.get()) o->SetActive(true);
-      } else if (menu && menu->loseSound) {
-        menu->loseSound->Play();
-      }
     }
     if (i == 0 && player2IsManageByCPU) {
       const double ms = math::RoundHalfEven(static_cast<double>(carTime[0]) * 1000.0);

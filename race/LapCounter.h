@@ -4,14 +4,17 @@
 // Per grid slot it keeps the car's route follower and controller, its finishing time, whether it
 // has finished and its race position. Every physics tick it ranks all cars by distance covered,
 // shows the player's position and the race clock; when a car crosses the line it updates the lap
-// display or records the car's finish; when the player finishes it starts the result screen,
-// hands over the player's rank and tells the race manager that the race is over.
+// display or records the car's finish; when the player finishes it tells the race manager that
+// the race is over. What lies above the race hears it through two announcements: a car starts a
+// lap (the power items of the next lap appear for the player's), and the player finished (the
+// race music quietens, the result screen comes with its jingle and takes the player's rank).
 // Laps themselves come from each car's route follower (CarPathFollow::iLapCounter), which rises
 // as the car passes the route's zero point, just before the line.
 #include <string>
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Signal.h"
 
 namespace platform {
 class Text;
@@ -60,6 +63,15 @@ class LapCounter : public platform::Component {
   std::string minutes, seconds, milliseconds;
   float _minValue = 0.0f;
   std::vector<progressionCompare> playersPositions;
+
+  // A car crossed the line with laps to go, starting lap `lap` (the first crossing after the start
+  // starts lap 1).
+  platform::Signal<CarController&, int> onLapStarted;
+  // A car without a computer driver crossed the line after its last lap; the player's position.
+  platform::Signal<int> onPlayerFinished;
+
+  // Every lap counter of the scene, active or not (the parts above the race listen to them).
+  static std::vector<LapCounter*> AllIn(const platform::Scene& scene);
 
   void InitCar();
   void positionOnRace();

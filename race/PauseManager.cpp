@@ -1,10 +1,10 @@
 #include "race/PauseManager.h"
 
-#include "opponents/CarAI.h"
 #include "platform/core/Scene.h"
 #include "platform/render/ParticleSystem.h"
 #include "race/Cam_Follow.h"
 #include "race/CarController.h"
+#include "race/CarDriver.h"
 #include "race/Countdown.h"
 #include "race/Game_Manager.h"
 #include "race/LapCounter.h"
@@ -21,7 +21,7 @@ void PauseManager::PauseGame() {
   }
   for (GameObject* car : s.FindGameObjectsWithTag("Car")) {
     if (CarController* cc = car->GetComponent<CarController>()) cc->Pause();
-    if (CarAI* ai = car->GetComponent<CarAI>()) ai->Pause();
+    if (CarDriver* ai = car->GetComponent<CarDriver>()) ai->Pause();
   }
   for (GameObject* cam : s.FindGameObjectsWithTag("CarCamera"))
     if (Cam_Follow* f = cam->GetComponent<Cam_Follow>()) f->Pause();

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "opponents/CarAI.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/TrailRenderer.h"
 #include "race/CarController.h"
+#include "race/CarDriver.h"
 
 using namespace platform;
 
@@ -21,7 +21,7 @@ void Zev_Skid::SetUp() {
   if (const Transform* skid = root.FindDeep("a_Skid")) carSkidSound = skid->gameObject().GetComponent<AudioSource>();
   if (const Transform* front = root.FindDeep("Front_Ray_SlowCar")) Front_Ray = &front->gameObject();
   carController = GetComponent<CarController>();
-  carAI = GetComponent<CarAI>();
+  carAI = GetComponent<CarDriver>();
   Grp_Wheels.clear();
   listCurrentTrail.clear();
   holders_.clear();
@@ -39,8 +39,8 @@ void Zev_Skid::SetUp() {
 
 void Zev_Skid::FixedUpdate() {
   AudioSource* skid = carSkidSound.get();
-  const CarAI* ai = carAI.get();
-  if (skid && ai && ai->enabled()) skid->mute = !ai->b_Impact;
+  const CarDriver* ai = carAI.get();
+  if (skid && ai && ai->enabled()) skid->mute = !ai->HardContact();
   // A car taken off the road to respawn marks nothing: it is hidden, and its trails would
   // stretch across the house to where it reappears.
   const bool respawning = carController && carController->b_CarIsRespawning;

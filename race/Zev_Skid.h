@@ -4,7 +4,7 @@
 // A trail (an instance of `ObjTrail`, a TrailRenderer) is laid under each wheel while the car's
 // skid sound is audible, so the marks on the floor match what the player hears. The driving model
 // mutes and unmutes the skid sound of a human-driven car; for a computer-driven car this component
-// unmutes it while its driver reports a hard contact (CarAI.b_Impact).
+// unmutes it while its driver reports a hard contact (CarAI.b_Impact, through CarDriver).
 //
 // Every physics tick, after the driving model:
 //   - a skid starts (the sound is audible now and was muted the tick before): a new trail is made
@@ -27,7 +27,7 @@
 namespace game {
 
 class CarController;
-class CarAI;
+class CarDriver;
 
 class Zev_Skid : public platform::Component {
  public:
@@ -41,7 +41,7 @@ class Zev_Skid : public platform::Component {
   std::vector<platform::Ref<platform::GameObject>> Grp_Wheels;        // parents of the wheel holders
   std::vector<platform::Ref<platform::GameObject>> listCurrentTrail;  // each wheel's trail, or none
   platform::Ref<CarController> carController;
-  platform::Ref<CarAI> carAI;
+  platform::Ref<CarDriver> carAI;
   platform::Ref<platform::GameObject> Front_Ray;  // the child "Front_Ray_SlowCar", if any
 
   // Let-go trails of this car that may live at once.

@@ -1,55 +1,10 @@
 #pragma once
-// UiEvent<Args...>: the listener list behind a widget's events (a button's onClick, a slider's
-// onValueChanged, pointer down and up).
-//
-// Listeners run in the order they were added. Invoke runs over a snapshot of the list, so a
-// listener that adds or removes listeners (or clears the list) changes what the next Invoke
-// calls, never the one in progress. AddListener returns an id for RemoveListener, since
-// std::function values cannot be compared.
-#include <cstddef>
-#include <cstdint>
-#include <functional>
-#include <utility>
-#include <vector>
+// UiEvent<Args...>: the listener list behind a widget's events; a Signal by its widget name.
+#include "platform/core/Signal.h"
 
 namespace platform {
 
 template <class... Args>
-class UiEvent {
- public:
-  using Listener = std::function<void(Args...)>;
-  using ListenerId = std::uint64_t;
-
-  ListenerId AddListener(Listener fn) {
-    const ListenerId id = ++lastId_;
-    listeners_.push_back({id, std::move(fn)});
-    return id;
-  }
-  // True when a listener with that id was there.
-  bool RemoveListener(ListenerId id) {
-    for (auto it = listeners_.begin(); it != listeners_.end(); ++it)
-      if (it->id == id) {
-        listeners_.erase(it);
-        return true;
-      }
-    return false;
-  }
-  void RemoveAllListeners() { listeners_.clear(); }
-  std::size_t listenerCount() const { return listeners_.size(); }
-
-  void Invoke(Args... args) const {
-    const std::vector<Entry> snapshot = listeners_;
-    for (const Entry& e : snapshot)
-      if (e.fn) e.fn(args...);
-  }
-
- private:
-  struct Entry {
-    ListenerId id;
-    Listener fn;
-  };
-  std::vector<Entry> listeners_;
-  ListenerId lastId_ = 0;
-};
+using UiEvent = Signal<Args...>;
 
 }  // namespace platform

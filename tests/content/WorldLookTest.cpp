@@ -263,7 +263,7 @@ TEST(CarSparks, OnlyAHardHitThrowsSparks) {
     g.Build({testing_support::CarSpot{{0.0f, 0.2f, 0.0f}, c.yaw}},
             [](Scene& s) { testing_support::DrivingGround::Wall(s, {0.0f, 0.25f, 0.7f}, {40.0f, 0.5f, 0.2f}); });
     game::CarController& car = g.car(0);
-    car.MaxSpeed = 10.0f;
+    car.SetOwnValue(game::CarValue::TopSpeed, 10.0f);
     g.Run(1.0);  // settle on the floor
     GameObject* holder = car.transform().Find("ImpactSparks") ? &car.transform().Find("ImpactSparks")->gameObject() : nullptr;
     ASSERT_NE(holder, nullptr);

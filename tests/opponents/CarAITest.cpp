@@ -81,9 +81,10 @@ TEST(CarAIStages, SteersTowardTheTargetOrAwayFromTheObstacle) {
     d.target->transform().SetPosition(d.car().transform().position() + c.target);
     d.ai().Obstacles = c.obstacle;
     d.ai().b_DisableRotation = c.reversing;
-    d.ai().TurnLeftAndRight();
-    EXPECT_EQ(d.car().b_btn_Left, c.left) << c.what;
-    EXPECT_EQ(d.car().b_btn_Right, c.right) << c.what;
+    game::DriveCommand command = d.car().HeldCommand();
+    d.ai().TurnLeftAndRight(command);
+    EXPECT_EQ(command.left, c.left) << c.what;
+    EXPECT_EQ(command.right, c.right) << c.what;
   }
 }
 
@@ -95,55 +96,56 @@ TEST(CarAIStages, TurnRateEasesInAfterAnObstacleAndFollowsTheCurveNearOne) {
   ai.CarAIEulerRotation = 70;
   ai.offsetRandomEulerAngle = -10.0f;  // base rate 70 - 10 = 60
   ai.CheckObstacles();
+  game::DriveCommand command;
   d.target->transform().SetPosition(d.car().transform().position() + Vector3(1.0f, 0.0f, 1.0f));
 
   // An obstacle 0.25 m ahead: curve(0.75) x base x 9, and the ease-in starts again from zero.
   ai.smoothAvoid = 0.7f;
   ai.Obstacles = "Right";
   ai.ObstacleDistance = 0.25f;
-  ai.TurnLeftAndRight();
+  ai.TurnLeftAndRight(command);
   EXPECT_EQ(ai.smoothAvoid, 0.0f);
-  EXPECT_NEAR(d.car().eulerAngleVelocity.y, 0.75f * 60.0f * 9.0f, 1e-3f);
+  EXPECT_NEAR(command.turnRate.value_or(0.0f), 0.75f * 60.0f * 9.0f, 1e-3f);
   // A car on the sliding system turns a ninetieth as hard.
   d.car().b_UseSlidingSystem = true;
-  ai.TurnLeftAndRight();
-  EXPECT_NEAR(d.car().eulerAngleVelocity.y, 0.75f * 60.0f * 0.1f, 1e-3f);
+  ai.TurnLeftAndRight(command);
+  EXPECT_NEAR(command.turnRate.value_or(0.0f), 0.75f * 60.0f * 0.1f, 1e-3f);
   d.car().b_UseSlidingSystem = false;
 
   // Clear road: the rate is smoothAvoid x (angle / 15) x base, smoothAvoid rising by half a step.
   ai.Obstacles = "Null";
   const float step = d.g.engine.time().deltaTime();
-  ai.TurnLeftAndRight();
+  ai.TurnLeftAndRight(command);
   EXPECT_NEAR(ai.smoothAvoid, 0.5f * step, 1e-6f);
-  EXPECT_NEAR(d.car().eulerAngleVelocity.y, ai.smoothAvoid * ai.angle / 15.0f * 60.0f, 1e-3f);
+  EXPECT_NEAR(command.turnRate.value_or(0.0f), ai.smoothAvoid * ai.angle / 15.0f * 60.0f, 1e-3f);
   EXPECT_GT(ai.angle, 30.0f);
   EXPECT_LT(ai.angle, 60.0f);
-  for (int i = 0; i < 200; ++i) ai.TurnLeftAndRight();
+  for (int i = 0; i < 200; ++i) ai.TurnLeftAndRight(command);
   EXPECT_EQ(ai.smoothAvoid, 1.0f);
 }
 
 TEST(CarAIStages, AccelerationDrivesForwardOrReverses) {
   IdleDriver d;
   CarAI& ai = d.ai();
-  CarController& car = d.car();
+  game::DriveCommand car;
   ai.CarMoveForward = true;
   ai.b_DisableRotation = true;
-  ai.Acceleration();
-  EXPECT_TRUE(car.b_btn_Acce);
-  EXPECT_FALSE(car.b_btn_Break);
+  ai.Acceleration(car);
+  EXPECT_TRUE(car.accelerate);
+  EXPECT_FALSE(car.brake);
   EXPECT_FALSE(ai.b_DisableRotation);
   ai.CarMoveForward = false;
-  ai.Acceleration();
-  EXPECT_FALSE(car.b_btn_Acce);
-  EXPECT_TRUE(car.b_btn_Break);
+  ai.Acceleration(car);
+  EXPECT_FALSE(car.accelerate);
+  EXPECT_TRUE(car.brake);
   EXPECT_TRUE(ai.b_DisableRotation);
   // Paused or coasting: the pedals stay as they are.
   ai.CarMoveForward = true;
   for (bool paused : {true, false}) {
     ai.b_Pause = paused;
     ai.b_contactWithOtherCar = !paused;
-    ai.Acceleration();
-    EXPECT_TRUE(car.b_btn_Break);
+    ai.Acceleration(car);
+    EXPECT_TRUE(car.brake);
   }
 }
 
@@ -151,14 +153,14 @@ TEST(CarAIStages, HeldCarsLetGoOfThePedalsAndDriveOnceReleased) {
   DrivingGround g;
   g.Build({CarSpot{{0.0f, 0.2f, 0.0f}, 0.0f, true}});
   CarController& car = g.car(0);
-  car.b_CountdownActivate = true;
-  car.b_btn_Acce = true;
-  car.b_btn_Right = true;
+  car.SetCountdownActive(true);
+  car.Btn_AccelerationActivate();
+  car.Btn_RightActivate();
   g.Run(1.0);
   EXPECT_FALSE(car.b_btn_Acce);
   EXPECT_TRUE(car.b_btn_Right);  // steering is left alone
   EXPECT_LT(car.GetComponent<RigidBody>()->position().z, 0.05f);
-  car.b_CountdownActivate = false;
+  car.SetCountdownActive(false);
   g.Run(1.0);
   EXPECT_TRUE(car.b_btn_Acce);
   EXPECT_GT(car._localVelovity(), 1.0f);
@@ -317,12 +319,14 @@ TEST(CarAIContact, CoastsAfterAHitByThePlayerOnly) {
     hit.relativeVelocity = Vector3(0.0f, 0.0f, 9.0f);
     ai.OnCollisionEnter(hit);
     // Coasting: neither steering nor pedals are touched by the driver.
-    g.car(0).b_btn_Left = true;
-    g.car(0).b_btn_Right = false;
-    g.car(0).eulerAngleVelocity.y = 33.0f;
+    game::DriveCommand steer = g.car(0).HeldCommand();
+    steer.left = true;
+    steer.right = false;
+    steer.turnRate = 33.0f;
+    g.car(0).Drive(steer);
     g.Run(0.2);
     EXPECT_TRUE(g.car(0).b_btn_Left) << c.what;
-    EXPECT_EQ(g.car(0).eulerAngleVelocity.y, 33.0f) << c.what;
+    EXPECT_EQ(g.car(0).eulerAngleVelocity->y, 33.0f) << c.what;
     EXPECT_FALSE(g.car(0).b_btn_Acce) << c.what;
     const double coast = 0.2 + g.SecondsUntil([&] { return !ai.b_contactWithOtherCar; }, 3.0);
     EXPECT_NEAR(coast, c.coast, 0.05) << c.what;
@@ -498,7 +502,7 @@ SetUpResult BuildWithTable(Engine& engine, const SetUpCase& c) {
     s.BeginBuild();
     GameObject* o = s.Instantiate(*tmpl, Vector3(0.0f, 0.2f, 0.0f), math::Identity());
     r.car = o->GetComponent<CarController>();
-    r.car->playerNumber = c.playerNumber;
+    r.car->SetPlayerNumber(c.playerNumber);
     r.ai = o->GetComponent<CarAI>();
     r.ai->isNonPlayingCars = c.ambient;
     s.EndBuild();

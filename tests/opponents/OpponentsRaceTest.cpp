@@ -190,7 +190,7 @@ struct TriggerVolume : ::testing::Test {
     trigger->InitTriggersAI({&g.car(0), nullptr, &g.car(1), &g.car(2)});
   }
   void DriveThrough() {
-    for (std::size_t i = 0; i < 3; ++i) g.car(i).b_btn_Acce = true;
+    for (std::size_t i = 0; i < 3; ++i) g.car(i).Btn_AccelerationActivate();
     g.Run(3.0);
   }
 };

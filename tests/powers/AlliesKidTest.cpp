@@ -32,7 +32,7 @@ void ParkOpponents(allies_test::AlliesWorld& w) {
     CarController& car = *w.car(n);
     testing_support::RouteMover::Attach(car, 0.0f)->moving = false;
     allies_test::Teleport(car, car.transform().position() + Vector3(0.0f, 5.0f, 0.0f));
-    car.pauseRespwaning = true;
+    car.SetRespawnPaused(true);
   }
 }
 
@@ -126,7 +126,7 @@ struct Grabbed {
     const Vector3 zone = grab->pickupPoint->transform().position();
     float x = -0.3f;
     for (int n : cars) {
-      w.car(n)->pauseRespwaning = false;
+      w.car(n)->SetRespawnPaused(false);
       allies_test::Teleport(*w.car(n), zone + figure->transform().right() * x + Vector3(0.0f, 0.05f, 0.0f));
       x += 0.6f;
     }

@@ -55,11 +55,11 @@ TEST(AlliesTransforms, RefusedWhileTheCarIsAlreadyTransformedWithoutStockOrBefor
       w.RunUntil(g == Gate::BeforeStart ? 3.0 : 6.5);
       NitrosHandler& p = w.powers();
       game::CarController& car = *w.car(1);
-      if (g == Gate::Bull) car.isBullPowerOn = true;
-      if (g == Gate::Horse) car.isHorsePowerOn = true;
-      if (g == Gate::Tank) car.isTankModeOn = true;
+      if (g == Gate::Bull) car.CallActivateBullPower(5.0f);
+      if (g == Gate::Horse) car.CallActivateHorsePower(5.0f);
+      if (g == Gate::Tank) car.CallActivateTanker(p.tankModel, 5.0f);
       if (g == Gate::NoStock) p.CountOf(c.kind) = 0;
-      if (g == Gate::Respawning) car.b_CarIsRespawning = true;
+      if (g == Gate::Respawning) car.RespawnTheCar();
       const int before = p.CountOf(c.kind);
       p.UseFromWheel(c.kind);
       EXPECT_EQ(p.CountOf(c.kind), before);

@@ -168,7 +168,7 @@ TEST(AttackHit, TheBallHitsTheCarItTouchesNeverItsThrowerBurstsAndIsGone) {
     ball->hitName = c.hitName;
     const TemplateRef carEffect = ball->carEffect;
     ASSERT_TRUE(carEffect);
-    EXPECT_FALSE(victim.effect);
+    EXPECT_FALSE(victim.effect.get());
 
     g.ground.RunUntil([&] { return !g.Hits().empty(); }, 2.0, 1.0 / 60.0);
     const auto hits = g.Hits();
@@ -176,7 +176,7 @@ TEST(AttackHit, TheBallHitsTheCarItTouchesNeverItsThrowerBurstsAndIsGone) {
     EXPECT_EQ(hits[0].Int("car"), 2);
     EXPECT_EQ(hits[0].Text("by"), c.by);
     EXPECT_EQ(victim.effect, carEffect);
-    EXPECT_FALSE(player.effect);  // thrown from inside the player's car, never its own victim
+    EXPECT_FALSE(player.effect.get());  // thrown from inside the player's car, never its own victim
     EXPECT_NE(g.scene().Find(c.burst), nullptr);
     g.ground.Run(0.05, 1.0 / 60.0);
     EXPECT_TRUE(g.Projectiles().empty());
@@ -279,7 +279,7 @@ TEST(AttackTank, TheCannonFiresWithoutStockOnlyWhileTheCarIsATank) {
   }
   EXPECT_EQ(g.powers->currentPowerType, NitrosHandler::PowerType::Fireball);
   // A respawning tank does not fire.
-  g.ground.car(0).b_CarIsRespawning = true;
+  g.ground.car(0).RespawnTheCar();
   g.powers->TankThrowFireBall();
   EXPECT_EQ(g.Projectiles().size(), 3u);
 }
@@ -302,7 +302,7 @@ TEST(AttackThunder, EveryOtherCarIsStruckWhereverItIsAndTheButtonIsHeldForTheDur
     EXPECT_EQ(hits[i].Text("by"), "thunder");
   }
   for (std::size_t i = 1; i < 4; ++i) EXPECT_EQ(g.ground.car(i).effect, g.powers->thorEffect);
-  EXPECT_FALSE(g.ground.car(0).effect);
+  EXPECT_FALSE(g.ground.car(0).effect.get());
   EXPECT_TRUE(g.powers->thorEffect);
   EXPECT_EQ(g.powers->tornedoCount, 2);
   EXPECT_EQ(g.prefs().GetInt("TorendoCount", 5), 2);
@@ -334,10 +334,10 @@ struct GateCase {
 TEST(AttackGates, ThrowsAndTheThunderAreRefusedWithoutConsumingAnything) {
   const GateCase gates[] = {
       {"no stock", [](AttackGround& g) { g.powers->fireballCount = g.powers->freezeBallCount = g.powers->tornedoCount = 0; }},
-      {"player respawning", [](AttackGround& g) { g.ground.car(0).b_CarIsRespawning = true; }},
+      {"player respawning", [](AttackGround& g) { g.ground.car(0).RespawnTheCar(); }},
       {"race not started", [](AttackGround& g) { g.powers->isRaceStarted = false; }},
       {"game stopped", [](AttackGround& g) { g.ground.engine.time().SetTimeScale(0.0f); }},
-      {"player finished", [](AttackGround& g) { g.ground.car(0).raceIsFinished = true; }},
+      {"player finished", [](AttackGround& g) { g.ground.car(0).MarkRaceFinished(); }},
   };
   const std::pair<const char*, std::function<void(NitrosHandler&)>> uses[] = {
       {"fire ball", [](NitrosHandler& p) { p.ThrowFireBall(); }},
@@ -357,7 +357,7 @@ TEST(AttackGates, ThrowsAndTheThunderAreRefusedWithoutConsumingAnything) {
       EXPECT_EQ(g.powers->freezeBallCount, freeze);
       EXPECT_EQ(g.powers->tornedoCount, thunder);
       EXPECT_FALSE(g.powers->isAnyPowerActive);
-      EXPECT_FALSE(g.ground.car(1).effect);
+      EXPECT_FALSE(g.ground.car(1).effect.get());
       EXPECT_TRUE(g.ground.EventsNamed("power").empty());
       EXPECT_TRUE(g.Hits().empty());
       EXPECT_FALSE(g.prefs().HasKey("FireBallCount") || g.prefs().HasKey("FreezeBallCount") || g.prefs().HasKey("TorendoCount"));

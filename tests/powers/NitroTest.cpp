@@ -166,10 +166,10 @@ TEST(NitroTest, TheButtonWaitsForTheStartAndForARespawn) {
   EXPECT_FALSE(p.nh->isNitroActive);
   EXPECT_FLOAT_EQ(p.car().MaxSpeed, kNormal);
   p.StartRace();
-  p.car().b_CarIsRespawning = true;
+  p.car().RespawnTheCar();
   Hold(p, 20);
   EXPECT_FALSE(p.nh->isNitroActive);
-  p.car().b_CarIsRespawning = false;
+  while (p.car().b_CarIsRespawning) p.Frames(1);  // back on the road
   Hold(p, 5);
   EXPECT_TRUE(p.nh->isNitroActive);
 }

@@ -181,10 +181,10 @@ TEST(NitrosHandlerTest, TheQuickButtonWaitsForTheStartAndForARespawn) {
   PressQuick(p, 20, 0.02);
   EXPECT_FALSE(WheelOpen(p));
   p.StartRace();
-  p.car().b_CarIsRespawning = true;
+  p.car().RespawnTheCar();
   PressQuick(p, 20, 0.02);
   EXPECT_FALSE(WheelOpen(p));
-  p.car().b_CarIsRespawning = false;
+  while (p.car().b_CarIsRespawning) p.Frames(1);  // back on the road
   p.nh->isAnyPowerActive = true;  // a timed power locks the wheel
   PressQuick(p, 20, 0.02);
   EXPECT_FALSE(WheelOpen(p));
@@ -413,7 +413,7 @@ TEST(NitrosHandlerTest, KeysDoNothingBeforeTheStartWhilePausedOrAfterTheFinish) 
       {"before the start", [](PowerControls& p) { p.Frames(50); }, 1.0f},
       {"the pause broadcast", [](PowerControls& p) { p.StartRace(); p.manager->Pause(); }, 1.0f},
       {"the pause menu", [](PowerControls& p) { p.StartRace(); p.time().SetTimeScale(0.0f); }, 0.0f},
-      {"the player has finished", [](PowerControls& p) { p.StartRace(); p.car().raceIsFinished = true; }, 1.0f},
+      {"the player has finished", [](PowerControls& p) { p.StartRace(); p.car().MarkRaceFinished(); }, 1.0f},
   };
   for (const GateCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -473,7 +473,7 @@ TEST(NitrosHandlerTest, AWheelOpenWhenTheGameIsPausedLaterDoesNotResumeIt) {
 TEST(NitrosHandlerTest, AWheelOpenWhenTheRaceIsHeldOrOverDoesNotLeaveItSlowed) {
   const std::vector<GateCase> cases = {
       {"the pause broadcast", [](PowerControls& p) { p.manager->Pause(); }, 1.0f},
-      {"the player has finished", [](PowerControls& p) { p.car().raceIsFinished = true; }, 1.0f},
+      {"the player has finished", [](PowerControls& p) { p.car().MarkRaceFinished(); }, 1.0f},
       {"the race is over", [](PowerControls& p) { p.manager->isRaceFinished = true; }, 1.0f},
   };
   for (const GateCase& c : cases) {

@@ -43,10 +43,7 @@ std::string Flags(const CarController& c) {
   return s;
 }
 void SetFlags(CarController& c, const std::string& f) {
-  c.b_btn_Acce = f[0] == '1';
-  c.b_btn_Break = f[1] == '1';
-  c.b_btn_Left = f[2] == '1';
-  c.b_btn_Right = f[3] == '1';
+  c.Drive({f[0] == '1', f[1] == '1', f[2] == '1', f[3] == '1', {}});
 }
 
 // Keeps the contacts its object hears: who, how fast, when.
@@ -115,8 +112,8 @@ TEST(CarControl, RespawnButtonIsRefusedDuringTheCountdownAfterTheFinishAndWhileR
   };
   const Case cases[] = {
       {"free", [](CarController&) {}, true},
-      {"countdown", [](CarController& c) { c.b_CountdownActivate = true; }, false},
-      {"finished", [](CarController& c) { c.raceIsFinished = true; }, false},
+      {"countdown", [](CarController& c) { c.SetCountdownActive(true); }, false},
+      {"finished", [](CarController& c) { c.MarkRaceFinished(); }, false},
       {"respawning", [](CarController& c) { c.RespawnTheCar("request"); }, false},
   };
   for (const Case& c : cases) {
@@ -317,7 +314,7 @@ TEST(CarBindings, CarsReadTheirPlayersBindingsFromThePreferences) {
   g.Build({CarSpot{{-2.0f, 0.2f, 0.0f}}, CarSpot{{0.0f, 0.2f, 0.0f}}, CarSpot{{2.0f, 0.2f, 0.0f}}}, [](Scene& s) {
     for (CarController* cc : s.FindObjectsOfType<CarController>()) {
       cc->b_InitInputWhenGameStart = true;
-      if (cc->playerNumber == 3) cc->playerNumber = -1;
+      if (cc->playerNumber == 3) cc->SetPlayerNumber(-1);
     }
   });
   g.Run(0.5);
@@ -503,7 +500,7 @@ TEST(CarContacts, ImpactVolumeFollowsTheRelativeSpeedAndWhatWasHit) {
       if (!c.hitsACar) DrivingGround::Wall(s, {0.0f, 0.25f, 1.5f}, {4.0f, 0.5f, 0.2f});
     });
     CarController& car = g.car(0);
-    car.MaxSpeed = 10.0f;  // above the impact speeds
+    car.SetOwnValue(game::CarValue::TopSpeed, 10.0f);  // above the impact speeds
     auto* log = car.gameObject().AddComponent<ContactLog>();
     g.Run(1.0);
     AudioSource* impact = car.obj_CarImpact_Sound.get();

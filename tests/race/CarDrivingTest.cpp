@@ -105,10 +105,10 @@ TEST(CarDriving, SpeedCapAddsItsOffsetsAndNeverTurnsTheCarAround) {
     CarController& car = g.car(0);
     auto* probe = car.gameObject().AddComponent<AfterModel>();
     g.Run(0.6);
-    car.MaxSpeed = c.maxSpeed;
-    car.randomSpeedOffset = c.random;
-    car.offsetSpeedDifficultyManager = c.difficulty;
-    car.offsetSpeedForMobile = c.mobile;
+    car.SetOwnValue(game::CarValue::TopSpeed, c.maxSpeed);
+    car.SetRandomSpeedOffset(c.random);
+    car.SetDifficultySpeedOffset(c.difficulty);
+    car.SetMobileOffsets(c.mobile, car.offsetRotationForMobile);
     EXPECT_NEAR(car.SpeedCap(), c.expected, 1e-6f);
     Body(car).SetVelocity(car.transform().forward() * 4.0f);
     g.Run(0.02);
@@ -154,8 +154,7 @@ TEST(CarDriving, FullLockToTheLeftIsReachedLaterThanToTheRight) {
     CarController& car = g.car(0);
     g.Run(0.6);
     // The computer driver's buttons: no priority rule, same build-up.
-    car.b_btn_Left = side == 0;
-    car.b_btn_Right = side == 1;
+    car.Drive({false, false, side == 0, side == 1, {}});
     const float lock = side == 0 ? -20.0f : 20.0f;
     ticks[side] = TicksUntil(g, [&] { return car.tmpAngle[0] == lock; });
     EXPECT_EQ(car.btn_Rotation, side == 0 ? -1.0f : 1.0f);
@@ -214,7 +213,7 @@ TEST(CarDriving, HeldBeforeTheStartTheCarRevsButStays) {
   DrivingGround g;
   g.Build({CarSpot{}});
   CarController& car = g.car(0);
-  car.b_CountdownActivate = true;
+  car.SetCountdownActive(true);
   g.Run(0.6);
   const Vector3 start = car.transform().position();
   g.Key(KeyCode::UpArrow, true);
@@ -232,18 +231,18 @@ TEST(CarDriving, AnOpponentLeavesTheGridAtFullThrottle) {
   g.Build({CarSpot{{0.0f, 0.2f, 0.0f}, 0.0f, true}});
   CarController& car = g.car(0);
   car.GetComponent<game::CarAI>()->b_Impact = true;  // the test presses the driver's buttons itself
-  car.b_CountdownActivate = true;
+  car.SetCountdownActive(true);
   g.Run(0.6);
   ASSERT_TRUE(car.b_AutoAcceleration);
-  car.b_btn_Acce = true;
-  car.b_CountdownActivate = false;
+  car.Btn_AccelerationActivate();
+  car.SetCountdownActive(false);
   g.Run(0.02);
   EXPECT_EQ(car.Input_Acceleration, 1.0f);
   EXPECT_EQ(car.tmpmulti, 1.0f);
   EXPECT_EQ(car.ReachMaxRotationAcc, 1.0f);
   EXPECT_FALSE(car.b_MaxAccelerationAfterCountdown);
   // Keyboard commands mean nothing to a computer-driven car.
-  car.b_btn_Acce = false;
+  car.Btn_AccelerationDeactivate();
   g.Key(KeyCode::UpArrow, true);
   g.Run(0.5);
   EXPECT_EQ(car.Input_Acceleration, 0.0f);

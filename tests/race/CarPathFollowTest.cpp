@@ -35,7 +35,7 @@ struct FollowFixture : ::testing::Test {
       GameObject* c = s.CreateObject("Car");
       c->SetTag("Car");
       car = c->AddComponent<game::CarController>();
-      car->playerNumber = 1;
+      car->SetPlayerNumber(1);
       follow = c->AddComponent<game::CarPathFollow>();
       c->transform().SetPosition(waypoints.empty() ? Vector3(0.0f) : waypoints[0]);
     });

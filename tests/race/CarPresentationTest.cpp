@@ -63,12 +63,12 @@ TEST(CarPresentation, BodyLeansIntoATurnFastForThePlayerSlowlyForAnOpponent) {
     // The test presses the buttons itself: a computer driver stays idle.
     if (c.computer) car.GetComponent<game::CarAI>()->b_Impact = true;
     g.Run(0.6);
-    car.b_btn_Acce = true;
+    car.Btn_AccelerationActivate();
     g.Run(1.0);
     ASSERT_GT(ForwardSpeed(car), 1.0f);
     ASSERT_EQ(car.tmpFakeBodyRotation, 0.0f);
     car.GetComponent<game::CarAI>()->angle = c.aiAngle;
-    (c.right ? car.b_btn_Right : car.b_btn_Left) = true;
+    c.right ? car.Btn_RightActivate() : car.Btn_LeftActivate();
     if (c.ticks == 0) {
       g.Run(1.0);
       EXPECT_EQ(car.tmpFakeBodyRotation, 0.0f);
@@ -84,7 +84,7 @@ TEST(CarPresentation, BodyLeansIntoATurnFastForThePlayerSlowlyForAnOpponent) {
     EXPECT_NEAR(Wrap(e.x), 0.0f, 1e-3f);
     EXPECT_NEAR(Wrap(e.y), 0.0f, 1e-3f);
     // Straightening up brings it back.
-    (c.right ? car.b_btn_Right : car.b_btn_Left) = false;
+    c.right ? car.Btn_RightDeactivate() : car.Btn_LeftDeactivate();
     g.Run(1.0);
     EXPECT_EQ(car.tmpFakeBodyRotation, 0.0f);
   }
@@ -124,14 +124,14 @@ TEST(CarPresentation, FrontWheelsSteerTwentyDegreesTheWayTheCarTurns) {
     g.Build({CarSpot{}});
     CarController& car = g.car(0);
     g.Run(0.6);
-    (side > 0.0f ? car.b_btn_Right : car.b_btn_Left) = true;
+    side > 0.0f ? car.Btn_RightActivate() : car.Btn_LeftActivate();
     // 20 degrees at 100 per second: ten ticks once the steering moves.
     EXPECT_EQ(TicksUntil(g, [&] { return car.tmpAngle[1] == 20.0f * side; }), 10);
     for (std::size_t i = 0; i < 4; ++i) {
       const Vector3 e = car.Wheel_X_Rotate[i]->transform().localEulerAngles();
       EXPECT_NEAR(Wrap(e.y), i < 2 ? 20.0f * side : 0.0f, 1e-3f) << "wheel " << i;
     }
-    (side > 0.0f ? car.b_btn_Right : car.b_btn_Left) = false;
+    side > 0.0f ? car.Btn_RightDeactivate() : car.Btn_LeftDeactivate();
     g.Run(0.5);
     EXPECT_EQ(car.tmpAngle[1], 0.0f);
     EXPECT_NEAR(Wrap(car.Wheel_X_Rotate[0]->transform().localEulerAngles().y), 0.0f, 1e-3f);
@@ -185,14 +185,14 @@ TEST(CarPresentation, MotorPitchFollowsSpeedOverTheCapAndRevsOnTheGrid) {
     DrivingGround g;
     g.Build({CarSpot{}});
     CarController& car = g.car(0);
-    car.b_CountdownActivate = c.held;
+    car.SetCountdownActive(c.held);
     g.Run(0.6);
     if (!c.held && c.maxSpeed < 1.0f) {
       g.Key(KeyCode::UpArrow, true);
       g.Run(1.0);  // at speed first, then frozen
     }
-    car.MaxSpeed = c.maxSpeed;
-    car.randomSpeedOffset = c.offsets;
+    car.SetOwnValue(game::CarValue::TopSpeed, c.maxSpeed);
+    car.SetRandomSpeedOffset(c.offsets);
     g.Key(c.accelerate ? KeyCode::UpArrow : KeyCode::DownArrow, true);
     g.Run(3.0);
     const float pitch = car.audio_->pitch;

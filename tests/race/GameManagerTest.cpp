@@ -247,7 +247,7 @@ TEST(GameManager, TestModeUsesThePrePlacedCars) {
   auto catalogue = w.manager()->playerCarsList;
   for (int n = 1; n <= 2; ++n) {
     GameObject* car = w.scene().Instantiate(*catalogue->Cars[0].carTemplate, Vector3(0.0f, 1.0f, 0.0f), math::Identity());
-    car->GetComponent<game::CarController>()->playerNumber = n;
+    car->GetComponent<game::CarController>()->SetPlayerNumber(n);
   }
   w.RunUntil(5.0);
   auto* gm = w.manager();

@@ -114,11 +114,12 @@ struct PowerGround {
   }
 };
 
-void Start(CarController& car, State s, float seconds, const TemplateRef& tank) {
+// `effect` is what the power that struck the car shows on it (none: the last one's).
+void Start(CarController& car, State s, float seconds, const TemplateRef& tank, const TemplateRef& effect = {}) {
   switch (s) {
-    case State::Frozen: car.CallFreezeCar(seconds); break;
-    case State::Burning: car.CallFireCar(seconds); break;
-    case State::Slowed: car.CallSlowDown(seconds); break;
+    case State::Frozen: effect ? car.CallFreezeCar(seconds, effect) : car.CallFreezeCar(seconds); break;
+    case State::Burning: effect ? car.CallFireCar(seconds, effect) : car.CallFireCar(seconds); break;
+    case State::Slowed: effect ? car.CallSlowDown(seconds, effect) : car.CallSlowDown(seconds); break;
     case State::Bull: car.CallActivateBullPower(seconds); break;
     case State::Horse: car.CallActivateHorsePower(seconds); break;
     case State::Tank: car.CallActivateTanker(tank, seconds); break;
@@ -127,9 +128,9 @@ void Start(CarController& car, State s, float seconds, const TemplateRef& tank) 
 }
 
 void SetBase(CarController& car) {
-  car.MaxSpeed = 5.0f;
-  car.Force = 150.0f;
-  car.CarRotationSpeed = 2.0f;
+  car.SetOwnValue(game::CarValue::TopSpeed, 5.0f);
+  car.SetOwnValue(game::CarValue::DriveForce, 150.0f);
+  car.SetOwnValue(game::CarValue::TurnRate, 2.0f);
 }
 void ExpectBase(CarController& car, const std::string& where) {
   EXPECT_EQ(car.MaxSpeed, 5.0f) << where;
@@ -186,7 +187,7 @@ TEST(PowerStates, TransformsTakeTheirTopSpeedFromTheCarsOwnAndShowTheirModelInst
     PowerGround p(true);
     CarController& car = p.car();
     NitrosHandler& powers = *p.powers;
-    car.MaxSpeed = powers.normalSpeed = c.base;
+    car.SetOwnValue(game::CarValue::TopSpeed, c.base);
     powers.isTankActive = c.state == State::Tank;
     const bool charge = c.state != State::Tank;
     const std::vector<MeshRenderer*> own = OwnRenderers(car);
@@ -293,8 +294,7 @@ TEST(PowerStates, EffectsSitOnTheBodyAndGoAwayOnTime) {
     const std::string name(CarController::PowerStateName(c.state));
     PowerGround p;
     CarController& car = p.car();
-    car.effect = p.effect;
-    Start(car, c.state, c.duration, p.tank);
+    Start(car, c.state, c.duration, p.tank, p.effect);
     std::vector<GameObject*> fx = Clones(p.scene(), "Effect");
     ASSERT_EQ(fx.size(), 1u) << name;
     const Transform& t = fx[0]->transform();
@@ -385,8 +385,12 @@ TEST(PowerStates, AChargeDuringTheNitroBoostReturnsToTheCarsOwnTopSpeed) {
   CarController& car = p.car();
   NitrosHandler& powers = *p.powers;
   ASSERT_EQ(powers.normalSpeed, 3.0f);
-  car.MaxSpeed = 4.5f;  // the nitro is boosting
+  // The nitro is boosting: its ramp holds the top speed above the car's own.
+  car.AddModifier(game::CarValue::TopSpeed, game::ModifierRule::Override, 4.5f, "nitro");
+  ASSERT_EQ(car.MaxSpeed, 4.5f);
   car.CallActivateBullPower(1.0f);
+  EXPECT_FLOAT_EQ(car.MaxSpeed, 2.75f);
+  p.g.Run(0.05);
   EXPECT_FLOAT_EQ(car.MaxSpeed, 2.75f);
   EXPECT_FLOAT_EQ(powers.normalSpeed, 2.75f);
   p.g.Run(1.1);
@@ -439,9 +443,10 @@ TEST(PowerStates, AFireAndTheDriversYieldOverlappingInEitherOrderEndWithTheCarsO
   const std::vector<Case> cases = {
       {"yield during fire", 0.0, 6.0f, {{0.5, 2400.0f}, {3.0, 2320.0f}, {5.0, 2400.0f}, {6.5, own}}},
       {"fire ending during a yield that began while burning", 0.0, 2.5f, {{1.5, 2400.0f - 40.0f}, {3.0, own - 80.0f}, {4.5, own}}},
-      // The fire finds the car 40 down; the yield then gives its 80 back on top of the fire's force.
-      {"fire during yield, ending after it", 1.5, 4.0f, {{3.0, 2400.0f - 40.0f}, {5.0, 2400.0f + 40.0f}, {6.0, own}}},
-      {"fire during yield, ending within it", 1.5, 1.0f, {{2.0, 2400.0f - 40.0f}, {3.0, own - 80.0f}, {4.5, own}}},
+      // The yield eases off on top of whatever force the car has, the fire's too, and gives back
+      // exactly what it took when it ends.
+      {"fire during yield, ending after it", 1.5, 4.0f, {{3.0, 2400.0f - 80.0f}, {5.0, 2400.0f}, {6.0, own}}},
+      {"fire during yield, ending within it", 1.5, 1.0f, {{2.0, 2400.0f - 80.0f}, {3.0, own - 80.0f}, {4.5, own}}},
   };
   for (const Case& c : cases) {
     DrivingGround g;
@@ -453,7 +458,7 @@ TEST(PowerStates, AFireAndTheDriversYieldOverlappingInEitherOrderEndWithTheCarsO
       g.car(i).GetComponent<CarAI>()->b_Impact = true;
       g.car(i).GetComponent<CarAI>()->Target = targets[i];
       // Past the finish: two computer cars standing still would be respawned as stuck.
-      g.car(i).raceIsFinished = true;
+      g.car(i).MarkRaceFinished();
     }
     g.Run(0.6);
     CarController& car = g.car(0);
@@ -542,8 +547,7 @@ TEST(PowerStates, UnloadingTheSceneDuringStatesTouchesNothing) {
   PowerGround p(true);
   p.g.engine.RegisterScene("Empty", [](Scene& s) { s.CreateObject("Nothing"); });
   CarController& car = p.car();
-  car.effect = p.effect;
-  for (State s : {State::Frozen, State::Burning, State::Slowed, State::Bull, State::Tank}) Start(car, s, 5.0f, p.tank);
+  for (State s : {State::Frozen, State::Burning, State::Slowed, State::Bull, State::Tank}) Start(car, s, 5.0f, p.tank, p.effect);
   p.g.Run(0.2);
   const std::size_t before = p.StateEvents().size();
   ASSERT_EQ(before, 5u);

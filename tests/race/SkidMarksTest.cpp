@@ -27,7 +27,7 @@ void StartNewSkid(DrivingGround& g, CarController& car) {
   auto* ai = car.GetComponent<game::CarAI>();
   ai->b_Impact = false;
   g.Run(0.02);
-  car.b_btn_Acce = car.b_btn_Break = car.b_btn_Left = car.b_btn_Right = false;
+  car.Drive({});
   ai->b_Impact = true;
   g.Run(0.02);
 }
@@ -120,7 +120,7 @@ TEST(SkidMarks, ComputerDrivenCarMarksWhileItsDriverReportsAHardContact) {
   CarController& car = g.car(0);
   auto* ai = car.GetComponent<game::CarAI>();
   g.Run(0.6);
-  car.b_btn_Acce = true;  // its driver's throttle
+  car.Btn_AccelerationActivate();  // its driver's throttle
   g.Run(0.5);
   EXPECT_FALSE(Audible(car));
   EXPECT_TRUE(Trails(g.scene()).attached.empty());
@@ -186,7 +186,7 @@ TEST(SkidMarks, MarksEndWhereTheGroundEndsUnderAWheelOrUnderTheFrontRay) {
     g.Run(0.6);  // settled on its wheels
     StartNewSkid(g, car);
     ASSERT_EQ(Trails(g.scene()).attached.size(), 4u);
-    car.b_btn_Acce = true;
+    car.Btn_AccelerationActivate();
 
     // The point just ahead of the front wheels crosses the edge: all four wheels are still on the
     // floor, and only the front ray sees the gap.

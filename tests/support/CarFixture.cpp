@@ -48,7 +48,7 @@ void DrivingGround::Build(const std::vector<CarSpot>& spots, const std::function
       s.BeginBuild();
       GameObject* car = s.Instantiate(*carTemplate, spot.position, math::Euler(0.0f, spot.yawDegrees, 0.0f));
       auto* cc = car->GetComponent<game::CarController>();
-      cc->playerNumber = n++;
+      cc->SetPlayerNumber(n++);
       cc->b_InitInputWhenGameStart = false;
       car->GetComponent<game::CarAI>()->SetEnabled(spot.computerDriven);
       s.EndBuild();
