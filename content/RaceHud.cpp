@@ -61,7 +61,7 @@ RaceHud BuildRaceHud(Scene& s) {
   // The race clock, top right.
   GameObject* timer = Element(s, "Timer", root, {1.0f, 1.0f}, {1.0f, 1.0f}, {-kMargin, -kMargin}, {260.0f, 84.0f});
   hud.timer = Block(s, timer, "Txt_Timer", "TIME", TextAnchor::MiddleRight);
-  hud.timer->text = "00:00";  // the clock's own format at 0 s, until it starts
+  hud.timer->text = "00:000";  // the clock's own format at 0 s, until it starts
 
   // The countdown, big in the centre.
   GameObject* countdown = Element(s, "Countdown", root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 40.0f}, {520.0f, 220.0f});

@@ -295,7 +295,7 @@ void CarController::Zev_carV1() {
       }
       if (fullLock) {
         CoeffZ = MoveTowards(CoeffZ, refCoeffZ_Min, 40.0f * step);
-        if (!b_AutoAcceleration) SkidAtLock(f);
+        SkidAtLock(f);
       }
       FrontWheelSteer();
       Speed = math::Magnitude(velocity);

@@ -152,14 +152,15 @@ struct ClockParts {
   std::string minutes, seconds, milliseconds;
 };
 ClockParts SplitClock(float timer) {
-  auto twoDigits = [](int v) {
+  auto digits = [](int v, int width) {
     char buf[16];
-    std::snprintf(buf, sizeof buf, "%02d", v);
+    std::snprintf(buf, sizeof buf, "%0*d", width, v);
     return std::string(buf);
   };
   const float minValue = std::floor(timer / 60.0f);
-  return {minValue, twoDigits(static_cast<int>(minValue)), twoDigits(static_cast<int>(std::floor(std::fmod(timer, 60.0f)))),
-          twoDigits(static_cast<int>(std::floor(std::fmod(timer * 1000.0f, 1000.0f))))};
+  // Milliseconds always take three digits: 9.042 s reads 09:042, never 09:42 (which reads 9.42 s).
+  return {minValue, digits(static_cast<int>(minValue), 2), digits(static_cast<int>(std::floor(std::fmod(timer, 60.0f))), 2),
+          digits(static_cast<int>(std::floor(std::fmod(timer * 1000.0f, 1000.0f))), 3)};
 }
 std::string JoinClock(const ClockParts& p) {
   return p.minValue != 0.0f ? p.minutes + ":" + p.seconds + ":" + p.milliseconds : p.seconds + ":" + p.milliseconds;
@@ -193,7 +194,10 @@ void LapCounter::OnTriggerEnter(GameObject& other) {
   const bool human = !controller->ComputerDriver();
 
   if (follower->iLapCounter < lapNumber + 1) {
-    // A lap completed and laps remain.
+    // A lap completed and laps remain, unless this lap was already started here.
+    int& started = lapStarted_[follower];
+    if (follower->iLapCounter <= started) return;
+    started = follower->iLapCounter;
     const int slot = SlotOf(follower);
     if (slot == 0 && Txt_P1_Lap) Txt_P1_Lap->text = std::to_string(follower->iLapCounter) + "/" + std::to_string(lapNumber);
     if (slot >= 0) events().Emit("lap", {{"car", std::int64_t{controller->playerNumber}}, {"lap", std::int64_t{follower->iLapCounter}}});

@@ -11,6 +11,7 @@
 // Laps themselves come from each car's route follower (CarPathFollow::iLapCounter), which rises
 // as the car passes the route's zero point, just before the line.
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -92,6 +93,10 @@ class LapCounter : public platform::Component {
   platform::Sequence I_Init();
   int SlotOf(const CarPathFollow* follower) const;
   std::vector<int> lastReportedPosition_;
+  // The lap each car last started at the line. A lap is counted at the line once: a car put back
+  // on the road just behind the line, or one that backs over it and drives on, crosses it again
+  // without its route progress having come round, and that crossing counts for nothing.
+  std::unordered_map<const CarPathFollow*, int> lapStarted_;
 };
 
 }  // namespace game

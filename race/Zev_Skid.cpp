@@ -40,7 +40,9 @@ void Zev_Skid::SetUp() {
 void Zev_Skid::FixedUpdate() {
   AudioSource* skid = carSkidSound.get();
   const CarDriver* ai = carAI.get();
-  if (skid && ai && ai->enabled()) skid->mute = !ai->HardContact();
+  // A computer car skids as the player's does, from full lock at speed, and also while its
+  // driver reports a hard contact.
+  if (skid && ai && ai->enabled() && carController) skid->mute = !(carController->Once || ai->HardContact());
   // A car taken off the road to respawn marks nothing: it is hidden, and its trails would
   // stretch across the house to where it reappears.
   const bool respawning = carController && carController->b_CarIsRespawning;

@@ -11,6 +11,7 @@
 #include "race/CarPathFollow.h"
 #include "race/Game_Manager.h"
 #include "race/LapCounter.h"
+#include "powers/PowerUpActivator.h"
 #include "saves/Keys.h"
 #include "saves/PrefsStore.h"
 #include "tests/support/RaceFixture.h"
@@ -179,8 +180,8 @@ TEST(RaceSpine, ClockTextShowsMinutesOnlyFromTheFirstMinute) {
     float t;
     const char* text;
   };
-  for (Case c : {Case{0.0f, "00:00"}, Case{9.042f, "09:42"}, Case{59.999f, "59:999"}, Case{60.0f, "01:00:00"},
-                 Case{75.5f, "01:15:500"}, Case{125.25f, "02:05:250"}})
+  for (Case c : {Case{0.0f, "00:000"}, Case{9.042f, "09:042"}, Case{0.5f, "00:500"}, Case{59.999f, "59:999"},
+                 Case{60.0f, "01:00:000"}, Case{75.5f, "01:15:500"}, Case{125.25f, "02:05:250"}, Case{61.007f, "01:01:007"}})
     EXPECT_EQ(game::LapCounter::FormatClock(c.t), c.text) << c.t;
 }
 
@@ -204,4 +205,30 @@ TEST(RaceSpine, PlayerPositionIsKeptWithoutAPositionText) {
   EXPECT_EQ(race.Finish(1)->Int("position"), 2);
   EXPECT_EQ(w.lapCounter()->carPosition[0], 2);
   EXPECT_EQ(game::WinningRewardHandler::playerRank, 2);
+}
+
+TEST(RaceSpine, CrossingTheLineAgainWithoutComingRoundCountsNoLap) {
+  // The player's car crosses the line at the start, is taken back behind it (as a respawn at the
+  // checkpoint before the line does) and crosses again: still lap 1, and the power items of lap 1
+  // stay on the road.
+  HandDrivenRace race({{1, 3.0f}});
+  RaceWorld& w = race.w;
+  auto* items = w.scene().FindObjectOfType<PowerUpActivator>();
+  ASSERT_NE(items, nullptr);
+  w.RunUntil(30.0, [&] { return race.Laps(1) == 1; });
+  ASSERT_EQ(race.Laps(1), 1);
+  const int wave = items->counter;
+  RouteMover* mover = race.movers[1];
+  for (int again = 0; again < 2; ++again) {
+    const double t = w.engine.time().timeSinceLevelLoad();
+    mover->distance -= 4.0f;  // back behind the line
+    w.RunUntil(t + 3.0);
+  }
+  EXPECT_EQ(race.Laps(1), 1);
+  EXPECT_EQ(items->counter, wave);
+  EXPECT_EQ(w.lapCounter()->Txt_P1_Lap->text, "1/3");
+  // Coming round the route does count the next lap.
+  w.RunUntil(90.0, [&] { return race.Laps(1) == 2; });
+  EXPECT_EQ(race.Laps(1), 2);
+  EXPECT_EQ(items->counter, wave + 1);
 }

@@ -236,3 +236,27 @@ TEST(SkidMarks, LetGoTrailsOfACarAreCappedOldestFirst) {
   EXPECT_EQ(skid.detachedTrails(), 8u);
   for (GameObject* t : lastSkid) EXPECT_FALSE(t->isDestroying());  // the newest are kept
 }
+
+TEST(SkidMarks, AComputerCarAtFullLockSkidsAsThePlayersCarDoes) {
+  // The driver steers for a point far off to its right: it holds full lock at speed, round and
+  // round, and skids with no contact at all.
+  DrivingGround g;
+  GameObject* target = nullptr;
+  g.Build({CarSpot{{0.0f, 0.2f, 0.0f}, 0.0f, true}}, [&](Scene& s) { target = s.CreateObject("P1_Target_Part2"); });
+  CarController& car = g.car(0);
+  auto* ai = car.GetComponent<game::CarAI>();
+  ai->Target = target;
+  bool heard = false;
+  std::size_t trails = 0;
+  for (int tick = 0; tick < 200 && !heard; ++tick) {
+    target->transform().SetPosition(car.transform().position() + car.transform().right() * 20.0f);
+    g.Run(0.02);
+    heard = Audible(car);
+    trails = Trails(g.scene()).attached.size();
+  }
+  EXPECT_FALSE(ai->b_Impact);
+  EXPECT_TRUE(heard) << "no skid from full lock";
+  EXPECT_TRUE(car.Once);
+  g.Run(0.04);
+  EXPECT_EQ(Trails(g.scene()).attached.size(), 4u) << trails;
+}
