@@ -29,7 +29,9 @@ float Cam_Follow::YawOf(const Transform& t, float fallback) {
 void Cam_Follow::InitCamera(CarController* car, int splitscreen) {
   splitScreen = splitscreen;
   if (!car) return;
+  car_ = car;
   target = car->camTarget;
+  distance_ = -1.0f;
   Snap();
 }
 
@@ -56,8 +58,14 @@ void Cam_Follow::Snap() {
   if (!t) return;
   yaw_ = YawOf(t->transform(), 0.0f);
   height_ = t->transform().position().y + height;
+  distance_ = WantedDistance();
   stateKnown_ = true;
   Place(t->transform().position());
+}
+
+float Cam_Follow::WantedDistance() const {
+  const CarController* car = car_.get();
+  return car && car->b_CountdownActivate && car->camTarget.get() == target.get() ? std::min(gridDistance, distance) : distance;
 }
 
 void Cam_Follow::FixedUpdate() {
@@ -71,11 +79,14 @@ void Cam_Follow::FixedUpdate() {
   yaw_ += DeltaAngle(yaw_, wantedYaw) * math::Clamp01(rotationDamping * step);
   yaw_ = std::remainder(yaw_, 360.0f);
   height_ += (wantedHeight - height_) * math::Clamp01(heightDamping * step);
+  // Held on the grid it is close in at once; let go, it eases back out.
+  const float wanted = WantedDistance();
+  distance_ = distance_ < 0.0f || wanted < distance_ ? wanted : math::MoveTowards(distance_, wanted, easeOutSpeed * step);
   Place(at);
 }
 
 void Cam_Follow::Place(const Vector3& targetPosition) {
-  Vector3 position = targetPosition - Heading(yaw_) * distance;
+  Vector3 position = targetPosition - Heading(yaw_) * (distance_ < 0.0f ? distance : distance_);
   position.y = height_;
   pulledIn_ = false;
   const Vector3 out = position - targetPosition;

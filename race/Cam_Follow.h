@@ -15,9 +15,10 @@
 // obstacle is out of the way the camera moves straight back out to where it would have been.
 //
 // Countdown and finish: the camera follows from the moment the race manager hands it the player's
-// car. On the grid it sits straight behind the held car, so the countdown shows the car from its
-// chase view without a swing in; after the finish the target is kept and the camera goes on
-// following the car as it coasts past the line.
+// car. On the grid it sits straight behind the held car and close in (`gridDistance`), over the
+// gap to the row behind, so the countdown shows the player's own car and not the car behind it;
+// at the start it eases back out to `distance` (at `easeOutSpeed`). After the finish the target
+// is kept and the camera goes on following the car as it coasts past the line.
 //
 // The camera moves in the physics tick; the track gives its object a TickInterpolated so the
 // windowed game draws it between ticks, in step with the cars.
@@ -32,6 +33,8 @@ class Cam_Follow : public platform::Component {
  public:
   platform::Ref<platform::GameObject> target;  // the car's camera target
   float distance = 10.0f;                      // horizontal distance behind the target
+  float gridDistance = 0.45f;                  // the same while the car is held on the grid
+  float easeOutSpeed = 1.5f;                   // m/s: from the grid distance out to `distance`
   float height = 5.0f;                         // height above the target
   float rotationDamping = 0.0f;                // per second: how fast it swings round behind the car
   float heightDamping = 0.0f;                  // per second: how fast it follows the target's height
@@ -53,6 +56,8 @@ class Cam_Follow : public platform::Component {
   // The damped yaw (degrees) and height the camera is following with, before any draw-in.
   float followYaw() const { return yaw_; }
   float followHeight() const { return height_; }
+  // The horizontal distance behind the target the camera is following at now.
+  float followDistance() const { return distance_; }
   // Whether the last placement was drawn in front of an obstacle.
   bool pulledIn() const { return pulledIn_; }
 
@@ -72,8 +77,13 @@ class Cam_Follow : public platform::Component {
   // Jumps to the wanted yaw and height at once.
   void Snap();
 
+  // The distance wanted now: the grid's while the car is held by the countdown.
+  float WantedDistance() const;
+
+  platform::Ref<CarController> car_;  // the car the target belongs to, when known
   float yaw_ = 0.0f;
   float height_ = 0.0f;
+  float distance_ = -1.0f;  // below zero: not yet known
   bool stateKnown_ = false;
   bool pulledIn_ = false;
 };

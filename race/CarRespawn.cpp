@@ -65,6 +65,9 @@ void CarController::DeactivateCar() {
     if (GameObject* o = w.get()) o->SetActive(false);
   for (GameObject* o : {Capsule_Rear.get(), Capsule_Front.get(), BodyCollider.get(), Grp_BodyPlusBlobShadow.get()})
     if (o) o->SetActive(false);
+  // The wheels hang from their own pivots, outside the body group: they go with the body.
+  for (auto& w : Wheel_X_Rotate)
+    if (GameObject* o = w.get()) o->SetActive(false);
   if (Collider* roof = ColliderCarOnBack.get()) {
     roof->SetEnabled(false);
     if (CheckCarOnHisBack* detector = roof->GetComponent<CheckCarOnHisBack>()) detector->StopTimers();
@@ -81,6 +84,8 @@ Sequence CarController::I_ActivateCar() {
     if (GameObject* o = w.get()) o->SetActive(true);
   for (GameObject* o : {Capsule_Rear.get(), Capsule_Front.get(), BodyCollider.get(), Grp_BodyPlusBlobShadow.get()})
     if (o) o->SetActive(true);
+  for (auto& w : Wheel_X_Rotate)
+    if (GameObject* o = w.get()) o->SetActive(true);
   if (Collider* roof = ColliderCarOnBack.get()) roof->SetEnabled(true);
   co_await NextFrame();
 }

@@ -260,10 +260,22 @@ TEST(CamFollow, TrackCameraSitsBehindThePlayersCarThroughTheCountdown) {
   game::CarController* player = w.car(1);
   ASSERT_TRUE(player);
   ASSERT_EQ(follow->target.get(), player->camTarget.get());
-  // Behind the car (the side its back faces), above it, looking at it: no swing in from elsewhere.
+  // Behind the car (the side its back faces), close in over the gap to the row behind, above it,
+  // looking at it: no swing in from elsewhere.
   const Vector3 at = player->camTarget->transform().position();
   const Vector3 cam = camObj->transform().position();
-  EXPECT_LT(glm::dot(cam - at, player->transform().forward()), -0.5f * follow->distance);
+  EXPECT_NEAR(glm::dot(cam - at, player->transform().forward()), -follow->gridDistance, 0.05f);
   EXPECT_NEAR(cam.y - at.y, follow->height, 0.08f);
   EXPECT_LT(math::Angle(camObj->transform().forward(), at - cam), 0.5f);
+  // No other car stands in the view of the player's car: none lies in the cone of 30 degrees
+  // about the camera's line of sight, nearer than the player's car.
+  const Vector3 sight = glm::normalize(at - cam);
+  for (int n = 2; n <= 4; ++n) {
+    const Vector3 other = w.car(n)->transform().position() - cam;
+    if (glm::dot(other, sight) <= 0.0f || math::Magnitude(other) > math::Distance(at, cam)) continue;
+    EXPECT_GT(math::Angle(sight, other), 30.0f) << "car " << n << " fills the view of the player's car";
+  }
+  // Once the race is on, the camera eases back out to its chase distance.
+  w.RunUntil(10.0);
+  EXPECT_EQ(follow->followDistance(), follow->distance);
 }

@@ -13,6 +13,7 @@
 #include "opponents/CarAI.h"
 #include "platform/events/EventStream.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/time/Time.h"
 #include "race/CarController.h"
@@ -533,4 +534,29 @@ TEST(Respawn, CarThatWakesAfterTheStartIsNotHeldByTheCountdown) {
   w.RunUntil(10.0, [&] { return w.manager()->raceStarted(); });
   ASSERT_TRUE(w.manager()->raceStarted());
   EXPECT_FALSE(spawn()->b_CountdownActivate);
+}
+
+TEST(Respawn, BodyAndWheelsHideAndShowTogether) {
+  // Whatever the car shows (body, wheels, shadow) is seen or unseen as one: never wheels floating
+  // where the body has gone, frame by frame through the whole respawn.
+  DrivingGround g;
+  g.Build({CarSpot{{0.0f, 0.2f, 10.0f}, 0.0f, false}});
+  CarController& car = g.car(0);
+  g.Run(0.6);
+  std::vector<const MeshRenderer*> parts;
+  for (const auto& o : g.scene().objects())
+    if (const auto* r = o->GetComponent<MeshRenderer>(); r && o->transform().IsChildOf(car.transform())) parts.push_back(r);
+  ASSERT_GE(parts.size(), 5u) << "a body and four wheels";
+  auto seen = [&](const MeshRenderer* r) { return r->enabled() && r->gameObject().activeInHierarchy(); };
+  car.RespawnTheCar();
+  bool hidden = false;
+  for (int frame = 0; frame < FrameOf(4.0); ++frame) {
+    g.Run(kFrame);
+    std::size_t shown = 0;
+    for (const MeshRenderer* r : parts) shown += seen(r) ? 1 : 0;
+    ASSERT_TRUE(shown == 0 || shown == parts.size()) << shown << " of " << parts.size() << " shown at frame " << frame;
+    hidden = hidden || shown == 0;
+  }
+  EXPECT_TRUE(hidden);
+  EXPECT_TRUE(Shown(car));
 }
