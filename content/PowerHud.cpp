@@ -75,8 +75,19 @@ void HoldBinding(Button* b, const Ref<NitrosHandler>& handler, void (NitrosHandl
 }
 
 void BuildWheel(Scene& s, Transform* root, NitrosHandler& powers, const Ref<NitrosHandler>& handler) {
+  // Under the open wheel and over every other control: a press anywhere outside the wheel's
+  // disc closes it, nothing used. Invisible: the race goes on behind it in slow motion.
+  GameObject* backdrop = Fill(s, "WheelBackdrop", root);
+  backdrop->AddComponent<Button>()->onPointerDown.AddListener([handler] {
+    if (NitrosHandler* h = handler.get()) h->PauseCloseScroller();
+  });
+  backdrop->SetActive(false);
+  powers.wheelBackdrop = backdrop;
+
   GameObject* panel = Element(s, "PowerUpScroller", root, {0.0f, 0.0f}, {0.5f, 0.5f}, kWheelCentre, Vector2(kWheelSize));
-  Picture(panel, hud_sprites::WheelBack, false);
+  // The disc takes the presses that land on it between its buttons, inside the ring and not in
+  // its square's corners, so a near miss of a button keeps the wheel open.
+  Picture(panel, hud_sprites::WheelBack, true)->raycastEllipse = true;
   powers.powerUpScroller = panel;
 
   // In the hub of the wheel: how to turn it from the keyboard.
@@ -179,8 +190,6 @@ void BuildPowerHud(Scene& s, NitrosHandler& powers) {
     KeyHint(s, &quick->transform(), "SPACE", {0.5f, 0.0f}, {76.0f, 26.0f});
   }
 
-  BuildWheel(s, root, powers, handler);
-
   // The nitro button over its gauge, and the tank's fire button in its place.
   {
     GameObject* nitro = Element(s, "NitroButton", root, {1.0f, 0.0f}, {0.5f, 0.5f}, kNitroCentre, Vector2(kNitroButton));
@@ -221,6 +230,9 @@ void BuildPowerHud(Scene& s, NitrosHandler& powers) {
     reward->SetActive(false);
     powers.rewardIcon = reward;
   }
+
+  // Last of the controls, so the open wheel and what closes it lie over all of them.
+  BuildWheel(s, root, powers, handler);
 
   BuildSpeedLines(s, powers);
 }

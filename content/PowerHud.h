@@ -20,7 +20,12 @@
 //                        icon (`powerUIImages`), its count label ("Txt_Count", the `...CountText`
 //                        fields) and its key hint "1" ... "0"; a click uses that power
 //                        (UseFromWheel), the nitro's button is held like the nitro button, and a
-//                        drag on any of them turns the wheel (PowerUpButton).
+//                        drag on any of them turns the wheel (PowerUpButton). The disc takes
+//                        the presses on it between the buttons; "WheelBackdrop"
+//                        (`wheelBackdrop`), an invisible element over the whole canvas under
+//                        the wheel, shown while it is open, takes every press outside the disc
+//                        and closes the wheel (PauseCloseScroller). The wheel and its backdrop
+//                        are drawn over every other power control.
 //   right, above the brake button:
 //     "NitroButton"      the nitro button (`nitroButton`; its Button "NitroBtn" is `nitroBtn`)
 //                        over its gauge ("NitroGauge", `slider`, a filled image whose visible

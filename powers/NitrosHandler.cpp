@@ -300,6 +300,8 @@ void NitrosHandler::PowerKeys() {
   Input& in = input();
   const bool open = PowerInputOpen();
 
+  if (isScrollerOn && in.GetKeyDown(KeyCode::Escape)) PauseCloseScroller();
+
   if (in.GetKeyDown(KeyCode::Space) && open) PowerButtonDown();
   if (in.GetKeyUp(KeyCode::Space)) {
     if (open) {
@@ -366,6 +368,7 @@ void NitrosHandler::OnButtonPressed() {
   StopSequence("CloseScroller");
   SetActiveIf(powerUpScroller.get(), true);
   SetActiveIf(powerUpButton.get(), false);
+  SetActiveIf(wheelBackdrop.get(), true);
   powerUpCanvasDisplayTimer = kWheelOpenTime;
   isScrollerOn = true;
   if (!isInTutorial) {
@@ -385,6 +388,7 @@ void NitrosHandler::PauseCloseScroller() {
 Sequence NitrosHandler::CloseScroller() {
   powerUpCanvasDisplayTimer = 0.0f;
   isScrollerOn = false;
+  SetActiveIf(wheelBackdrop.get(), false);  // a press while the panel folds away reaches what is under it
   // The pace comes back only if the wheel set it, and only to undo the wheel's own slow-down: a
   // game paused (time scale 0) since stays paused.
   if (wheelSlowedTime_) {

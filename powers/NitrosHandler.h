@@ -19,6 +19,8 @@
 //   Left Shift     the nitro button (hold); while the car is a tank, the tank's fire button
 //   1 ... 9, 0     while the wheel is open: its ten buttons, in the wheel's order
 //   Q, E           while the wheel is open: turn it
+//   Escape         while the wheel is open: close it, nothing used (a press outside the wheel's
+//                  ring does the same); while it is closed the key is left to others
 #include <array>
 #include <string>
 
@@ -135,6 +137,9 @@ class NitrosHandler : public platform::Component, public CarPowerLooks {
   // The wheel (a radial layout of the power buttons) and its two added fields.
   platform::Ref<platform::RadialLayout> wheelLayout;
   bool isStopped = false;
+  // What lies around the open wheel and takes the presses outside its ring (shown only while
+  // the wheel is open): a press on it closes the wheel, nothing used.
+  platform::Ref<platform::GameObject> wheelBackdrop;
 
   // --- Set-up and stock (NitrosHandler.cpp) ------------------------------------------------
   void StartRace();
@@ -167,6 +172,8 @@ class NitrosHandler : public platform::Component, public CarPowerLooks {
   void UseCurrentPower();
   void OnButtonPressed();
   void OnButtonReleased();
+  // Closes the open wheel without using anything: the race's pace and the music come back, the
+  // quick button keeps its power (the pause, Escape, a press outside the wheel).
   void PauseCloseScroller();
   void DeactivatePower();
   // The wheel's own buttons (and the keys 1 ... 0 while it is open) use a kind directly.

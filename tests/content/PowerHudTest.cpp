@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -249,6 +250,47 @@ TEST_F(PowerHud, AClickOnAWheelButtonRunsItsPowerOnceAndNoOther) {
     std::vector<int> expected(10, 0);
     for (std::size_t j = 0; j <= i; ++j) expected[j] = 1;
     EXPECT_EQ(calls, expected);
+  }
+}
+
+// Where a press lands while the wheel is open: inside its disc it stays open (a near miss of a
+// button uses nothing), anywhere else it closes the wheel, uses nothing and sets the race's pace
+// back, even over another control.
+TEST_F(PowerHud, APressOutsideTheOpenWheelsDiscClosesItAndOneOnTheDiscDoesNot) {
+  struct Case {
+    const char* what;
+    std::function<Vector2(const Rect& disc)> at;
+    bool closes;
+  };
+  const float kPi = 3.14159265f;
+  const std::vector<Case> cases = {
+      {"the hub", [](const Rect& d) { return d.center(); }, false},
+      {"on the ring between the fire and freeze balls",
+       [kPi](const Rect& d) {
+         const float a = (90.0f + 18.0f) * kPi / 180.0f;  // the first button sits at 90 degrees, the next 36 on
+         return d.center() + 0.3125f * d.size.x * Vector2(std::cos(a), std::sin(a));  // 100 units out of 320
+       },
+       false},
+      {"the corner of the disc's square", [](const Rect& d) { return d.min + 0.04f * d.size; }, true},
+      {"the road ahead", [](const Rect&) { return Vector2(kW * 0.5f, kH * 0.5f); }, true},
+      {"the nitro button", [this](const Rect&) { return RectOf(driver->layout, &powers->nitroBtn->gameObject()).center(); }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    powers->OnButtonPressed();  // the long press on the quick button
+    Frame();
+    ASSERT_TRUE(powers->isScrollerOn);
+    ASSERT_FLOAT_EQ(engine.time().timeScale(), 0.2f);
+    const Vector2 at = c.at(RectOf(driver->layout, powers->powerUpScroller.get()));
+    Pointer(at, true);
+    Pointer(at, false);
+    EXPECT_EQ(powers->isScrollerOn, !c.closes);
+    EXPECT_FLOAT_EQ(engine.time().timeScale(), c.closes ? 1.0f : 0.2f);
+    EXPECT_FALSE(powers->isNitroActive);
+    for (const game::PowerKind& k : game::kPowerKindTable) EXPECT_EQ(powers->CountOf(k.type), 5) << k.name;
+    powers->PauseCloseScroller();
+    for (int i = 0; i < 30; ++i) Frame();  // the panel folds away
+    ASSERT_FALSE(powers->wheelBackdrop->activeSelf());
   }
 }
 

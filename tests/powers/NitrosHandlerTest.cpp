@@ -36,6 +36,14 @@ void OpenWheel(PowerControls& p) {
   ASSERT_TRUE(WheelOpen(p));
 }
 
+// Holds a key for `frames` frames of 0.02 s, then lets go and runs one more frame.
+void HoldKey(PowerControls& p, KeyCode key, int frames) {
+  p.Key(key, true);
+  p.Frames(frames);
+  p.Key(key, false);
+  p.Frames(1);
+}
+
 // --- Which power the quick button offers -------------------------------------------------------
 
 struct DeciderCase {
@@ -264,6 +272,41 @@ TEST(NitrosHandlerTest, ReopeningWhileThePanelFoldsKeepsItShown) {
   EXPECT_FALSE(p.quickButton->activeSelf());
 }
 
+TEST(NitrosHandlerTest, EscapeClosesTheOpenWheelWithNothingUsed) {
+  PowerControls p;
+  p.StartRace();
+  p.nh->CountOf(PowerType::CallPolice) = 2;
+  p.nh->CurrentPowerDecider(PowerType::CallPolice);
+  OpenWheel(p);
+  EXPECT_TRUE(p.wheelBackdrop->activeSelf());
+  HoldKey(p, KeyCode::Escape, 1);
+  EXPECT_FALSE(WheelOpen(p));
+  EXPECT_FALSE(p.wheelBackdrop->activeSelf());  // at once, while the panel still folds away
+  EXPECT_TRUE(p.wheelPanel->activeSelf());
+  EXPECT_FLOAT_EQ(p.time().timeScale(), 1.0f);
+  EXPECT_FLOAT_EQ(p.time().fixedDeltaTime(), 0.02f);
+  EXPECT_FLOAT_EQ(p.music->pitch, 1.0f);
+  // Nothing used or spent, and the quick button keeps its power.
+  EXPECT_EQ(p.nh->currentPowerType, PowerType::CallPolice);
+  EXPECT_EQ(p.nh->CountOf(PowerType::CallPolice), 2);
+  for (const PowerKind& k : game::kPowerKindTable)
+    if (k.type != PowerType::CallPolice) {
+      EXPECT_EQ(p.nh->CountOf(k.type), 5) << k.name;
+    }
+  EXPECT_TRUE(p.ground.EventsNamed("power").empty());
+  EXPECT_FALSE(p.nh->isAnyPowerActive);
+  p.Frames(20);
+  EXPECT_FALSE(p.wheelPanel->activeSelf());
+  EXPECT_TRUE(p.quickButton->activeSelf());
+
+  // With the wheel closed, Escape opens nothing and changes nothing here.
+  HoldKey(p, KeyCode::Escape, 1);
+  EXPECT_FALSE(WheelOpen(p));
+  EXPECT_FALSE(p.wheelPanel->activeSelf());
+  EXPECT_FLOAT_EQ(p.time().timeScale(), 1.0f);
+  EXPECT_TRUE(p.ground.EventsNamed("power").empty());
+}
+
 // --- Turning the wheel ---------------------------------------------------------------------------
 
 TEST(NitrosHandlerTest, TheWheelWrapsAtTheTopOnlyGoingDown) {
@@ -362,14 +405,6 @@ TEST(NitrosHandlerTest, TheTankFireButtonStandsInForTheNitroButtonWhileTheCarIsA
 }
 
 // --- Keys and their gates ------------------------------------------------------------------------
-
-// Holds a key for `frames` frames of 0.02 s, then lets go and runs one more frame.
-void HoldKey(PowerControls& p, KeyCode key, int frames) {
-  p.Key(key, true);
-  p.Frames(frames);
-  p.Key(key, false);
-  p.Frames(1);
-}
 
 TEST(NitrosHandlerTest, KeysWorkLikeTheButtonsInAnOpenRace) {
   PowerControls p;

@@ -2,7 +2,7 @@
 // A small race for the power controls: one player's car on the driving ground, a race manager
 // whose car list holds it, and a NitrosHandler with everything it drives built by hand (the ten
 // count labels and wheel icons, the quick button with its icon, the wheel panel with its radial
-// layout, the nitro and tank buttons, the gauge, the speed effect, the music and the nitro sounds).
+// layout and its backdrop, the nitro and tank buttons, the gauge, the speed effect, the music and the nitro sounds).
 // The saved keys can be set before the scene loads, so the handler starts from them.
 #include <array>
 #include <functional>
@@ -74,6 +74,9 @@ struct PowerControls {
       nh->wheelLayout = wheel = wheelPanel->AddComponent<platform::RadialLayout>();
       nh->powerUpScroller = wheelPanel;
       wheelPanel->SetActive(false);
+      wheelBackdrop = s.CreateObject("WheelBackdrop", &root->transform());
+      nh->wheelBackdrop = wheelBackdrop;
+      wheelBackdrop->SetActive(false);
       nitroButton = s.CreateObject("NitroButton", &root->transform());
       nh->nitroButton = nitroButton;
       nh->slider = gauge = nitroButton->AddComponent<platform::Image>();
@@ -118,6 +121,7 @@ struct PowerControls {
   platform::RadialLayout* wheel = nullptr;
   platform::GameObject* quickButton = nullptr;
   platform::GameObject* wheelPanel = nullptr;
+  platform::GameObject* wheelBackdrop = nullptr;
   platform::GameObject* nitroButton = nullptr;
   platform::GameObject* tankButton = nullptr;
   platform::GameObject* speedEffect = nullptr;
