@@ -34,13 +34,17 @@
 //                        tank), in the nitro button's place with the same key hint.
 //   bottom centre:
 //     "RewardIcon"       `rewardIcon`, hidden: "+1" shown when a power is granted.
+//   over the quick button, drawn over everything else on the canvas:
+//     "PowerNotice"      the power notice (`powerNotice`): its line "Txt_PowerNotice", hidden
+//                        until a press is refused, says why for 1.5 s ("powers ready in 4",
+//                        "none left", ...).
 //
 // On "Canvas_SpeedEffect", under every other canvas: "WrapEffect" (`wrapEffect`, hidden), thin
 // speed lines down both sides of the road, just inside the HUD's controls, while the nitro boosts.
 //
 // The power controls are always shown, unlike the driving buttons: keyboard players need to see
 // the stock and the key hints. Until the race starts the quick and nitro buttons are drawn
-// disabled (StartRace enables them).
+// disabled (StartRace enables them); a press on them then says when the powers open.
 #include "platform/core/Scene.h"
 
 namespace content {
