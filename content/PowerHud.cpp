@@ -16,6 +16,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "powers/NitrosHandler.h"
+#include "powers/PowerNotice.h"
 #include "powers/PowerUpButton.h"
 
 using namespace platform;
@@ -44,6 +45,12 @@ constexpr float kWheelRadius = 128.0f;  // from the wheel's centre to each butto
 // pointer) overlap wherever the wheel has turned, so a press never lands on the neighbour.
 constexpr float kWheelButton = 54.0f;
 constexpr float kQuickButton = 120.0f;
+// The power notice: one line centred over the quick button, between it and the lap block. At 20
+// units the longest line ("wait for the car to be back on the road", 359 units) fits the width
+// the button's centre leaves on its left; the HUD's captions are 18.
+constexpr float kNoticeSize = 20.0f;
+const Vector2 kNoticeBox{364.0f, 34.0f};
+const Vector2 kNoticeCentre{kWheelCentre.x, kWheelCentre.y + kQuickButton * 0.5f + 6.0f + kNoticeBox.y * 0.5f};
 // The nitro button sits over the brake button, left of the respawn button, clear of the
 // speedometer below and of the countdown in the middle.
 const Vector2 kNitroCentre{-269.0f, 370.0f};  // from the bottom-right corner
@@ -75,8 +82,19 @@ void HoldBinding(Button* b, const Ref<NitrosHandler>& handler, void (NitrosHandl
 }
 
 void BuildWheel(Scene& s, Transform* root, NitrosHandler& powers, const Ref<NitrosHandler>& handler) {
+  // Under the open wheel and over every other control: a press anywhere outside the wheel's
+  // disc closes it, nothing used. Invisible: the race goes on behind it in slow motion.
+  GameObject* backdrop = Fill(s, "WheelBackdrop", root);
+  backdrop->AddComponent<Button>()->onPointerDown.AddListener([handler] {
+    if (NitrosHandler* h = handler.get()) h->PauseCloseScroller();
+  });
+  backdrop->SetActive(false);
+  powers.wheelBackdrop = backdrop;
+
   GameObject* panel = Element(s, "PowerUpScroller", root, {0.0f, 0.0f}, {0.5f, 0.5f}, kWheelCentre, Vector2(kWheelSize));
-  Picture(panel, hud_sprites::WheelBack, false);
+  // The disc takes the presses that land on it between its buttons, inside the ring and not in
+  // its square's corners, so a near miss of a button keeps the wheel open.
+  Picture(panel, hud_sprites::WheelBack, true)->raycastEllipse = true;
   powers.powerUpScroller = panel;
 
   // In the hub of the wheel: how to turn it from the keyboard.
@@ -173,13 +191,15 @@ void BuildPowerHud(Scene& s, NitrosHandler& powers) {
     button->onPointerUp.AddListener([handler] {
       if (NitrosHandler* h = handler.get()) h->isInTutorial ? h->PowerButtonUpTutorial() : h->PowerButtonUp();
     });
+    // Pressed while it waits for the start: the press says when the powers open.
+    button->onRefusedPointerDown.AddListener([handler] {
+      if (NitrosHandler* h = handler.get()) h->PowerButtonDown();
+    });
     powers.powerUpButton = quick;
     powers.powerWheel = button;
     powers.powerClickImage = Picture(Fill(s, "PowerClickImage", &quick->transform(), 14.0f), kPowerIconSprites[1], false);
     KeyHint(s, &quick->transform(), "SPACE", {0.5f, 0.0f}, {76.0f, 26.0f});
   }
-
-  BuildWheel(s, root, powers, handler);
 
   // The nitro button over its gauge, and the tank's fire button in its place.
   {
@@ -195,6 +215,9 @@ void BuildPowerHud(Scene& s, NitrosHandler& powers) {
     Button* button = face->AddComponent<Button>();
     button->interactable = false;  // until the race starts
     HoldBinding(button, handler, &NitrosHandler::UseNitroPowerPressed, &NitrosHandler::UseNitroPowerRelease);
+    button->onRefusedPointerDown.AddListener([handler] {
+      if (NitrosHandler* h = handler.get()) h->UseNitroPowerPressed();
+    });
     powers.nitroButton = nitro;
     powers.nitroBtn = button;
     KeyHint(s, &nitro->transform(), "SHIFT", {0.5f, 0.0f}, {70.0f, 26.0f});
@@ -220,6 +243,19 @@ void BuildPowerHud(Scene& s, NitrosHandler& powers) {
     Label(Fill(s, "Txt_Reward", &reward->transform()), "+1", 44.0f, TextAnchor::MiddleCenter, kCaptionColor);
     reward->SetActive(false);
     powers.rewardIcon = reward;
+  }
+
+  // Last of the controls, so the open wheel and what closes it lie over all of them.
+  BuildWheel(s, root, powers, handler);
+
+  // The power notice, over the wheel too: what a press says while the wheel is open shows.
+  {
+    GameObject* notice = Element(s, "PowerNotice", root, {0.0f, 0.0f}, {0.5f, 0.5f}, kNoticeCentre, kNoticeBox);
+    auto* line = notice->AddComponent<game::PowerNotice>();
+    GameObject* text = Fill(s, "Txt_PowerNotice", &notice->transform());
+    line->text = Label(text, "", kNoticeSize, TextAnchor::MiddleCenter);
+    text->SetActive(false);
+    powers.powerNotice = line;
   }
 
   BuildSpeedLines(s, powers);

@@ -20,7 +20,12 @@
 //                        icon (`powerUIImages`), its count label ("Txt_Count", the `...CountText`
 //                        fields) and its key hint "1" ... "0"; a click uses that power
 //                        (UseFromWheel), the nitro's button is held like the nitro button, and a
-//                        drag on any of them turns the wheel (PowerUpButton).
+//                        drag on any of them turns the wheel (PowerUpButton). The disc takes
+//                        the presses on it between the buttons; "WheelBackdrop"
+//                        (`wheelBackdrop`), an invisible element over the whole canvas under
+//                        the wheel, shown while it is open, takes every press outside the disc
+//                        and closes the wheel (PauseCloseScroller). The wheel and its backdrop
+//                        are drawn over every other power control.
 //   right, above the brake button:
 //     "NitroButton"      the nitro button (`nitroButton`; its Button "NitroBtn" is `nitroBtn`)
 //                        over its gauge ("NitroGauge", `slider`, a filled image whose visible
@@ -29,13 +34,17 @@
 //                        tank), in the nitro button's place with the same key hint.
 //   bottom centre:
 //     "RewardIcon"       `rewardIcon`, hidden: "+1" shown when a power is granted.
+//   over the quick button, drawn over everything else on the canvas:
+//     "PowerNotice"      the power notice (`powerNotice`): its line "Txt_PowerNotice", hidden
+//                        until a press is refused, says why for 1.5 s ("powers ready in 4",
+//                        "none left", ...).
 //
 // On "Canvas_SpeedEffect", under every other canvas: "WrapEffect" (`wrapEffect`, hidden), thin
 // speed lines down both sides of the road, just inside the HUD's controls, while the nitro boosts.
 //
 // The power controls are always shown, unlike the driving buttons: keyboard players need to see
 // the stock and the key hints. Until the race starts the quick and nitro buttons are drawn
-// disabled (StartRace enables them).
+// disabled (StartRace enables them); a press on them then says when the powers open.
 #include "platform/core/Scene.h"
 
 namespace content {

@@ -89,7 +89,14 @@ RaceHud BuildRaceHud(Scene& s) {
     panel->raycastTarget = false;
     hud.speed = Label(Inset(s, "Txt_KMH", &meter->transform(), {0.0f, 0.0f}, {1.0f, 1.0f}, {18.0f, 4.0f}), "KMH: 0", 40.0f,
                       TextAnchor::MiddleRight);
-    meter->AddComponent<game::KMH>()->txtP1 = hud.speed;
+    // The reverse mark, an amber "R" at the panel's left, clear of a three-digit reading ("KMH: 220"
+    // begins 62 units from the panel's left edge, the R ends at 43); hidden until the car reverses.
+    hud.reverse = Element(s, "Txt_Reverse", &meter->transform(), {0.0f, 0.5f}, {0.0f, 0.5f}, {18.0f, 0.0f}, {40.0f, 76.0f});
+    Label(hud.reverse, "R", 40.0f, TextAnchor::MiddleLeft, kCaptionColor);
+    hud.reverse->SetActive(false);
+    auto* kmh = meter->AddComponent<game::KMH>();
+    kmh->txtP1 = hud.speed;
+    kmh->reverseMark = hud.reverse;
   }
 
   // The on-screen driving buttons, on their own canvas above the HUD.

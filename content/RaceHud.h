@@ -12,7 +12,8 @@
 //                              letters, and above it the wrong-way sign (object tagged "Wrong",
 //                              its first child the red sign, hidden until the car shows it);
 //                              bottom right: the speedometer ("Speedometer", text "Txt_KMH",
-//                              driven by KMH).
+//                              driven by KMH), with the reverse mark "Txt_Reverse" (an "R" at
+//                              its left, shown while the player's car moves backward).
 //   Canvas_MobileButtons       the five on-screen driving buttons (left and right at the bottom
 //                              left; accelerate, brake and respawn at the right, above the
 //                              speedometer), round icons drawn by HudIcons and tinted by the
@@ -40,6 +41,7 @@ struct RaceHud {
   platform::Text* timer = nullptr;                 // "Txt_Timer"
   platform::Text* countdown = nullptr;             // "Txt_Countdown"
   platform::Text* speed = nullptr;                 // "Txt_KMH"
+  platform::GameObject* reverse = nullptr;         // "Txt_Reverse"
   platform::GameObject* mobileButtons = nullptr;   // "Canvas_MobileButtons"
 };
 

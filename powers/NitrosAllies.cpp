@@ -26,11 +26,18 @@ namespace {
 // Whether the player's car is already a bull, a horse or a tank: a second transform would start
 // over the first and leave the car without its body when the first one ends.
 bool Transformed(const CarController& car) { return car.isBullPowerOn || car.isHorsePowerOn || car.isTankModeOn; }
+
+// What stands in the way of turning the car into `kind`: the use's own gates, then a transform
+// already running.
+PowerBlock TransformBlock(const NitrosHandler& h, const CarController& car, PowerPickUp::PowerType kind) {
+  const PowerBlock why = h.UseBlock(kind);
+  return why == PowerBlock::None && Transformed(car) ? PowerBlock::Running : why;
+}
 }  // namespace
 
 void NitrosHandler::ActivateBullPower() {
   CarController* car = carController.get();
-  if (!car || !MayUse(PowerType::BullPower) || Transformed(*car)) return;
+  if (!car || !Cleared(TransformBlock(*this, *car, PowerType::BullPower))) return;
   isAnyPowerActive = true;
   const int d = PowerTime(PowerType::BullPower);
   car->CallActivateBullPower(static_cast<float>(d));
@@ -40,7 +47,7 @@ void NitrosHandler::ActivateBullPower() {
 
 void NitrosHandler::ActivateHorsePower() {
   CarController* car = carController.get();
-  if (!car || !MayUse(PowerType::HorsePower) || Transformed(*car)) return;
+  if (!car || !Cleared(TransformBlock(*this, *car, PowerType::HorsePower))) return;
   isAnyPowerActive = true;
   const int d = PowerTime(PowerType::HorsePower);
   car->CallActivateHorsePower(static_cast<float>(d));
@@ -50,7 +57,7 @@ void NitrosHandler::ActivateHorsePower() {
 
 void NitrosHandler::ActivateTank() {
   CarController* car = carController.get();
-  if (!car || !MayUse(PowerType::TankPower) || Transformed(*car)) return;
+  if (!car || !Cleared(TransformBlock(*this, *car, PowerType::TankPower))) return;
   isTankActive = true;
   isAnyPowerActive = true;
   const int d = PowerTime(PowerType::TankPower);
@@ -60,7 +67,7 @@ void NitrosHandler::ActivateTank() {
 }
 
 void NitrosHandler::CallPolice() {
-  if (!MayUse(PowerType::CallPolice)) return;
+  if (!Cleared(UseBlock(PowerType::CallPolice))) return;
   // A track without a squad keeps the power for a track that has one.
   ActivatePolice* police = scene().FindObjectOfType<ActivatePolice>();
   if (!police) return;
@@ -71,7 +78,7 @@ void NitrosHandler::CallPolice() {
 }
 
 void NitrosHandler::CallJohnWick() {
-  if (!MayUse(PowerType::CallJW)) return;
+  if (!Cleared(UseBlock(PowerType::CallJW))) return;
   // The agent's sequence frees the power controls when it ends: without an agent on this track,
   // or without a route to place him on, nothing starts (and nothing is used up).
   JohnWickHandler* agent = johnWickHandler.get();
@@ -90,7 +97,10 @@ void NitrosHandler::CallJohnWick() {
 }
 
 void NitrosHandler::ActivateCallTheKid() {
-  if (isKidActive || !MayUse(PowerType::CallBaby)) return;
+  // The child's lock counts as a power running until he may be called again.
+  PowerBlock why = UseBlock(PowerType::CallBaby);
+  if (why == PowerBlock::None && isKidActive) why = PowerBlock::Running;
+  if (!Cleared(why)) return;
   if (CallKidManager* kid = scene().FindObjectOfType<CallKidManager>()) kid->StartCallTheKid();
   isKidActive = true;
   // A new call starts the lock afresh: an earlier call's unlock must not cut it short.

@@ -63,7 +63,7 @@ CustomProjectile* Throw(Scene& scene, const TemplateRef& projectile, CarControll
 }  // namespace
 
 void NitrosHandler::ThrowFireBall() {
-  if (!MayUse(PowerType::Fireball, true)) return;
+  if (!Cleared(UseBlock(PowerType::Fireball, true))) return;
   CarController* car = carController.get();
   if (!car || !grenadeFire) return;
   CustomProjectile* ball = Throw(scene(), grenadeFire, *car, TargetAhead(scene(), *car, kFireBallWindow));
@@ -72,7 +72,7 @@ void NitrosHandler::ThrowFireBall() {
 }
 
 void NitrosHandler::ThrowFreezeBall() {
-  if (!MayUse(PowerType::FreezeBall, true)) return;
+  if (!Cleared(UseBlock(PowerType::FreezeBall, true))) return;
   CarController* car = carController.get();
   if (!car || !grenadeFreeze) return;
   Throw(scene(), grenadeFreeze, *car, TargetAhead(scene(), *car, kFreezeBallWindow));
@@ -82,7 +82,10 @@ void NitrosHandler::ThrowFreezeBall() {
 
 void NitrosHandler::TankThrowFireBall() {
   // The cannon is there only while the car is a tank (its button replaces the nitro's).
-  if (!PowerInputOpen() || !isTankActive || PlayerRespawning()) return;
+  if (!isTankActive) return;
+  PowerBlock why = InputBlock();
+  if (why == PowerBlock::None && PlayerRespawning()) why = PowerBlock::Respawning;
+  if (!Cleared(why)) return;
   CarController* car = carController.get();
   if (!car || !grenadeFire) return;
   Throw(scene(), grenadeFire, *car, TargetAhead(scene(), *car, kFreezeBallWindow));
@@ -94,7 +97,7 @@ void NitrosHandler::TankThrowFireBall() {
 }
 
 void NitrosHandler::ThorsAttack() {
-  if (!MayUse(PowerType::SlowDown, true)) return;
+  if (!Cleared(UseBlock(PowerType::SlowDown, true))) return;
   CarController* player = carController.get();
   if (!player) return;
   isAnyPowerActive = true;

@@ -47,7 +47,8 @@ void NitrosHandler::Start() {
   powerAdString = "x0";
   RefreshCountLabels();
   CurrentPowerDecider(PowerType::Fireball);
-  Invoke("StartRace", 6.0f, [this] { StartRace(); });
+  powersOpenAt_ = time().time() + kPowersOpenAfter;
+  Invoke("StartRace", kPowersOpenAfter, [this] { StartRace(); });
   // The race music steps back when the player finishes.
   const Ref<NitrosHandler> self = this;
   for (LapCounter* laps : LapCounter::AllIn(scene()))
@@ -90,6 +91,7 @@ void NitrosHandler::DelayStart() {
 
 void NitrosHandler::StartRace() {
   isRaceStarted = true;
+  if (PowerNotice* notice = powerNotice.get(); notice && notice->why() == PowerBlock::NotOpenYet) notice->Hide();
   if (Button* b = nitroBtn.get()) b->interactable = true;
   if (Button* b = powerWheel.get()) b->interactable = true;
 }
@@ -195,20 +197,45 @@ int NitrosHandler::PowerTime(PowerType p) const {
   return SavedPowerTime(PrefsStore::Of(engine()), p);
 }
 
-bool NitrosHandler::PowerInputOpen() const {
-  return (isRaceStarted || isInTutorial) && !RaceHaltedOrOver() && time().timeScale() > 0.0f;
+PowerBlock NitrosHandler::InputBlock() const {
+  const Game_Manager* gm = Manager();
+  if ((gm && gm->b_Pause) || time().timeScale() <= 0.0f) return PowerBlock::Silent;
+  if (!isRaceStarted && !isInTutorial) return PowerBlock::NotOpenYet;
+  const CarController* car = carController.get();
+  if ((gm && gm->isRaceFinished) || (car && car->raceIsFinished)) return PowerBlock::Finished;
+  return PowerBlock::None;
+}
+
+bool NitrosHandler::PowerInputOpen() const { return InputBlock() == PowerBlock::None; }
+
+PowerBlock NitrosHandler::UseBlock(PowerType p, bool tutorialIgnoresRespawn) const {
+  if (const PowerBlock why = InputBlock(); why != PowerBlock::None) return why;
+  if (PlayerRespawning() && !(tutorialIgnoresRespawn && isInTutorial)) return PowerBlock::Respawning;
+  if (CountOf(p) <= 0) return PowerBlock::NoneLeft;
+  return PowerBlock::None;
 }
 
 bool NitrosHandler::MayUse(PowerType p, bool tutorialIgnoresRespawn) const {
-  if (CountOf(p) <= 0 || !PowerInputOpen()) return false;
-  return !PlayerRespawning() || (tutorialIgnoresRespawn && isInTutorial);
+  return UseBlock(p, tutorialIgnoresRespawn) == PowerBlock::None;
+}
+
+bool NitrosHandler::Cleared(PowerBlock why) {
+  if (why == PowerBlock::None) return true;
+  if (PowerNotice* notice = powerNotice.get()) notice->Show(why, powersOpenAt_);
+  return false;
 }
 
 void NitrosHandler::DeactivatePower() { isAnyPowerActive = false; }
 
 void NitrosHandler::UseCurrentPower() {
-  if (PlayerRespawning()) return;
-  if (CountOf(currentPowerType) <= 0) return;
+  if (PlayerRespawning()) {
+    Cleared(PowerBlock::Respawning);
+    return;
+  }
+  if (CountOf(currentPowerType) <= 0) {
+    Cleared(PowerBlock::NoneLeft);
+    return;
+  }
   UseFromWheel(currentPowerType);
 }
 
@@ -300,7 +327,9 @@ void NitrosHandler::PowerKeys() {
   Input& in = input();
   const bool open = PowerInputOpen();
 
-  if (in.GetKeyDown(KeyCode::Space) && open) PowerButtonDown();
+  if (isScrollerOn && in.GetKeyDown(KeyCode::Escape)) PauseCloseScroller();
+
+  if (in.GetKeyDown(KeyCode::Space)) PowerButtonDown();  // it keeps the gates and says why it waits
   if (in.GetKeyUp(KeyCode::Space)) {
     if (open) {
       PowerButtonUp();
@@ -313,9 +342,9 @@ void NitrosHandler::PowerKeys() {
   if (in.GetKeyDown(KeyCode::U)) ThrowFireBall();
   if (in.GetKeyDown(KeyCode::Y)) ThrowFreezeBall();
 
-  // Left Shift is the nitro button, or the tank's fire button while the car is a tank. Letting go
-  // always lets go, so a boost never sticks.
-  if (in.GetKeyDown(KeyCode::LeftShift) && open) {
+  // Left Shift is the nitro button, or the tank's fire button while the car is a tank (each
+  // keeps the gates). Letting go always lets go, so a boost never sticks.
+  if (in.GetKeyDown(KeyCode::LeftShift)) {
     if (isTankActive)
       TankThrowFireBall();
     else
@@ -340,7 +369,12 @@ void NitrosHandler::PowerKeys() {
 }
 
 void NitrosHandler::PowerButtonDown() {
-  if (!isInTutorial && (PlayerRespawning() || !isRaceStarted)) return;
+  PowerBlock why = InputBlock();
+  if (why == PowerBlock::None && !isInTutorial && PlayerRespawning()) why = PowerBlock::Respawning;
+  if (!Cleared(why)) return;
+  // A timed power holds the button: the press goes on, but its tap uses nothing and its hold
+  // opens nothing while the power runs.
+  if (isAnyPowerActive) Cleared(PowerBlock::Running);
   // No tutorial handler locks the button in this race.
   isButtonPressed = true;
 }
@@ -366,6 +400,7 @@ void NitrosHandler::OnButtonPressed() {
   StopSequence("CloseScroller");
   SetActiveIf(powerUpScroller.get(), true);
   SetActiveIf(powerUpButton.get(), false);
+  SetActiveIf(wheelBackdrop.get(), true);
   powerUpCanvasDisplayTimer = kWheelOpenTime;
   isScrollerOn = true;
   if (!isInTutorial) {
@@ -385,6 +420,7 @@ void NitrosHandler::PauseCloseScroller() {
 Sequence NitrosHandler::CloseScroller() {
   powerUpCanvasDisplayTimer = 0.0f;
   isScrollerOn = false;
+  SetActiveIf(wheelBackdrop.get(), false);  // a press while the panel folds away reaches what is under it
   // The pace comes back only if the wheel set it, and only to undo the wheel's own slow-down: a
   // game paused (time scale 0) since stays paused.
   if (wheelSlowedTime_) {
@@ -448,10 +484,10 @@ void NitrosHandler::HideRewardIcon() { SetActiveIf(rewardIcon.get(), false); }
 // --- Nitro -------------------------------------------------------------------------------------
 
 void NitrosHandler::UseNitroPowerPressed() {
-  if (nitroCount <= 0) return;
+  if (!Cleared(UseBlock(PowerType::Nitro, true))) return;
   // A charge of no seconds gives no boost.
   if (!(nitroMaxTime > 0.0f)) return;
-  if (isInTutorial || (isRaceStarted && !PlayerRespawning())) isNitroActive = true;
+  isNitroActive = true;
 }
 
 void NitrosHandler::WheelNitroRelease() {

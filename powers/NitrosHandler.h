@@ -13,12 +13,17 @@
 // and NitrosAllies.cpp (bull, horse, tank, police, the agent's car, the child).
 //
 // Keys on the desktop go through the same gates as the on-screen buttons: nothing before the race
-// has started, while the race is paused or after the player's car has finished.
+// has started (6 s after the race scene loads, when StartRace runs), while the race is paused or
+// after the player's car has finished. A press that a gate refuses (other than the pause's) says
+// why on the HUD's power notice (PowerNotice): the seconds until the powers open, another power
+// running, the car being put back on the road, none of that kind left, the race over.
 //   Space (hold)   the quick power button: a tap uses the current power, a hold opens the wheel
 //   U, Y           throw a fire ball, a freeze ball
 //   Left Shift     the nitro button (hold); while the car is a tank, the tank's fire button
 //   1 ... 9, 0     while the wheel is open: its ten buttons, in the wheel's order
 //   Q, E           while the wheel is open: turn it
+//   Escape         while the wheel is open: close it, nothing used (a press outside the wheel's
+//                  ring does the same); while it is closed the key is left to others
 #include <array>
 #include <string>
 
@@ -27,6 +32,7 @@
 #include "platform/core/ObjectTemplate.h"
 #include "platform/math/Math.h"
 #include "platform/sequence/Sequence.h"
+#include "powers/PowerNotice.h"
 #include "powers/PowerPickUp.h"
 #include "race/CarPowerLooks.h"
 
@@ -135,6 +141,11 @@ class NitrosHandler : public platform::Component, public CarPowerLooks {
   // The wheel (a radial layout of the power buttons) and its two added fields.
   platform::Ref<platform::RadialLayout> wheelLayout;
   bool isStopped = false;
+  // What lies around the open wheel and takes the presses outside its ring (shown only while
+  // the wheel is open): a press on it closes the wheel, nothing used.
+  platform::Ref<platform::GameObject> wheelBackdrop;
+  // The line over the quick button that says why a press did nothing.
+  platform::Ref<PowerNotice> powerNotice;
 
   // --- Set-up and stock (NitrosHandler.cpp) ------------------------------------------------
   void StartRace();
@@ -154,9 +165,18 @@ class NitrosHandler : public platform::Component, public CarPowerLooks {
   void UseEnding(PowerType _power);
   // Whether the player's car is being put back on the road (powers wait for it).
   bool PlayerRespawning() const;
-  // Whether a use of `kind` may go ahead: some left, the power controls open and the player's car
-  // on the road (in the tutorial, with `tutorialIgnoresRespawn`, also while it is put back).
+  // What stands in the way of any press of the power controls now, in this order: the race
+  // paused or held (Silent), the powers not open yet, the race over for the player.
+  PowerBlock InputBlock() const;
+  // What stands in the way of a use of `kind`: InputBlock, then the player's car being put back
+  // on the road (in the tutorial, with `tutorialIgnoresRespawn`, not), then none of it left.
+  PowerBlock UseBlock(PowerType _power, bool tutorialIgnoresRespawn = false) const;
+  // Whether a use of `kind` may go ahead (UseBlock finds nothing in the way).
   bool MayUse(PowerType _power, bool tutorialIgnoresRespawn = false) const;
+  // Whether `why` lets a press go ahead (it is None); when it does not, the power notice says why.
+  bool Cleared(PowerBlock why);
+  // Seconds after the race scene loads that the powers open (StartRace runs then).
+  static constexpr float kPowersOpenAfter = 6.0f;
   // The seconds a power lasts, from its duration key.
   int PowerTime(PowerType _power) const;
 
@@ -167,6 +187,8 @@ class NitrosHandler : public platform::Component, public CarPowerLooks {
   void UseCurrentPower();
   void OnButtonPressed();
   void OnButtonReleased();
+  // Closes the open wheel without using anything: the race's pace and the music come back, the
+  // quick button keeps its power (the pause, Escape, a press outside the wheel).
   void PauseCloseScroller();
   void DeactivatePower();
   // The wheel's own buttons (and the keys 1 ... 0 while it is open) use a kind directly.
@@ -239,6 +261,8 @@ class NitrosHandler : public platform::Component, public CarPowerLooks {
   platform::Sequence StartNitrosSound();
   void NitroTick(float dt);
   void PowerKeys();
+  // The game time the powers open at (for the notice's countdown).
+  double powersOpenAt_ = 0.0;
   // Whether the open wheel slowed the race (and so "CloseScroller" must set the pace back).
   bool wheelSlowedTime_ = false;
   // Whether the nitro is boosting now (for the "nitro" state in the race's event stream).

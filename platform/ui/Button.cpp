@@ -32,4 +32,10 @@ bool Button::Drag(Vector2 position) {
   return true;
 }
 
+bool Button::RefusedPointerDown() {
+  if (interactable || !isActiveAndEnabled()) return false;
+  onRefusedPointerDown.Invoke();
+  return true;
+}
+
 }  // namespace platform

@@ -11,6 +11,10 @@
 // pointer moves, with the pointer's position (screen pixels, y up). A press that became
 // a drag is not a click. Buttons without drag listeners never drag: a press that wanders stays a
 // press.
+//
+// A press on a button that is there but not interactable (active and enabled, `interactable`
+// off) runs onRefusedPointerDown and nothing else, so a control waiting for its moment can say
+// why it does not act; it still swallows the press, as any disabled button does.
 #include "platform/core/Component.h"
 #include "platform/math/Math.h"
 #include "platform/ui/UiEvent.h"
@@ -25,6 +29,7 @@ class Button : public Component {
   UiEvent<> onPointerUp;
   UiEvent<Vector2> onBeginDrag;
   UiEvent<Vector2> onDrag;
+  UiEvent<> onRefusedPointerDown;
 
   // Whether the button takes presses now.
   bool IsInteractable() const { return interactable && isActiveAndEnabled(); }
@@ -34,6 +39,9 @@ class Button : public Component {
   bool PointerUp();
   bool BeginDrag(Vector2 position);
   bool Drag(Vector2 position);
+  // The pointer went down on it while it is active and enabled but not interactable; returns
+  // whether it ran onRefusedPointerDown.
+  bool RefusedPointerDown();
   // Whether a press on it may become a drag.
   bool draggable() const { return onBeginDrag.listenerCount() > 0 || onDrag.listenerCount() > 0; }
 };

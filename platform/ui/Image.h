@@ -21,6 +21,9 @@ class Image : public Component {
   bool fillClockwise = true;
   bool preserveAspect = false;
   bool raycastTarget = true;  // takes pointer presses (and blocks them for what lies below)
+  // Takes presses only inside the ellipse inscribed in its rectangle: a disc or a round button
+  // lets a press at its square corners through to what lies below.
+  bool raycastEllipse = false;
 
   float fillAmount() const { return fillAmount_; }
   void SetFillAmount(float amount);

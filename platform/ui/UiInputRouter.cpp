@@ -25,8 +25,17 @@ bool IsWidget(const GameObject& o) {
          o.GetComponent<ScrollRect>();
 }
 
-bool TakesPresses(const GameObject& o) {
-  if (const Image* img = o.GetComponent<Image>(); img && img->enabled() && img->raycastTarget) return true;
+bool InsideEllipse(const Rect& r, Vector2 p) {
+  if (r.size.x <= 0.0f || r.size.y <= 0.0f) return false;
+  const Vector2 d = (p - r.center()) / (0.5f * r.size);
+  return glm::dot(d, d) <= 1.0f;
+}
+
+// Whether the element takes a press at `p`, a point inside its rectangle `r`.
+bool TakesPressAt(const GameObject& o, const Rect& r, Vector2 p) {
+  const Image* img = o.GetComponent<Image>();
+  if (img && img->enabled() && img->raycastEllipse && !InsideEllipse(r, p)) return false;
+  if (img && img->enabled() && img->raycastTarget) return true;
   return IsWidget(o);
 }
 
@@ -57,7 +66,7 @@ UiInputRouter::Hit UiInputRouter::HitTest(const UiLayout& layout, Vector2 point)
   for (std::size_t i = els.size(); i-- > 0;) {
     const UiElement& e = els[i];
     GameObject* o = e.ref.get();
-    if (!o || !o->activeInHierarchy() || !e.rect.Contains(point) || !TakesPresses(*o)) continue;
+    if (!o || !o->activeInHierarchy() || !e.rect.Contains(point) || !TakesPressAt(*o, e.rect, point)) continue;
     Hit hit;
     hit.target = o;
     for (int k = static_cast<int>(i); k >= 0; k = els[static_cast<std::size_t>(k)].parent) {
@@ -140,7 +149,10 @@ void UiInputRouter::PointerDown(const UiLayout& layout, Vector2 point) {
   GameObject* w = HitTest(layout, point).widget;
   if (!w) return;
   if (Button* b = w->GetComponent<Button>()) {
-    if (!b->IsInteractable()) return;
+    if (!b->IsInteractable()) {
+      b->RefusedPointerDown();
+      return;
+    }
     pressed_ = w;
     pressKind_ = PressKind::Button;
     b->PointerDown();

@@ -8,11 +8,13 @@
 // - Hit testing goes from the topmost element down (the reverse of the layout's draw order).
 //   An element is hit when it is active, the pointer is inside its rectangle and it takes
 //   pointer presses: an enabled Image with raycastTarget, or a Button, Toggle, Slider or
-//   ScrollRect. The first one hit takes the press and blocks everything below it, even when
-//   it does nothing with it (a disabled button over another one swallows the press, as a
-//   panel's background image does).
+//   ScrollRect. An image with raycastEllipse takes them only inside the ellipse inscribed in
+//   its rectangle (a disc lets a press at its corners through). The first one hit takes the
+//   press and blocks everything below it, even when it does nothing with it (a disabled button
+//   over another one swallows the press, as a panel's background image does).
 // - The press goes to the nearest widget at or above the hit element (a button's child image
-//   presses the button). A widget that is not interactable takes nothing.
+//   presses the button). A widget that is not interactable takes nothing; a button only hears
+//   of it (onRefusedPointerDown).
 // - Button: PointerDown when the pointer goes down on it; when it goes up, PointerUp on the
 //   button that was pressed, wherever the pointer is, then Press (onClick) if the pointer is
 //   still over that button. A draggable button (one with drag listeners) pressed and moved

@@ -5,9 +5,11 @@
 #include <stb_image.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -20,6 +22,8 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/render/WindowedRunner.h"
+#include "platform/text/FontSet.h"
+#include "platform/text/ShapeText.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -28,7 +32,9 @@
 #include "platform/ui/UiInputRouter.h"
 #include "platform/ui/UiLayout.h"
 #include "powers/NitrosHandler.h"
+#include "powers/PowerNotice.h"
 #include "powers/PowerUpButton.h"
+#include "race/Countdown.h"
 #include "tests/platform/render/RenderFixture.h"
 #include "tests/support/UiFixture.h"
 
@@ -252,6 +258,47 @@ TEST_F(PowerHud, AClickOnAWheelButtonRunsItsPowerOnceAndNoOther) {
   }
 }
 
+// Where a press lands while the wheel is open: inside its disc it stays open (a near miss of a
+// button uses nothing), anywhere else it closes the wheel, uses nothing and sets the race's pace
+// back, even over another control.
+TEST_F(PowerHud, APressOutsideTheOpenWheelsDiscClosesItAndOneOnTheDiscDoesNot) {
+  struct Case {
+    const char* what;
+    std::function<Vector2(const Rect& disc)> at;
+    bool closes;
+  };
+  const float kPi = 3.14159265f;
+  const std::vector<Case> cases = {
+      {"the hub", [](const Rect& d) { return d.center(); }, false},
+      {"on the ring between the fire and freeze balls",
+       [kPi](const Rect& d) {
+         const float a = (90.0f + 18.0f) * kPi / 180.0f;  // the first button sits at 90 degrees, the next 36 on
+         return d.center() + 0.3125f * d.size.x * Vector2(std::cos(a), std::sin(a));  // 100 units out of 320
+       },
+       false},
+      {"the corner of the disc's square", [](const Rect& d) { return d.min + 0.04f * d.size; }, true},
+      {"the road ahead", [](const Rect&) { return Vector2(kW * 0.5f, kH * 0.5f); }, true},
+      {"the nitro button", [this](const Rect&) { return RectOf(driver->layout, &powers->nitroBtn->gameObject()).center(); }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    powers->OnButtonPressed();  // the long press on the quick button
+    Frame();
+    ASSERT_TRUE(powers->isScrollerOn);
+    ASSERT_FLOAT_EQ(engine.time().timeScale(), 0.2f);
+    const Vector2 at = c.at(RectOf(driver->layout, powers->powerUpScroller.get()));
+    Pointer(at, true);
+    Pointer(at, false);
+    EXPECT_EQ(powers->isScrollerOn, !c.closes);
+    EXPECT_FLOAT_EQ(engine.time().timeScale(), c.closes ? 1.0f : 0.2f);
+    EXPECT_FALSE(powers->isNitroActive);
+    for (const game::PowerKind& k : game::kPowerKindTable) EXPECT_EQ(powers->CountOf(k.type), 5) << k.name;
+    powers->PauseCloseScroller();
+    for (int i = 0; i < 30; ++i) Frame();  // the panel folds away
+    ASSERT_FALSE(powers->wheelBackdrop->activeSelf());
+  }
+}
+
 TEST_F(PowerHud, DraggingAWheelButtonTurnsByTheVerticalDirectionAndIsNoClick) {
   struct Case {
     const char* what;
@@ -352,6 +399,72 @@ TEST_F(PowerHud, PowerControlsStayInsideTheScreenAndClearOfTheHud) {
         for (std::size_t h = g + 1; h < groups.size(); ++h)
           for (GameObject* other : groups[h]) EXPECT_FALSE(Overlap(r, RectOf(layout, other))) << control->name() << " covers " << other->name();
       }
+  }
+}
+
+TEST_F(PowerHud, APressOnTheWaitingPowerButtonsSaysWhenThePowersOpen) {
+  ASSERT_NE(powers->powerNotice, nullptr);
+  Text* line = powers->powerNotice->text.get();
+  ASSERT_NE(line, nullptr);
+  EXPECT_FALSE(line->gameObject().activeSelf());
+  for (GameObject* control : {powers->powerUpButton.get(), &powers->nitroBtn->gameObject()}) {
+    SCOPED_TRACE(control->name());
+    powers->powerNotice->Hide();
+    const Vector2 at = RectOf(driver->layout, control).center();
+    Pointer(at, true);
+    Pointer(at, false);
+    EXPECT_TRUE(line->gameObject().activeSelf());
+    EXPECT_EQ(line->text, "powers ready in 6");  // a few frames after the load
+    EXPECT_FALSE(powers->isButtonPressed);
+    EXPECT_FALSE(powers->isNitroActive);
+    EXPECT_FALSE(powers->isScrollerOn);
+  }
+}
+
+TEST_F(PowerHud, TheNoticeSitsCentredOverTheQuickButtonAndItsLongestLineFits) {
+  ASSERT_NE(powers->powerNotice, nullptr);
+  powers->powerNotice->Show(game::PowerBlock::Respawning);
+  GameObject* notice = &powers->powerNotice->text->gameObject();
+  std::string longest;
+  for (game::PowerBlock why : {game::PowerBlock::NotOpenYet, game::PowerBlock::Finished, game::PowerBlock::Respawning,
+                               game::PowerBlock::NoneLeft, game::PowerBlock::Running}) {
+    const std::string l = game::PowerNotice::Line(why, 6);
+    if (l.size() > longest.size()) longest = l;
+  }
+  FontSet fonts;
+  ASSERT_TRUE(fonts.ok());
+  // The countdown's box is far wider than its letters, and the wait for the powers shows while
+  // it runs: the notice keeps clear of the letters themselves.
+  const std::vector<const char*> hud = {"Player1Position", "Player1LapCounter", "Timer", "Speedometer", "WrongWay",
+                                        "Btn_Left", "Btn_Right", "Btn_Accelerate", "Btn_Brake", "Btn_Respawn"};
+  const Text* countdown = scene().Find("Txt_Countdown")->GetComponent<Text>();
+  const game::Countdown* steps = scene().FindObjectOfType<game::Countdown>();
+  ASSERT_TRUE(countdown && steps && !steps->list_Txt.empty());
+  scene().Find("Canvas_MobileButtons")->GetComponent<Canvas>()->SetEnabled(true);
+  // The screens the power controls are laid out for (wide screens of 21:9 are not).
+  const Vector2 screens[] = {{1280, 720}, {1920, 1080}, {2560, 1440}, {1280, 800}, {1920, 1200}, {1024, 768}};
+  for (Vector2 size : screens) {
+    SCOPED_TRACE(std::to_string(static_cast<int>(size.x)) + "x" + std::to_string(static_cast<int>(size.y)));
+    UiLayout layout;
+    layout.Compute(scene(), size);
+    const Rect r = RectOf(layout, notice);
+    const Rect quick = RectOf(layout, powers->powerUpButton.get());
+    EXPECT_NEAR(r.center().x, quick.center().x, 0.5f);
+    EXPECT_GE(r.min.y, quick.max().y - 0.5f);
+    EXPECT_TRUE(Inside(r, Rect{{0, 0}, size}));
+    for (const char* name : hud) EXPECT_FALSE(Overlap(r, RectOf(layout, scene().Find(name)))) << "covers " << name;
+    EXPECT_FALSE(Overlap(r, RectOf(layout, powers->nitroButton.get())));
+    const Rect box = RectOf(layout, &countdown->gameObject());
+    float widest = 0.0f;
+    for (const std::string& step : steps->list_Txt)
+      widest = std::max(widest, ShapeText(fonts, step, countdown->fontSize * layout.ScaleOf(countdown->gameObject())).advance);
+    const Rect letters{{box.center().x - widest * 0.5f, box.min.y}, {widest, box.size.y}};
+    EXPECT_FALSE(Overlap(r, letters)) << "covers the countdown's " << widest << " pixels of letters";
+    // The line fits its box at the size it is drawn.
+    const Text* t = notice->GetComponent<Text>();
+    const float px = t->fontSize * layout.ScaleOf(*notice);
+    EXPECT_LE(ShapeText(fonts, longest, px).advance, r.size.x) << longest;
+    EXPECT_GE(px, 11.0f);  // as readable as the HUD's captions
   }
 }
 

@@ -15,6 +15,8 @@
 #include "platform/audio/Synth.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
+#include "platform/text/FontSet.h"
+#include "platform/text/ShapeText.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -76,6 +78,33 @@ TEST_F(RaceScene, HudFitsEveryScreenShapeInsideTheSafeAreaWithoutOverlaps) {
     }
     // Readable: the smallest letters (the captions) are at least 11 pixels tall.
     EXPECT_GE(18.0f * layout.ScaleOf(*scene().Find("Txt_P1_Caption")), 11.0f) << sc.size.x << "x" << sc.size.y;
+  }
+}
+
+TEST_F(RaceScene, TheReverseMarkSitsInTheSpeedometerClearOfItsReading) {
+  GameObject* meter = scene().Find("Speedometer");
+  ASSERT_NE(meter, nullptr);
+  GameObject* mark = nullptr;
+  for (Transform* ch : meter->transform().children())
+    if (ch->gameObject().name() == "Txt_Reverse") mark = &ch->gameObject();
+  ASSERT_NE(mark, nullptr);
+  EXPECT_FALSE(mark->activeSelf());  // hidden until the car reverses
+  mark->SetActive(true);
+  const Text* r = mark->GetComponent<Text>();
+  const Text* reading = scene().Find("Txt_KMH")->GetComponent<Text>();
+  FontSet fonts;
+  ASSERT_TRUE(fonts.ok());
+  for (Vector2 size : {Vector2(1280, 720), Vector2(1920, 1080), Vector2(1024, 768), Vector2(800, 600)}) {
+    SCOPED_TRACE(std::to_string(static_cast<int>(size.x)) + "x" + std::to_string(static_cast<int>(size.y)));
+    UiLayout layout;
+    layout.Compute(scene(), size);
+    const Rect markRect = RectOf(layout, "Txt_Reverse");
+    EXPECT_TRUE(Inside(markRect, RectOf(layout, "Speedometer")));
+    // The letters: the R from its box's left edge, a three-digit reading from its box's right.
+    const float scale = layout.ScaleOf(*mark);
+    const float rEnds = markRect.min.x + ShapeText(fonts, r->text, r->fontSize * scale).advance;
+    const float readingStarts = RectOf(layout, "Txt_KMH").max().x - ShapeText(fonts, "KMH: 220", reading->fontSize * scale).advance;
+    EXPECT_LT(rEnds + 8.0f * scale, readingStarts);
   }
 }
 

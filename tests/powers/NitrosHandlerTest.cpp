@@ -36,6 +36,14 @@ void OpenWheel(PowerControls& p) {
   ASSERT_TRUE(WheelOpen(p));
 }
 
+// Holds a key for `frames` frames of 0.02 s, then lets go and runs one more frame.
+void HoldKey(PowerControls& p, KeyCode key, int frames) {
+  p.Key(key, true);
+  p.Frames(frames);
+  p.Key(key, false);
+  p.Frames(1);
+}
+
 // --- Which power the quick button offers -------------------------------------------------------
 
 struct DeciderCase {
@@ -264,6 +272,41 @@ TEST(NitrosHandlerTest, ReopeningWhileThePanelFoldsKeepsItShown) {
   EXPECT_FALSE(p.quickButton->activeSelf());
 }
 
+TEST(NitrosHandlerTest, EscapeClosesTheOpenWheelWithNothingUsed) {
+  PowerControls p;
+  p.StartRace();
+  p.nh->CountOf(PowerType::CallPolice) = 2;
+  p.nh->CurrentPowerDecider(PowerType::CallPolice);
+  OpenWheel(p);
+  EXPECT_TRUE(p.wheelBackdrop->activeSelf());
+  HoldKey(p, KeyCode::Escape, 1);
+  EXPECT_FALSE(WheelOpen(p));
+  EXPECT_FALSE(p.wheelBackdrop->activeSelf());  // at once, while the panel still folds away
+  EXPECT_TRUE(p.wheelPanel->activeSelf());
+  EXPECT_FLOAT_EQ(p.time().timeScale(), 1.0f);
+  EXPECT_FLOAT_EQ(p.time().fixedDeltaTime(), 0.02f);
+  EXPECT_FLOAT_EQ(p.music->pitch, 1.0f);
+  // Nothing used or spent, and the quick button keeps its power.
+  EXPECT_EQ(p.nh->currentPowerType, PowerType::CallPolice);
+  EXPECT_EQ(p.nh->CountOf(PowerType::CallPolice), 2);
+  for (const PowerKind& k : game::kPowerKindTable)
+    if (k.type != PowerType::CallPolice) {
+      EXPECT_EQ(p.nh->CountOf(k.type), 5) << k.name;
+    }
+  EXPECT_TRUE(p.ground.EventsNamed("power").empty());
+  EXPECT_FALSE(p.nh->isAnyPowerActive);
+  p.Frames(20);
+  EXPECT_FALSE(p.wheelPanel->activeSelf());
+  EXPECT_TRUE(p.quickButton->activeSelf());
+
+  // With the wheel closed, Escape opens nothing and changes nothing here.
+  HoldKey(p, KeyCode::Escape, 1);
+  EXPECT_FALSE(WheelOpen(p));
+  EXPECT_FALSE(p.wheelPanel->activeSelf());
+  EXPECT_FLOAT_EQ(p.time().timeScale(), 1.0f);
+  EXPECT_TRUE(p.ground.EventsNamed("power").empty());
+}
+
 // --- Turning the wheel ---------------------------------------------------------------------------
 
 TEST(NitrosHandlerTest, TheWheelWrapsAtTheTopOnlyGoingDown) {
@@ -363,14 +406,6 @@ TEST(NitrosHandlerTest, TheTankFireButtonStandsInForTheNitroButtonWhileTheCarIsA
 
 // --- Keys and their gates ------------------------------------------------------------------------
 
-// Holds a key for `frames` frames of 0.02 s, then lets go and runs one more frame.
-void HoldKey(PowerControls& p, KeyCode key, int frames) {
-  p.Key(key, true);
-  p.Frames(frames);
-  p.Key(key, false);
-  p.Frames(1);
-}
-
 TEST(NitrosHandlerTest, KeysWorkLikeTheButtonsInAnOpenRace) {
   PowerControls p;
   p.StartRace();
@@ -431,6 +466,87 @@ TEST(NitrosHandlerTest, KeysDoNothingBeforeTheStartWhilePausedOrAfterTheFinish) 
     EXPECT_FLOAT_EQ(p.wheel->startAngle, 0.0f);
     EXPECT_TRUE(p.ground.EventsNamed("power").empty());
   }
+}
+
+// --- Why a press does nothing -------------------------------------------------------------------
+
+struct RefusalCase {
+  const char* what;
+  std::function<void(PowerControls&)> before;  // runs once the scene has loaded
+  std::function<void(PowerControls&)> press;
+  const char* says;  // "" for nothing
+};
+
+void AnOpenRace(PowerControls& p) { p.StartRace(); }
+
+TEST(NitrosHandlerTest, ARefusedPressSaysWhyOnTheNoticeAndEmitsNothing) {
+  auto respawning = [](PowerControls& p) {
+    p.StartRace();
+    p.car().RespawnTheCar();
+    p.Frames(1);
+  };
+  auto tap = [](KeyCode key) { return [key](PowerControls& p) { HoldKey(p, key, 1); }; };
+  // 2.2 s in, the powers open at 6 s: 3.8 s left, shown as 4.
+  auto early = [](PowerControls& p) { p.Frames(110); };
+  const std::vector<RefusalCase> cases = {
+      {"Space before the start", early, tap(KeyCode::Space), "powers ready in 4"},
+      {"U before the start", early, tap(KeyCode::U), "powers ready in 4"},
+      {"Left Shift before the start", early, tap(KeyCode::LeftShift), "powers ready in 4"},
+      {"Space while the thunder rolls", [](PowerControls& p) { p.StartRace(); p.nh->ThorsAttack(); }, tap(KeyCode::Space),
+       "another power is running"},
+      {"a horse while the car is a bull", [](PowerControls& p) { p.StartRace(); p.nh->ActivateBullPower(); },
+       [](PowerControls& p) { p.nh->UseFromWheel(PowerType::HorsePower); }, "another power is running"},
+      {"the child while he is still locked", [](PowerControls& p) { p.StartRace(); p.nh->ActivateCallTheKid(); },
+       [](PowerControls& p) { p.nh->UseFromWheel(PowerType::CallBaby); }, "another power is running"},
+      {"Space while the car is put back", respawning, tap(KeyCode::Space), "wait for the car to be back on the road"},
+      {"U while the car is put back", respawning, tap(KeyCode::U), "wait for the car to be back on the road"},
+      {"Left Shift while the car is put back", respawning, tap(KeyCode::LeftShift), "wait for the car to be back on the road"},
+      {"U with no fire balls", [](PowerControls& p) { p.StartRace(); p.nh->fireballCount = 0; }, tap(KeyCode::U), "none left"},
+      {"Left Shift with no nitro", [](PowerControls& p) { p.StartRace(); p.nh->nitroCount = 0; }, tap(KeyCode::LeftShift),
+       "none left"},
+      {"a tap of Space with nothing left",
+       [](PowerControls& p) {
+         p.StartRace();
+         p.nh->ResetAllPowerToZero();
+         p.nh->CurrentPowerDecider(PowerType::Fireball);
+       },
+       tap(KeyCode::Space), "none left"},
+      {"Space after the finish", [](PowerControls& p) { p.StartRace(); p.car().MarkRaceFinished(); }, tap(KeyCode::Space),
+       "the race is over"},
+      {"U once the race is over", [](PowerControls& p) { p.StartRace(); p.manager->isRaceFinished = true; }, tap(KeyCode::U),
+       "the race is over"},
+      {"Space in the pause broadcast", [](PowerControls& p) { p.StartRace(); p.manager->Pause(); }, tap(KeyCode::Space), ""},
+      {"U in the pause menu", [](PowerControls& p) { p.StartRace(); p.time().SetTimeScale(0.0f); }, tap(KeyCode::U), ""},
+      {"U in an open race", AnOpenRace, tap(KeyCode::U), ""},
+      {"Left Shift in an open race", AnOpenRace, tap(KeyCode::LeftShift), ""},
+  };
+  for (const RefusalCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    PowerControls p;
+    p.Frames(1);
+    c.before(p);
+    ASSERT_EQ(p.Notice(), "");
+    const std::size_t events = p.ground.events.size();
+    c.press(p);
+    EXPECT_EQ(p.Notice(), c.says);
+    if (std::string(c.says) != "") {
+      EXPECT_EQ(p.ground.events.size(), events) << "a refused press emits nothing";
+    }
+  }
+}
+
+TEST(NitrosHandlerTest, TheWaitForTheStartCountsDownAndGoesWhenThePowersOpen) {
+  PowerControls p;
+  p.Frames(255);  // 5.1 s in
+  HoldKey(p, KeyCode::Space, 1);
+  EXPECT_EQ(p.Notice(), "powers ready in 1");
+  EXPECT_FALSE(p.nh->isButtonPressed);
+  p.StartRace();  // under 1.5 s later
+  EXPECT_EQ(p.Notice(), "");
+  // And now the same key works.
+  HoldKey(p, KeyCode::Space, 20);
+  EXPECT_TRUE(WheelOpen(p));
+  EXPECT_EQ(p.Notice(), "");
 }
 
 TEST(NitrosHandlerTest, AQuickButtonHeldIntoAPauseNeitherOpensTheWheelNorUsesAPower) {

@@ -2,7 +2,7 @@
 // A small race for the power controls: one player's car on the driving ground, a race manager
 // whose car list holds it, and a NitrosHandler with everything it drives built by hand (the ten
 // count labels and wheel icons, the quick button with its icon, the wheel panel with its radial
-// layout, the nitro and tank buttons, the gauge, the speed effect, the music and the nitro sounds).
+// layout and its backdrop, the power notice, the nitro and tank buttons, the gauge, the speed effect, the music and the nitro sounds).
 // The saved keys can be set before the scene loads, so the handler starts from them.
 #include <array>
 #include <functional>
@@ -74,6 +74,9 @@ struct PowerControls {
       nh->wheelLayout = wheel = wheelPanel->AddComponent<platform::RadialLayout>();
       nh->powerUpScroller = wheelPanel;
       wheelPanel->SetActive(false);
+      wheelBackdrop = s.CreateObject("WheelBackdrop", &root->transform());
+      nh->wheelBackdrop = wheelBackdrop;
+      wheelBackdrop->SetActive(false);
       nitroButton = s.CreateObject("NitroButton", &root->transform());
       nh->nitroButton = nitroButton;
       nh->slider = gauge = nitroButton->AddComponent<platform::Image>();
@@ -83,6 +86,9 @@ struct PowerControls {
       speedEffect = s.CreateObject("SpeedLines", &root->transform());
       nh->wrapEffect = speedEffect;
       speedEffect->SetActive(false);
+      platform::GameObject* noticeObj = s.CreateObject("PowerNotice", &root->transform());
+      nh->powerNotice = notice = noticeObj->AddComponent<game::PowerNotice>();
+      notice->text = noticeText = s.CreateObject("NoticeLine", &noticeObj->transform())->AddComponent<platform::Text>();
       rewardIcon = s.CreateObject("RewardIcon", &root->transform());
       nh->rewardIcon = rewardIcon;
       rewardIcon->SetActive(false);
@@ -118,10 +124,17 @@ struct PowerControls {
   platform::RadialLayout* wheel = nullptr;
   platform::GameObject* quickButton = nullptr;
   platform::GameObject* wheelPanel = nullptr;
+  platform::GameObject* wheelBackdrop = nullptr;
   platform::GameObject* nitroButton = nullptr;
   platform::GameObject* tankButton = nullptr;
   platform::GameObject* speedEffect = nullptr;
   platform::GameObject* rewardIcon = nullptr;
+  game::PowerNotice* notice = nullptr;
+  platform::Text* noticeText = nullptr;
+  // The notice's line while it shows, "" while it is hidden.
+  std::string Notice() const {
+    return noticeText->gameObject().activeSelf() ? noticeText->text : std::string();
+  }
   platform::AudioSource* music = nullptr;
   platform::AudioSource* startSound = nullptr;
   platform::AudioSource* loopSound = nullptr;

@@ -10,6 +10,7 @@
 #include "platform/ui/Text.h"
 #include "race/CarController.h"
 #include "race/Game_Manager.h"
+#include "race/KMH.h"
 #include "race/LapCounter.h"
 #include "race/MobileButtons.h"
 #include "race/ShowOnPointer.h"
@@ -67,6 +68,46 @@ TEST(Speedometer, ShowsThePlayersSpeedAsAWholeNumber) {
   w.car(2)->rb->SetVelocity({0.0f, 0.0f, 5.0f});
   w.engine.RunFrame(0.0);
   EXPECT_EQ(text->text, "KMH: 0");
+}
+
+TEST(Speedometer, AnRShowsWhileThePlayersCarMovesBackward) {
+  RaceWorld w;
+  w.Load();
+  w.engine.RunFrame(kFrame);  // the set-up builds the grid
+  const KMH* meter = w.scene().FindObjectOfType<KMH>();
+  ASSERT_NE(meter, nullptr);
+  GameObject* mark = meter->reverseMark.get();
+  ASSERT_NE(mark, nullptr);
+  EXPECT_EQ(mark->name(), "Txt_Reverse");
+  EXPECT_EQ(mark->GetComponent<Text>()->text, "R");
+  CarController* player = w.car(1);
+  ASSERT_NE(player, nullptr);
+  EXPECT_FALSE(mark->activeSelf());
+  struct Step {
+    float forward;  // m/s along the car's heading
+    bool shows;
+  };
+  // One drive, step by step: the mark comes below -0.3 m/s and goes at -0.05 or above.
+  const Step steps[] = {
+      {0.0f, false},   {-0.2f, false},  // a car rocking at rest
+      {-0.31f, true},  {-0.2f, true},   // reversing, then easing off: still backward
+      {-1.0f, true},   {-0.04f, false},  // stopped
+      {-0.2f, false},  {0.5f, false},   // rocking back, then forward
+      {-0.5f, true},   {0.5f, false},   // back, and forward again
+  };
+  for (const Step& st : steps) {
+    player->rb->SetVelocity(player->transform().forward() * st.forward);
+    w.engine.RunFrame(0.0);  // a frame without a physics tick: the velocity stays as set
+    EXPECT_EQ(mark->activeSelf(), st.shows) << st.forward;
+  }
+  // Backward sideways is not backward: only the speed along the heading counts.
+  player->rb->SetVelocity(player->transform().right() * -2.0f);
+  w.engine.RunFrame(0.0);
+  EXPECT_FALSE(mark->activeSelf());
+  // An opponent reversing is not the player.
+  w.car(2)->rb->SetVelocity(w.car(2)->transform().forward() * -1.0f);
+  w.engine.RunFrame(0.0);
+  EXPECT_FALSE(mark->activeSelf());
 }
 
 TEST(PauseKeys, PAndThePadStartButtonToggleTheWholeRace) {

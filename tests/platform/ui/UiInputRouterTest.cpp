@@ -191,6 +191,75 @@ TEST_F(RouterFixture, ADisabledButtonTakesNothingAndAChildImagePressesItsButton)
   EXPECT_EQ(driver->router.StateOf(play->gameObject()), UiVisualState::Disabled);
 }
 
+// A round image (a disc, a round button) takes presses inside the ellipse in its rectangle
+// only; at its corners the press goes to what lies below.
+TEST_F(RouterFixture, ARoundImageTakesPressesOnlyInsideItsEllipse) {
+  Button* round = nullptr;
+  Build([&](Scene& s) {
+    MakeButton(s, "Below", {0, 0}, {kW, kH});
+    GameObject* disc = Element(s, "Disc", {100, 100}, {400, 200});  // an ellipse 200 by 100 in radius
+    disc->AddComponent<Image>()->raycastEllipse = true;
+    round = MakeButton(s, "Round", {700, 100}, {200, 200});
+    round->GetComponent<Image>()->raycastEllipse = true;
+  });
+  struct Case {
+    Vector2 at;
+    const char* takenBy;
+  };
+  const Case cases[] = {
+      {{300, 200}, nullptr},       // the disc's centre: swallowed by the disc
+      {{495, 200}, nullptr},       // just inside its right end
+      {{300, 295}, nullptr},       // just inside its top
+      {{110, 110}, "Below"},       // its lower-left corner, outside the ellipse
+      {{480, 280}, "Below"},       // its upper-right corner
+      {{800, 200}, "Round"},       // the round button's middle
+      {{710, 290}, "Below"},       // its corner
+      {{800, 295}, "Round"},       // its top edge
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.at.x) + "," + std::to_string(c.at.y));
+    calls.clear();
+    Click(c.at);
+    if (c.takenBy)
+      EXPECT_EQ(calls, (std::vector<std::string>{std::string(c.takenBy) + " down", std::string(c.takenBy) + " up",
+                                                 std::string(c.takenBy) + " click"}));
+    else
+      EXPECT_TRUE(calls.empty());
+  }
+}
+
+// A button that is there but not interactable hears of a press (to say why it waits) and does
+// nothing else; a disabled component or a hidden button hears nothing.
+TEST_F(RouterFixture, APressOnAButtonThatIsNotInteractableIsRefusedOnce) {
+  struct Case {
+    const char* what;
+    std::function<void(Button&)> shut;
+    int refusals;
+  };
+  const std::vector<Case> cases = {
+      {"not interactable", [](Button& b) { b.interactable = false; }, 1},
+      {"its component disabled", [](Button& b) { b.SetEnabled(false); }, 0},
+      {"hidden", [](Button& b) { b.gameObject().SetActive(false); }, 0},
+      {"interactable", [](Button&) {}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Fresh();
+    Button* play = nullptr;
+    Build([&](Scene& s) { play = MakeButton(s, "Play", {100, 100}, {200, 80}); });
+    int refusals = 0;
+    play->onRefusedPointerDown.AddListener([&refusals] { ++refusals; });
+    c.shut(*play);
+    Pointer({150, 130}, true);
+    Pointer({160, 130}, true);  // held: no second refusal
+    Pointer({160, 130}, false);
+    EXPECT_EQ(refusals, c.refusals);
+    if (c.refusals > 0) {
+      EXPECT_TRUE(calls.empty());
+    }
+  }
+}
+
 TEST_F(RouterFixture, HoverAndPressedStatesForDrawing) {
   Button* play = nullptr;
   Build([&](Scene& s) { play = MakeButton(s, "Play", {100, 100}, {200, 80}); });
