@@ -26,6 +26,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticlePresets.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/TickInterpolated.h"
 #include "platform/render/TrailRenderer.h"
 #include "platform/route/RouteCircuit.h"
 #include "platform/ui/Canvas.h"
@@ -373,6 +374,7 @@ TemplateRef MissileTemplate() {
     trail->up = math::Up;
     // It flies and hits like a fire ball: the car it reaches burns.
     auto* flight = o->AddComponent<game::CustomProjectile>();
+    o->AddComponent<TickInterpolated>();  // it flies in the physics tick: drawn between its ticks
     flight->isFreezePower = false;
     flight->hitName = "missile";
     flight->explodeEffect = FireHitBurst();
