@@ -403,7 +403,7 @@ class CarController : public platform::Component {
   // A charging car hit this one: it is shoved away from the charger's line (through the charger,
   // along the way it is going), sideways and a little up, and its tyres lose their sideways grip
   // for kKnockSeconds, so it slides about a car length or two; then it grips and drives on. A car
-  // already knocked, held or off the road is not knocked again.
+  // already knocked, held or off the road is left alone.
   void KnockAside(const CarController& charger);
   bool isKnocked() const { return knocked_; }
   static constexpr float kKnockSeconds = 0.7f;
