@@ -26,6 +26,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticlePresets.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/TickInterpolated.h"
 #include "platform/render/TrailRenderer.h"
 #include "platform/route/RouteCircuit.h"
 #include "platform/ui/Canvas.h"
@@ -68,6 +69,9 @@ constexpr float kPoliceLane = 0.35f;       // m either side of the centre line
 // The child figures stand this far from the road's edge, facing it, at these shares of the lap.
 constexpr float kChildSetBack = 0.35f;     // m outside the road's edge (the walls are 5 cm thick)
 constexpr float kChildSpots[] = {0.12f, 0.37f, 0.62f, 0.87f};
+// How far he carries a car, and how near the road's edge he may put one down.
+constexpr float kChildCarry = 3.0f;         // m along the road: a few steps, about seven car lengths
+constexpr float kDropEdgeClearance = 0.2f;  // m from a put-down car's centre to the edge: half its width and a margin
 
 Matrix4 Turn(const Matrix4& m, float degrees, const Vector3& axis) { return glm::rotate(m, degrees * math::Deg2Rad, axis); }
 
@@ -373,6 +377,7 @@ TemplateRef MissileTemplate() {
     trail->up = math::Up;
     // It flies and hits like a fire ball: the car it reaches burns.
     auto* flight = o->AddComponent<game::CustomProjectile>();
+    o->AddComponent<TickInterpolated>();  // it flies in the physics tick: drawn between its ticks
     flight->isFreezePower = false;
     flight->hitName = "missile";
     flight->explodeEffect = FireHitBurst();
@@ -513,6 +518,9 @@ void BuildChild(Scene& s, const TrackData& t, const RouteCircuit& route) {
     const Vector3 toRoad = -right * side;
     GameObject* figure = ChildFigure(s, static_cast<int>(i), Vector3(at.x, 0.0f, at.z), math::LookRotation(toRoad), *manager, drop,
                                      i % 2 == 1);
+    auto* grab = figure->GetComponent<game::PickUpCar>();
+    grab->carryDistance = kChildCarry;
+    grab->maxDropLane = std::max(0.0f, t.roadWidth * 0.5f - kDropEdgeClearance);
     manager->spwanPoints.emplace_back(figure);
   }
 }

@@ -21,6 +21,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticlePresets.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/TickInterpolated.h"
 #include "platform/time/Time.h"
 #include "powers/CustomProjectile.h"
 #include "powers/FreezeEffectHandler.h"
@@ -347,6 +348,7 @@ TemplateRef ProjectileTemplate(const std::string& name, bool freeze) {
     }
     OneShot(s, *o, "a_Throw", "whoosh", 0.45f, 0.6f);
     auto* flight = o->AddComponent<game::CustomProjectile>();
+    o->AddComponent<TickInterpolated>();  // it flies in the physics tick: drawn between its ticks
     flight->isFreezePower = freeze;
     flight->explodeEffect = freeze ? IceBurstTemplate() : FireBurstTemplate();
     flight->carEffect = freeze ? FrozenCarTemplate() : BurningCarTemplate();

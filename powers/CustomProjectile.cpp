@@ -1,6 +1,7 @@
 #include "powers/CustomProjectile.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 #include "platform/core/Scene.h"
@@ -36,9 +37,9 @@ void CustomProjectile::Start() {
   }
 }
 
-void CustomProjectile::Update() {
+void CustomProjectile::FixedUpdate() {
   if (hit_) return;
-  const float dt = time().deltaTime();
+  const float dt = time().fixedDeltaTime();
   age_ += dt;
   if (age_ >= lifetime) {
     hit_ = true;  // spent: it can no longer hit anything
@@ -68,10 +69,10 @@ void CustomProjectile::FlyAtTarget(GameObject& aim, float dt) {
     yy = here.y;
   }
   if (!isHeightReached && yy < maxHeight) {
-    yy += kClimbPerFrame;
+    yy = std::min(yy + kClimbRate * dt, maxHeight);
   } else {
     isHeightReached = true;
-    yy += (there.y - yy) * std::min(kSpeed * dt, 1.0f);
+    yy += (there.y - yy) * (1.0f - std::exp(-kSpeed * dt));
   }
   const Vector3 next = math::MoveTowards(here, Vector3(there.x, yy, there.z), kSpeed * dt);
   Vector3 heading = next - here;

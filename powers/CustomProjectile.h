@@ -2,11 +2,14 @@
 // CustomProjectile: a thrown fire or freeze ball (and the agent's missile), flying at a car.
 //
 // The projectile sits on a kinematic body with a trigger sphere, so it meets the cars' solid
-// colliders without pushing them. It moves in the frame tick (scaled game time):
+// colliders without pushing them. It moves in the physics tick, by the tick's step dt, so its
+// flight is the same at any frame rate (the display draws it between its last two ticks: the
+// templates give it a TickInterpolated):
 //   - with a target: on the first tick it plans an arc whose top is 1/8 of the distance above
-//     its start; its path height `yy` climbs 0.1 a frame up to that top, then eases toward the
-//     target's height by min(10 dt, 1) of the gap; it steps toward (target x, yy, target z) by
-//     at most 10 dt, never past it, and turns its heading the way it goes;
+//     its start; its path height `yy` climbs 6 units a second up to that top, then eases toward
+//     the target's height, closing 1 - e^(-10 dt) of the gap a tick; it steps toward
+//     (target x, yy, target z) by at most 10 dt, never past it, and turns its heading the way it
+//     goes;
 //   - without one (none was found, or the target was destroyed or deactivated in flight): it flies
 //     straight along its own forward axis at 10 units a second.
 // The first object tagged "Car" it touches that is not `owner` is hit: a car gets `carEffect` as
@@ -40,9 +43,10 @@ class CustomProjectile : public platform::Component {
   // Seconds of game time after which a projectile that touched no car is removed.
   float lifetime = 8.0f;
 
-  // Flight speed (units per second), the arc's rise per frame and how long a burst stays.
+  // Flight speed (units per second), the arc's rise (units per second: the 0.1 a frame the
+  // throw was tuned with at 60 frames a second) and how long a burst stays.
   static constexpr float kSpeed = 10.0f;
-  static constexpr float kClimbPerFrame = 0.1f;
+  static constexpr float kClimbRate = 6.0f;
   static constexpr float kBurstSeconds = 3.0f;
 
   // Sets how long a hit car stays frozen or burning, before the projectile starts: this time
@@ -58,7 +62,7 @@ class CustomProjectile : public platform::Component {
 
  protected:
   void Start() override;
-  void Update() override;
+  void FixedUpdate() override;
 
  private:
   void FlyAtTarget(platform::GameObject& aim, float dt);

@@ -6,16 +6,32 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Scene.h"
 #include "platform/events/EventStream.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/route/RouteCircuit.h"
 #include "powers/BoyAnimator.h"
 #include "powers/CallKidManager.h"
 #include "powers/NitrosHandler.h"
 #include "powers/PowerPickUp.h"
+#include "powers/TurnBoy.h"
 #include "race/CarController.h"
+#include "race/CarPathFollow.h"
 #include "saves/PrefsStore.h"
 
 using namespace platform;
 
 namespace game {
+
+namespace {
+// The ray that finds the road under a drop spot starts this far above the route's centre line
+// (m) and looks twice as far down: high enough for a bump in the road, low enough to pass under
+// a table the road runs beneath.
+constexpr float kDropRayHeight = 0.3f;
+
+Vector3 RightOf(const Vector3& direction) {
+  const Vector3 right = math::Normalized(glm::cross(math::Up, direction));
+  return math::Magnitude(right) > 0.0f ? right : Vector3(1.0f, 0.0f, 0.0f);
+}
+}  // namespace
 
 void PickUpCar::Start() {
   if (!animator) animator = gameObject().GetComponentInChildren<BoyAnimator>(true);
@@ -64,8 +80,38 @@ void PickUpCar::Grab(CarController& car) {
   if (BoyAnimator* a = animator.get()) a->SetTrigger(isGroundPickUp ? "GrabDown" : "Grab");
   isTargeted = true;
   pickedCar = &car;
-  held_.push_back(Held{Ref<CarController>(&car), 0, false});
+  Held h{Ref<CarController>(&car), 0, false, {}, 0.0f, 0.0f};
+  // Where on its route the car is, and the walk that carries it along the road from there.
+  const CarPathFollow* follow = car.GetComponent<CarPathFollow>();
+  if (RouteCircuit* route = follow ? follow->Track.get() : nullptr; route && route->Length() > 0.0f) {
+    h.route = route;
+    h.grabDistance = route->NearestDistance(car.transform().position());
+    const RoutePoint p = route->GetRoutePoint(h.grabDistance);
+    h.lane = std::clamp(glm::dot(car.transform().position() - p.position, RightOf(p.direction)), -maxDropLane, maxDropLane);
+    if (TurnBoy* walk = GetComponent<TurnBoy>()) walk->WalkAlong(p.direction, carryDistance);
+  }
+  held_.push_back(h);
   StartSequence("CallPickUp", CallPickUp(Ref<CarController>(&car)));
+}
+
+bool PickUpCar::DropPose(const Held& h, const CarController& car, Vector3& position, Quaternion& rotation) const {
+  const RouteCircuit* route = h.route.get();
+  if (!route || !(route->Length() > 0.0f)) return false;
+  const RoutePoint p = route->GetRoutePoint(h.grabDistance + carryDistance);
+  const Vector3 right = RightOf(p.direction);
+  rotation = math::LookRotation(glm::cross(right, math::Up));  // along the road, level
+  // The road's surface under the spot, or under the centre line when the spot is not road.
+  for (const float lane : {h.lane, 0.0f}) {
+    const Vector3 spot = p.position + right * lane;
+    RaycastHit hit;
+    if (scene().physics().Raycast(spot + math::Up * kDropRayHeight, -math::Up, hit, 2.0f * kDropRayHeight, car.myLayerMask) &&
+        hit.gameObject && !hit.gameObject->CompareTag("Wall")) {
+      position = hit.point + math::Up * kDropHeight;
+      return true;
+    }
+  }
+  position = p.position + math::Up * kDropHeight;
+  return true;
 }
 
 Sequence PickUpCar::CallPickUp(Ref<CarController> car) {
@@ -102,15 +148,17 @@ void PickUpCar::ReleaseCar() {
 }
 
 void PickUpCar::ReleaseCar(CarController& car) {
-  Held* h = Find(car);
-  if (!h) return;
-  const int token = h->token;
-  const bool inHand = h->inHand;
-  held_.erase(held_.begin() + (h - held_.data()));
-  scene().InstantiateFor(deadEffect, transform().position(), math::Euler(-90.0f, 0.0f, 0.0f), 3.0f);
-  if (token != 0) car.EndPowerState(token);
+  Held* found = Find(car);
+  if (!found) return;
+  const Held h = *found;
+  held_.erase(held_.begin() + (found - held_.data()));
+  Vector3 position;
+  Quaternion rotation;
+  const bool onRoute = DropPose(h, car, position, rotation);
+  scene().InstantiateFor(deadEffect, h.inHand && onRoute ? position : transform().position(), math::Euler(-90.0f, 0.0f, 0.0f), 3.0f);
+  if (h.token != 0) car.EndPowerState(h.token);
   car.SetBaseMaxSpeed(kDropSpeed);
-  if (inHand) {
+  if (h.inHand) {
     car.transform().SetParent(nullptr, true);
     car.SetHold(CarController::HoldReason::Child, false);
   }
@@ -118,7 +166,11 @@ void PickUpCar::ReleaseCar(CarController& car) {
     pickedCar.reset();
     isTargeted = false;
   }
-  if (!car.pauseRespwaning) {
+  // A car never lifted is still on the road, where it stays.
+  if (!h.inHand) return;
+  if (onRoute) {
+    car.PutDown(position, rotation);
+  } else if (!car.pauseRespwaning) {
     car.RespawnTheCar("child");
   } else if (CallKidManager* m = callKidManager.get()) {
     m->RespawnWhenFree(car);

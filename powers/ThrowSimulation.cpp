@@ -1,5 +1,6 @@
 #include "powers/ThrowSimulation.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/time/Time.h"
@@ -41,8 +42,10 @@ Sequence ThrowSimulation::SimulateProjectile() {
     co_await NextFrame();
     shot = Projectile.get();
     if (!shot) co_return;
-    const float dt = time().deltaTime();
-    const Vector3 step(0.0f, (launch.vy - gravity * elapsed) * dt, launch.vx * dt);
+    // The frame's share of the flight, and the arc's rise over exactly that share (the mean
+    // climb speed over the frame), so the path does not depend on how time is cut into frames.
+    const float dt = std::min(time().deltaTime(), launch.flightTime - elapsed);
+    const Vector3 step(0.0f, (launch.vy - gravity * (elapsed + 0.5f * dt)) * dt, launch.vx * dt);
     shot->transform().SetPosition(shot->transform().position() + shot->transform().rotation() * step);
     elapsed += dt;
     // A target that moves is followed: the projectile turns toward it as it flies.

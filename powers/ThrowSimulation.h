@@ -5,12 +5,14 @@
 // the target across the floor and a the firing angle, the launch speed is
 // v = sqrt(d / (sin 2a / gravity)), its parts Vx = v cos a (along) and Vy = v sin a (up), the
 // flight lasts d / Vx, and the projectile faces the target. Each frame of the flight the
-// projectile moves (0, (Vy - gravity x t) dt, Vx dt) in its own axes and t grows by dt, so it
-// comes down on the target after the flight time; its facing follows a target that moves. The
-// launch is worked out once: worked out again each frame from the distance left, while t kept
-// counting from the throw, the flight would end about halfway. An angle that gives no arc
-// (sin 2a not above 0), a target on top of the thrower or a missing target or projectile throws
-// nothing.
+// projectile moves in its own axes by the arc's exact change over the frame's dt,
+// (0, (Vy - gravity x (t + dt / 2)) dt, Vx dt), and t grows by dt; the last frame's dt is cut at
+// the flight time. So at any frame rate it is at the same point of the arc at the same game time
+// and comes down on the target when the flight time is up; its facing follows a target that
+// moves. The launch is worked out once: worked out again each frame from the distance left,
+// while t kept counting from the throw, the flight would end about halfway. An angle that gives
+// no arc (sin 2a not above 0), a target on top of the thrower or a missing target or projectile
+// throws nothing.
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/sequence/Sequence.h"

@@ -234,8 +234,9 @@ void CarController::OnCollisionEnter(const Collision& collision) {
   const float relativeSpeed = math::Magnitude(collision.relativeVelocity);
   if (other->tag() == "Car") {
     if (isBullPowerOn) {
-      // The bull's charge: the power controls' invisible hit sphere lands on the other car for a
-      // second and does its work there.
+      // The bull's charge knocks the other car aside, and the power controls' invisible hit
+      // sphere lands on it for a second with its sparks.
+      if (CarController* struck = collision.gameObject->GetComponent<CarController>()) struck->KnockAside(*this);
       const CarPowerLooks* looks = PowerLooks();
       if (looks && looks->ChargeHitSphere()) {
         GameObject* target = collision.gameObject;

@@ -399,6 +399,18 @@ class CarController : public platform::Component {
   void ShowCar();
   bool isCarHidden() const { return hideCount_ > 0; }
 
+  // --- What a charge and the child do to the car (CarPowerStates.cpp) ---------------------------
+  // A charging car hit this one: it is shoved away from the charger's line (through the charger,
+  // along the way it is going), sideways and a little up, and its tyres lose their sideways grip
+  // for kKnockSeconds, so it slides about a car length or two; then it grips and drives on. A car
+  // already knocked, held or off the road is left alone.
+  void KnockAside(const CarController& charger);
+  bool isKnocked() const { return knocked_; }
+  static constexpr float kKnockSeconds = 0.7f;
+  // Puts the car down at `position` facing `rotation`, standing still (the child setting a car
+  // down on the road); its driver starts again from there.
+  void PutDown(const platform::Vector3& position, const platform::Quaternion& rotation);
+
   // The random-value lock's own timer (the respawn sequence keeps `t`).
   float randomValueTimer = 0.0f;
 
@@ -491,6 +503,10 @@ class CarController : public platform::Component {
   std::vector<platform::Ref<platform::MeshRenderer>> hiddenRenderers_;
   std::vector<std::pair<platform::Ref<platform::MeshRenderer>, platform::Vector4>> slowedTints_;
   bool powerStatesClosed_ = false;  // the car is being destroyed: guards touch nothing
+
+  // Knocks.
+  platform::Sequence Knocked();
+  bool knocked_ = false;
 };
 
 }  // namespace game

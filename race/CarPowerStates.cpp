@@ -11,8 +11,11 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Scene.h"
 #include "platform/events/EventStream.h"
+#include "platform/physics/RigidBody.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/time/Time.h"
 #include "race/CarController.h"
+#include "race/CarDriver.h"
 #include "race/CarPowerLooks.h"
 #include "race/Zev_Skid.h"
 
@@ -49,6 +52,17 @@ constexpr float kTankModelY = -0.03f;
 constexpr float kEffectTilt = -90.0f;
 constexpr float kFreezeEffectScale = 0.5f;
 const Vector4 kSlowedTint{0.0f, 0.0f, 0.0f, 1.0f};
+// A knocked car is shoved at these speeds (m/s; the impulse is the car's mass times them), away
+// from the charger's line and up. With its sideways grip gone (below), 1.1 m/s slides a toy car
+// about 0.6 m, a car length and a half, before the grip comes back; 0.5 m/s up is a jolt of a
+// centimetre or so that never lifts it over a wall.
+constexpr float kKnockSideSpeed = 1.1f;
+constexpr float kKnockUpSpeed = 0.5f;
+// The sideways grip factor (CoeffZ) of a knocked car: a fifteenth of the 1.5 it drives with, so
+// the slide loses only about half its speed while the knock lasts instead of stopping in a tick.
+constexpr float kKnockedCoeffZ = 0.1f;
+// A charger slower than this (m/s) is taken to go where its nose points.
+constexpr float kChargerStillSpeed = 0.1f;
 
 bool IsInflicted(CarController::PowerState s) {
   using S = CarController::PowerState;
@@ -309,6 +323,68 @@ void CarController::Burst(const CarPowerLooks* looks) {
 CarPowerLooks* CarController::PowerLooks() const { return scene().FindObjectOfType<CarPowerLooks>(); }
 
 void CarController::OnDestroy() { powerStatesClosed_ = true; }
+
+// --- Knocks and the put-down --------------------------------------------------------------------
+
+void CarController::KnockAside(const CarController& charger) {
+  RigidBody* body = rb.get();
+  if (!body || &charger == this || knocked_ || b_Pause || deactivated_) return;
+  // The charger's line: through it, the way it goes across the floor (its nose when it stands).
+  const RigidBody* chargerBody = charger.rb.get();
+  Vector3 heading = chargerBody ? chargerBody->velocity() : Vector3(0.0f);
+  heading.y = 0.0f;
+  if (math::Magnitude(heading) < kChargerStillSpeed) {
+    heading = charger.transform().forward();
+    heading.y = 0.0f;
+  }
+  heading = math::Magnitude(heading) > 1e-4f ? math::Normalized(heading) : math::Forward;
+  // Away from the line, on the side of it the car is on; a car dead ahead goes to the right.
+  Vector3 offset = transform().position() - charger.transform().position();
+  offset.y = 0.0f;
+  Vector3 side = offset - heading * glm::dot(offset, heading);
+  side = math::Magnitude(side) > 1e-3f ? math::Normalized(side) : math::Normalized(glm::cross(math::Up, heading));
+  body->AddForce((side * kKnockSideSpeed + math::Up * kKnockUpSpeed) * body->mass, ForceMode::Impulse);
+  events().Emit("hit", {{"car", std::int64_t{playerNumber}}, {"by", std::string("bull")}});
+  StartSequence("Knocked", Knocked());
+}
+
+Sequence CarController::Knocked() {
+  // The knock ends with its sequence, however that goes (the car's object deactivated too).
+  struct Guard {
+    Ref<CarController> car;
+    ~Guard() {
+      if (CarController* c = car.get()) c->knocked_ = false;
+    }
+  } guard{Ref<CarController>(this)};
+  knocked_ = true;
+  CoeffZ = kKnockedCoeffZ;
+  float elapsed = 0.0f;
+  while (elapsed < kKnockSeconds) {
+    co_await WaitForFixedUpdate();
+    // After each tick's driving model: its grip rules would give the tyres their bite back
+    // within a tick or two. Once the knock is over they do, and the car drives on.
+    CoeffZ = kKnockedCoeffZ;
+    elapsed += time().fixedDeltaTime();
+  }
+}
+
+void CarController::PutDown(const Vector3& position, const Quaternion& rotation) {
+  if (RigidBody* body = rb.get()) {
+    body->SetPosition(position);
+    body->SetRotation(rotation);
+    body->SetVelocity(Vector3(0.0f));
+    body->SetAngularVelocity(Vector3(0.0f));
+  } else {
+    transform().SetPositionAndRotation(position, rotation);
+  }
+  // A car still held (frozen in the meantime) is let go standing, not at the speed it had when
+  // it was picked up.
+  tmpVelocity = Vector3(0.0f);
+  if (CarDriver* driver = ComputerDriver()) {
+    driver->OnRespawnStarted();
+    driver->OnRespawned();
+  }
+}
 
 // --- Bookkeeping ---------------------------------------------------------------------------------
 

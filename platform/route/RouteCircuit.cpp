@@ -151,4 +151,32 @@ float RouteCircuit::DistanceAtWaypoint(std::size_t i) const {
   return static_cast<float>(segmentStart_[pointOf_[i]]);
 }
 
+float RouteCircuit::NearestDistance(const Vector3& point) const {
+  if (table_.size() < 2 || !(length_ > 0.0f)) return 0.0f;
+  auto gap = [&](double d) { return glm::length(GetRoutePosition(static_cast<float>(d)) - point); };
+  std::size_t best = 0;
+  float bestGap = gap(table_[0].distance);
+  for (std::size_t i = 1; i + 1 < table_.size(); ++i) {
+    const Hermite h = SegmentHermite(table_[i].segment);
+    const float g = glm::length(Evaluate(h, table_[i].u) - point);
+    if (g < bestGap) {
+      bestGap = g;
+      best = i;
+    }
+  }
+  // The nearest point lies within one step of the best sample: narrow that stretch down by
+  // thirds (a stretch this short bends too little to hold two nearest points).
+  const double total = table_.back().distance;
+  double lo = best == 0 ? -(total - table_[table_.size() - 2].distance) : table_[best - 1].distance;
+  double hi = table_[best + 1].distance;
+  for (int i = 0; i < 40; ++i) {
+    const double a = lo + (hi - lo) / 3.0, b = hi - (hi - lo) / 3.0;
+    if (gap(a) <= gap(b)) hi = b;
+    else lo = a;
+  }
+  double d = std::fmod(0.5 * (lo + hi), total);
+  if (d < 0.0) d += total;
+  return static_cast<float>(d);
+}
+
 }  // namespace platform

@@ -53,6 +53,12 @@ class RouteCircuit : public Component {
 
   // Route distance at which the curve passes waypoint i (its first appearance), 0 when unknown.
   float DistanceAtWaypoint(std::size_t i) const;
+  // Route distance (0 .. Length) of the curve's point nearest `point`: every sample of the
+  // distance table is tried, then the stretch between the best one's neighbours is narrowed
+  // down. Where two stretches of the curve are equally near, the one earlier along the route
+  // wins. 0 on a route without length. Cost: O(samples), for a query now and then (a power
+  // placing something on the route), not for every tick.
+  float NearestDistance(const Vector3& point) const;
 
  protected:
   void Awake() override;

@@ -4,6 +4,8 @@
 #include <set>
 
 #include "platform/core/Scene.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/route/RouteCircuit.h"
 #include "powers/BoyAnimator.h"
 #include "powers/CallKidManager.h"
 #include "powers/PickUpCar.h"
@@ -135,7 +137,7 @@ struct Grabbed {
   }
 };
 
-TEST(AlliesKid, TwoOpponentsInTheZoneAreBothGrabbedOnceBothDroppedAndBothRespawned) {
+TEST(AlliesKid, TwoOpponentsInTheZoneAreBothGrabbedOnceAndPutDownSideBySideOnTheRoadAhead) {
   Grabbed g;
   g.Run({2, 3});
   for (int n : {2, 3}) EXPECT_EQ(g.w.HitsBy("child", n), 1) << n;  // three colliders a car, one grab
@@ -144,6 +146,9 @@ TEST(AlliesKid, TwoOpponentsInTheZoneAreBothGrabbedOnceBothDroppedAndBothRespawn
   ASSERT_FALSE(g.grab->animator->triggers().empty());
   const std::string expected = g.grab->isGroundPickUp ? "GrabDown" : "Grab";
   for (const std::string& t : g.grab->animator->triggers()) EXPECT_EQ(t, expected);
+  const RouteCircuit& route = *g.w.scene().Find("Track_Path")->GetComponent<RouteCircuit>();
+  const Vector3 grabbedAt[2] = {g.w.car(2)->transform().position(), g.w.car(3)->transform().position()};
+  const Vector3 figureHome = g.figure->transform().position();
 
   g.w.RunFor(1.1);
   ASSERT_EQ(g.grab->heldCars().size(), 2u);
@@ -155,17 +160,35 @@ TEST(AlliesKid, TwoOpponentsInTheZoneAreBothGrabbedOnceBothDroppedAndBothRespawn
   }
   const int respawns2 = g.w.car(2)->respawnCount(), respawns3 = g.w.car(3)->respawnCount();
 
-  // "Call KidTime" (4 s) after the hold began, both are dropped and respawned.
-  g.w.RunUntil(g.grabbedAt + 1.0 + 4.0 + 0.1);
-  for (int n : {2, 3}) {
+  // "Call KidTime" (4 s) after the hold began, both are put down on the road, the carry's few
+  // metres ahead along the route of where they were grabbed, side by side as they were. They
+  // are looked at in the frame they are put down: from there they drive on.
+  g.w.RunUntil(g.grabbedAt + 1.0 + 4.0 + 0.1, [&] { return !g.w.car(2)->IsHeldBy(Hold::Child); });
+  EXPECT_NEAR(g.w.now(), g.grabbedAt + 5.0, 0.05);
+  for (int i = 0; i < 2; ++i) {
+    const int n = i + 2;
+    SCOPED_TRACE(n);
     CarController& car = *g.w.car(n);
-    EXPECT_FALSE(car.IsHeldBy(Hold::Child)) << n;
-    EXPECT_EQ(car.transform().parent(), nullptr) << n;
+    EXPECT_FALSE(car.IsHeldBy(Hold::Child));
+    EXPECT_EQ(car.transform().parent(), nullptr);
     EXPECT_FLOAT_EQ(car.BaseMaxSpeed(), game::PickUpCar::kDropSpeed);
     EXPECT_TRUE(car.gameObject().activeInHierarchy());
+    const Vector3 at = car.transform().position();
+    EXPECT_LT(math::Distance(at, grabbedAt[i]), g.grab->carryDistance + 0.5f);
+    float ahead = route.NearestDistance(at) - route.NearestDistance(grabbedAt[i]);
+    if (ahead < -0.5f * route.Length()) ahead += route.Length();
+    EXPECT_NEAR(ahead, g.grab->carryDistance, 0.1f);
+    RaycastHit below;
+    ASSERT_TRUE(g.w.scene().physics().Raycast(at, -math::Up, below, 1.0f, car.myLayerMask));
+    EXPECT_EQ(below.gameObject->name(), "Road");
+    EXPECT_LT(below.distance, 0.3f);
+    EXPECT_GT(glm::dot(car.transform().forward(), route.GetRouteDirection(route.NearestDistance(at))), 0.99f);
   }
-  EXPECT_EQ(g.w.car(2)->respawnCount(), respawns2 + 1);
-  EXPECT_EQ(g.w.car(3)->respawnCount(), respawns3 + 1);
+  EXPECT_GT(math::Distance(g.w.car(2)->transform().position(), g.w.car(3)->transform().position()), 0.4f);
+  // He carried them beside the road as far as he puts them down ahead, and stands there.
+  EXPECT_NEAR(math::Distance(g.figure->transform().position(), figureHome), g.grab->carryDistance, 0.05f);
+  EXPECT_EQ(g.w.car(2)->respawnCount(), respawns2);
+  EXPECT_EQ(g.w.car(3)->respawnCount(), respawns3);
   EXPECT_TRUE(g.grab->heldCars().empty());
 
   // A second after the drop the power is free again and he goes.
@@ -173,6 +196,28 @@ TEST(AlliesKid, TwoOpponentsInTheZoneAreBothGrabbedOnceBothDroppedAndBothRespawn
   EXPECT_FALSE(g.w.powers().isKidActive);
   EXPECT_FALSE(g.figure->activeSelf());
   for (int n : {2, 3}) EXPECT_TRUE(g.w.car(n)->gameObject().activeInHierarchy()) << n;
+}
+
+TEST(AlliesKid, ACarFrozenInHisHandIsPutDownAheadAndStaysThereFrozen) {
+  Grabbed g;
+  g.Run({3});
+  const RouteCircuit& route = *g.w.scene().Find("Track_Path")->GetComponent<RouteCircuit>();
+  CarController& car = *g.w.car(3);
+  const float grabbedOn = route.NearestDistance(car.transform().position());
+  g.w.RunFor(1.1);
+  ASSERT_TRUE(car.IsHeldBy(Hold::Child));
+  car.CallFreezeCar(6.0f);  // a freeze ball in his hand: still frozen when he lets go
+  g.w.RunUntil(g.grabbedAt + 1.0 + 4.0 + 0.1, [&] { return !car.IsHeldBy(Hold::Child); });
+  ASSERT_FALSE(car.IsHeldBy(Hold::Child));
+  EXPECT_TRUE(car.IsHeldBy(Hold::Freeze));
+  const Vector3 putDown = car.transform().position();
+  EXPECT_NEAR(route.NearestDistance(putDown) - grabbedOn, g.grab->carryDistance, 0.1f);
+  const int respawns = car.respawnCount();
+  // Frozen where he put it: not taken back to a checkpoint once the freeze lets go.
+  g.w.RunUntil(g.grabbedAt + 1.1 + 6.0 + 0.2);
+  EXPECT_FALSE(car.IsHeldBy(Hold::Freeze));
+  EXPECT_EQ(car.respawnCount(), respawns);
+  EXPECT_LT(math::Distance(car.transform().position(), putDown), 0.5f);
 }
 
 TEST(AlliesKid, ThePlayersCarIsNeverGrabbed) {

@@ -224,4 +224,44 @@ TEST(AttackBallistic, TheThrownObjectLeavesFromTheThrowerAndClosesOnTheTarget) {
   EXPECT_LT(math::Distance(shot->transform().position(), target->transform().position()), 0.2f);
 }
 
+
+TEST(AttackBallistic, TheArcIsTheSameAtAnyFrameRateAndLandsOnTheTarget) {
+  // A throw over 6 m at 45 degrees from the origin, run at three frame rates: every sixth of a
+  // second after the throw (a frame end at each rate) the stone is on the exact arc,
+  // (Vx t along, Vy t - g t^2 / 2 up), and when the flight time is up it lies on the target.
+  game::ThrowSimulation::Launch launch;
+  ASSERT_TRUE(game::ThrowSimulation::Solve(6.0f, 45.0f, 9.8f, launch));
+  for (int fps : {30, 60, 144}) {
+    SCOPED_TRACE(std::to_string(fps) + " frames a second");
+    Engine engine;
+    engine.log().SetQuiet(true);
+    GameObject *shot = nullptr, *target = nullptr;
+    engine.RegisterScene("Yard", [&](Scene& s) {
+      shot = s.CreateObject("Stone");
+      target = s.CreateObject("Target");
+      target->transform().SetPosition(Vector3(0.0f, 0.0f, 6.0f));
+      auto* sim = s.CreateObject("Hand")->AddComponent<game::ThrowSimulation>();
+      sim->Projectile = shot;
+      sim->Target = target;
+    });
+    engine.LoadScene("Yard");
+    const double frame = 1.0 / fps;
+    engine.RunFrame(frame);  // thrown in this frame; it flies from the next one
+    const int framesPerSample = fps / 6;
+    int onArc = 0;
+    for (int f = 1; f <= 2 * fps; ++f) {
+      engine.RunFrame(frame);
+      if (f % framesPerSample != 0) continue;
+      const int sample = f / framesPerSample;
+      const float t = static_cast<float>(sample) / 6.0f;
+      if (t >= launch.flightTime) continue;
+      const Vector3 expected(0.0f, launch.vy * t - 0.5f * 9.8f * t * t, launch.vx * t);
+      EXPECT_LT(math::Distance(shot->transform().position(), expected), 1e-3f) << "at " << sample << "/6 s";
+      ++onArc;
+    }
+    EXPECT_EQ(onArc, 6);  // the flight lasts 1.1 s: six samples on the arc
+    EXPECT_LT(math::Distance(shot->transform().position(), target->transform().position()), 1e-3f);
+  }
+}
+
 }  // namespace

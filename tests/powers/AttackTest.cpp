@@ -3,6 +3,7 @@
 // goes through.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -138,6 +139,55 @@ TEST(AttackFlight, WithNoTargetTheBallFliesStraightAlongThePlayersHeadingAndIsGo
   g.ground.Run(0.3, 1.0 / 60.0);
   EXPECT_TRUE(g.Projectiles().empty());
   EXPECT_TRUE(g.Hits().empty());
+}
+
+// One fire ball thrown at a car standing 11 m ahead, run at `framesPerSecond`: where it is every
+// sixth of a second after the throw (a frame end at 30, 60 and 144 frames a second alike) and
+// where it burst on the car.
+struct ArcRecord {
+  std::vector<Vector3> every6th;
+  Vector3 burst{0.0f};
+  double hitAfter = -1.0;
+};
+
+ArcRecord ThrowAtFrameRate(int framesPerSecond) {
+  ArcRecord r;
+  AttackGround g;
+  g.Build({{Vector3(0.0f, 0.2f, 0.0f), 0.0f}, {Vector3(0.3f, 0.2f, 11.0f), 0.0f}}, {10.0f, 21.0f});
+  const double thrownAt = g.ground.Now();
+  g.powers->ThrowFireBall();
+  CustomProjectile* ball = g.OnlyProjectile();
+  if (!ball || !ball->target) return r;
+  const double frame = 1.0 / framesPerSecond;
+  const int framesPerSample = framesPerSecond / 6;
+  for (int f = 1; f <= 3 * framesPerSecond && g.Hits().empty(); ++f) {
+    g.ground.engine.RunFrame(frame);
+    if (f % framesPerSample == 0 && g.Hits().empty()) r.every6th.push_back(ball->transform().position());
+  }
+  if (g.Hits().empty()) return r;
+  r.hitAfter = g.ground.Now() - thrownAt;
+  if (GameObject* burst = g.scene().Find("FireBurst(Clone)")) r.burst = burst->transform().position();
+  return r;
+}
+
+TEST(AttackFlight, TheArcAndTheHitAreTheSameAtAnyFrameRate) {
+  const ArcRecord reference = ThrowAtFrameRate(60);
+  ASSERT_GT(reference.hitAfter, 0.0);
+  // An arc: the ball rises above the height it was thrown from before it comes down.
+  ASSERT_GE(reference.every6th.size(), 4u);
+  float top = 0.0f;
+  for (const Vector3& p : reference.every6th) top = std::max(top, p.y);
+  EXPECT_GT(top, 0.2f + 0.1f);
+  for (int fps : {30, 144}) {
+    SCOPED_TRACE(std::to_string(fps) + " frames a second");
+    const ArcRecord r = ThrowAtFrameRate(fps);
+    ASSERT_GT(r.hitAfter, 0.0);
+    ASSERT_EQ(r.every6th.size(), reference.every6th.size());
+    for (std::size_t i = 0; i < r.every6th.size(); ++i)
+      EXPECT_LT(math::Distance(r.every6th[i], reference.every6th[i]), 1e-3f) << "at " << (i + 1) << "/6 s";
+    EXPECT_LT(math::Distance(r.burst, reference.burst), 1e-3f);
+    EXPECT_NEAR(r.hitAfter, reference.hitAfter, 1.0 / 30.0);  // the same tick, seen at the next frame end
+  }
 }
 
 struct HitCase {

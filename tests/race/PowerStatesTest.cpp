@@ -580,3 +580,75 @@ TEST(PowerStates, StatesStartedByOthersCombineWithTheTimedOnes) {
   EXPECT_EQ(p.StateEvents(), (std::vector<std::string>{"state_start:caught@1", "state_start:burning@1", "state_end:burning@1",
                                                        "state_end:caught@1"}));
 }
+
+TEST(PowerStates, TheChargingBullKnocksACarAsideABoundedWayAndTheCarGripsAgain) {
+  struct Case {
+    const char* name;
+    float standX;  // where the standing car is across the bull's line (m)
+    float away;    // the side it must go: +1 right (+x), -1 left
+  };
+  // Cars nearly on the bull's line: pushed straight ahead they would hardly move sideways (a
+  // glancing blow farther out spins a car aside by itself).
+  for (const Case c : {Case{"dead ahead: to the bull's right", 0.0f, 1.0f}, Case{"a little right of its line", 0.03f, 1.0f},
+                       Case{"a little left of it", -0.03f, -1.0f}}) {
+    SCOPED_TRACE(c.name);
+    // The bull starts 2 m behind a car standing on or just beside its line.
+    PowerGround p(false, {CarSpot{{0.0f, 0.2f, 0.0f}, 0.0f, false}, CarSpot{{c.standX, 0.2f, 2.0f}, 0.0f, false}});
+    CarController& bull = p.car(0);
+    CarController& struck = p.car(1);
+    const Vector3 start = struck.transform().position();
+    bull.CallActivateBullPower(5.0f);
+    bull.Btn_AccelerationActivate();
+    // The hit: the standing car starts to move. The bull stops where it is, so that what moves
+    // the car from here on is the knock alone.
+    ASSERT_GT(p.g.SecondsUntil([&] { return math::Distance(struck.transform().position(), start) > 0.02f; }, 3.0), 0.0);
+    bull.SetHold(Hold::PauseBroadcast, true);
+    EXPECT_TRUE(struck.isKnocked());
+    float highest = start.y;
+    float farthest = 0.0f;
+    p.g.RunUntil(
+        [&] {
+          highest = std::max(highest, struck.transform().position().y);
+          farthest = std::max(farthest, (struck.transform().position().x - start.x) * c.away);
+          return false;
+        },
+        2.0);
+    const Vector3 end = struck.transform().position();
+    // Shoved away from the line by about a car length or two (the car is 0.4 m long), never
+    // lifted off the road.
+    EXPECT_GT((end.x - start.x) * c.away, 0.3f);
+    EXPECT_LT(farthest, 1.0f);
+    EXPECT_LT(highest - start.y, 0.1f);
+    // The grip is back: the knock is over, the car stands on its four wheels and no longer
+    // slides sideways (it may still roll on a little from the bull's push).
+    EXPECT_FALSE(struck.isKnocked());
+    EXPECT_GT(struck.CoeffZ, 1.0f);
+    EXPECT_EQ(struck.NumberOfWheelThatTouchGround, 4);
+    EXPECT_LT(std::fabs(p.g.body(1).velocity().x), 0.05f);
+    const auto hits = p.g.EventsNamed("hit");
+    ASSERT_EQ(hits.size(), 1u);
+    EXPECT_EQ(hits[0].Int("car"), 2);
+    EXPECT_EQ(hits[0].Text("by"), "bull");
+  }
+}
+
+TEST(PowerStates, AKnockShovesOnceAndNeverAHeldCar) {
+  struct Case {
+    const char* name;
+    bool frozenFirst;
+    float sideways;  // m/s across the charger's line right after two knocks
+    int hits;
+  };
+  for (const Case c : {Case{"knocked twice in a row", false, 1.1f, 1}, Case{"frozen", true, 0.0f, 0}}) {
+    SCOPED_TRACE(c.name);
+    // A standing charger facing +z and a car 1 m to its right.
+    PowerGround p(false, {CarSpot{{0.0f, 0.2f, 0.0f}, 0.0f, false}, CarSpot{{1.0f, 0.2f, 0.5f}, 0.0f, false}});
+    CarController& struck = p.car(1);
+    if (c.frozenFirst) struck.CallFreezeCar(2.0f);
+    struck.KnockAside(p.car(0));
+    struck.KnockAside(p.car(0));
+    EXPECT_EQ(struck.isKnocked(), c.hits > 0);
+    EXPECT_NEAR(p.g.body(1).velocity().x, c.sideways, 0.02f);
+    EXPECT_EQ(static_cast<int>(p.g.EventsNamed("hit").size()), c.hits);
+  }
+}

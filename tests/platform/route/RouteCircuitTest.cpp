@@ -126,6 +126,44 @@ TEST_F(RouteFixture, ThreeWaypointRoute) {
   EXPECT_GT(route->GetRouteDirection(mid).x, 0.9f);
 }
 
+TEST_F(RouteFixture, NearestDistanceFindsTheCurvesNearestPoint) {
+  // Points around a circle of radius 5 (its zero point at +x, running toward +z): the curve point
+  // found is as near as the nearest of 20000 evenly spaced ones, found the slow way.
+  route->SetWaypoints(Circle(5.0f, 16));
+  const float len = route->Length();
+  struct Case {
+    const char* name;
+    Vector3 point;
+  };
+  const Case cases[] = {
+      {"outside, a quarter of the way round", {0.0f, 0.5f, 8.0f}},
+      {"inside, just before the zero point", {3.0f, 0.5f, -0.2f}},
+      {"just after the zero point, above the floor", {5.5f, 2.0f, 0.1f}},
+      {"on the curve between two waypoints", route->GetRoutePosition(0.37f * len)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    float slowBest = 1e9f, slowAt = 0.0f;
+    for (int i = 0; i < 20000; ++i) {
+      const float d = len * static_cast<float>(i) / 20000.0f;
+      const float g = glm::length(route->GetRoutePosition(d) - c.point);
+      if (g < slowBest) {
+        slowBest = g;
+        slowAt = d;
+      }
+    }
+    const float d = route->NearestDistance(c.point);
+    EXPECT_GE(d, 0.0f);
+    EXPECT_LT(d, len);
+    EXPECT_LE(glm::length(route->GetRoutePosition(d) - c.point), slowBest + 1e-4f);
+    // The same place (distances across the zero point compared round the loop).
+    const float apart = std::fabs(d - slowAt);
+    EXPECT_LT(std::min(apart, len - apart), 0.01f);
+  }
+  route->SetWaypoints({});
+  EXPECT_EQ(route->NearestDistance(Vector3(1.0f, 0.0f, 1.0f)), 0.0f);
+}
+
 TEST_F(RouteFixture, TightHairpinStaysCloseToItsWaypoints) {
   // A 0.3-unit hairpin at the end of 10-unit straights. A uniform Catmull-Rom swings about 1.25
   // units past the turn (and the route marker with it); the centripetal curve stays within a
