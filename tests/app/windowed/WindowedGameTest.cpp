@@ -25,27 +25,9 @@ namespace {
 
 using windowed_test::DisplayPrefix;
 using windowed_test::Load;
+using windowed_test::Look;
 using windowed_test::Picture;
-
-// Counts over a box of the picture (x0, y0 inclusive, x1, y1 exclusive; y down from the top).
-struct Region {
-  int light = 0;     // near-white: the HUD's letters
-  int dark = 0;      // the HUD's panels and the letters' shadows
-  std::map<int, int> colours;  // pixels of each distinct colour, at 4 bits a channel
-  int mostCommon = 0;          // pixels of the commonest colour
-};
-
-Region Look(const Picture& p, int x0, int y0, int x1, int y1) {
-  Region r;
-  for (int y = y0; y < y1; ++y)
-    for (int x = x0; x < x1; ++x) {
-      const unsigned char* c = p.At(x, y);
-      if (c[0] >= 235 && c[1] >= 230 && c[2] >= 215) ++r.light;
-      if (c[0] < 80 && c[1] < 80 && c[2] < 100) ++r.dark;
-      r.mostCommon = std::max(r.mostCommon, ++r.colours[(c[0] >> 4) << 8 | (c[1] >> 4) << 4 | (c[2] >> 4)]);
-    }
-  return r;
-}
+using windowed_test::Region;
 
 // Whether the race scene draws anything in 3D (the world and car meshes).
 int MeshRenderersInRace(const std::string& profile) {
