@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <map>
 #include <string>
+#include <vector>
 
 #include "content/Scenes.h"
 #include "platform/core/Engine.h"
@@ -108,4 +108,24 @@ TEST(WindowedGame, NoDisplayGivesOneLineThatSuggestsHeadless) {
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("--headless"), std::string::npos) << r.err;
   EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+}
+
+TEST(WindowedGame, NoSoundDeviceIsOneLineOfTheGameAndNoneOfTheSoundLibrary) {
+  const std::string display = std::system("command -v xvfb-run >/dev/null 2>&1") == 0 ? "xvfb-run -a env" : "env SDL_VIDEODRIVER=offscreen";
+  struct Case {
+    const char* what;
+    std::string env;
+  };
+  // ALSA opening a device that does not exist fails the way a machine without a sound card does.
+  std::vector<Case> cases = {{"ALSA without its device", "SDL_AUDIODRIVER=alsa AUDIODEV=toyrace_no_such_device"}};
+  if (!std::filesystem::exists("/dev/snd")) cases.push_back({"SDL's own choice on a machine without a sound card", "-u SDL_AUDIODRIVER -u AUDIODEV"});
+  for (const Case& c : cases) {
+    const std::string dir = testing_app::GameFolder("window-nosound");
+    GameResult r = RunGameUnder(display + " " + c.env, "--frames 5 --profile " + dir + "/profile", dir);
+    ASSERT_EQ(r.status, 0) << c.what << ": " << r.err;
+    EXPECT_EQ(r.err.find("ALSA lib"), std::string::npos) << c.what << ": " << r.err;
+    int noSound = 0;
+    for (std::size_t at = r.err.find("runs silently"); at != std::string::npos; at = r.err.find("runs silently", at + 1)) ++noSound;
+    EXPECT_EQ(noSound, 1) << c.what << ": " << r.err;
+  }
 }
