@@ -25,6 +25,7 @@
 #include <unistd.h>
 
 #include "app/CommandLine.h"
+#include "app/DataFolder.h"
 #include "content/Scenes.h"
 #include "opponents/CarAI.h"
 #include "platform/core/Engine.h"
@@ -69,6 +70,7 @@ struct SimOptions {
   bool aiPlayer = false;
   bool json = false;
   int jobs = 1;
+  std::string dataFolder;  // the game's data files (app/DataFolder.h)
 };
 
 // One car's race, in the race's finishing order.
@@ -159,7 +161,7 @@ struct GridFacts {
 GridFacts ProbeScene(const SimOptions& o) {
   platform::Engine engine;
   engine.log().SetQuiet(true);
-  content::RegisterScenes(engine);
+  content::RegisterScenes(engine, o.dataFolder);
   if (!engine.HasScene(o.scene)) {
     std::string list;
     for (const auto& n : engine.SceneNames()) list += "\n  " + n;
@@ -197,7 +199,7 @@ RaceResult RunRace(const SimOptions& o, int cars, int index) {
   engine.log().SetSink([&](platform::LogLevel level, std::string_view line) {
     if (level != platform::LogLevel::Info) result.diagnostics.emplace_back(line);
   });
-  content::RegisterScenes(engine);
+  content::RegisterScenes(engine, o.dataFolder);
 
   struct CarLog {
     std::map<std::int64_t, float> crossings;  // lap started -> race clock at the crossing
@@ -701,7 +703,13 @@ int RunSim(const SimOptions& o) {
 }  // namespace
 
 int SimMain(int argc, char** argv) {
-  const SimOptions options = ParseSim(argc, argv);
+  SimOptions options = ParseSim(argc, argv);
+  std::string dataError;
+  options.dataFolder = app::FindDataFolder(dataError);
+  if (options.dataFolder.empty()) {
+    std::fprintf(stderr, "toyrace sim: %s\n", dataError.c_str());
+    return 1;
+  }
   try {
     return RunSim(options);
   } catch (const std::exception& e) {

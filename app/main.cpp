@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/DataFolder.h"
 #include "app/Sim.h"
 #include "app/Windowed.h"
 #include "content/Scenes.h"
@@ -209,6 +210,12 @@ Options Parse(int argc, char** argv) {
 }
 
 int Run(const Options& o) {
+  std::string dataError;
+  const std::string dataFolder = app::FindDataFolder(dataError);
+  if (dataFolder.empty()) {
+    std::fprintf(stderr, "toyrace: %s\n", dataError.c_str());
+    return 1;
+  }
   platform::EngineConfig config;
   config.seed = o.seed;
   config.headless = o.headless;
@@ -217,7 +224,7 @@ int Run(const Options& o) {
   game::OpenProfile(engine, o.profile.empty() ? platform::UserFolders::DataFolder() : o.profile,
                     o.fullSync ? platform::Synchronous::Full : platform::Synchronous::Normal);
 
-  content::RegisterScenes(engine);
+  content::RegisterScenes(engine, dataFolder);
   if (!engine.HasScene(o.scene)) {
     std::string list;
     for (const auto& n : engine.SceneNames()) list += "\n  " + n;

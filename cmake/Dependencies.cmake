@@ -15,6 +15,8 @@ pkg_check_modules(FRIBIDI REQUIRED IMPORTED_TARGET fribidi)
 find_package(SDL2 REQUIRED CONFIG)
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
+# ALSA, which SDL plays through, only to keep its own error lines off the terminal (AudioMixer).
+pkg_check_modules(ALSA REQUIRED IMPORTED_TARGET alsa)
 if(TOYRACE_TESTS)
   find_package(GTest REQUIRED)
 endif()

@@ -6,7 +6,9 @@
 
 namespace content {
 
-// The folder of the game's data files: $TOYRACE_DATA when set, else the one the build found.
+// The folder of the game's data files: $TOYRACE_DATA when set, else content/data in the source
+// tree (what tests and benchmarks read; the game's executable reads the copy beside itself,
+// app/DataFolder.h).
 std::string DataDir();
 
 // Registers the track scenes described in <dataDir>/tracks/*.json. A track file that cannot be read

@@ -5,7 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential cmake ninja-build pkg-config
-  libsdl2-dev libepoxy-dev libglm-dev libstb-dev libbullet-dev
+  libsdl2-dev libasound2-dev libepoxy-dev libglm-dev libstb-dev libbullet-dev
   libharfbuzz-dev libfreetype-dev libfribidi-dev fonts-noto-core fonts-noto-cjk
   nlohmann-json3-dev libsqlite3-dev libcurl4-openssl-dev libcpp-httplib-dev
   libgtest-dev libgmock-dev libbenchmark-dev

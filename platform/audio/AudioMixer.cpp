@@ -1,6 +1,7 @@
 #include "platform/audio/AudioMixer.h"
 
 #include <SDL.h>
+#include <alsa/error.h>
 
 #include <algorithm>
 #include <cmath>
@@ -32,6 +33,11 @@ float DistanceGain(float d, float ref, float maxDistance) {
   return (g - atMax) / (1.0f - atMax);
 }
 
+// ALSA prints every step of a failed device look-up on standard error ("ALSA lib confmisc.c:855:
+// (parse_card) cannot find card '0'" and half a dozen more on a machine without a sound card).
+// SDL's error says the same in one line, which Open logs; the library's own lines are dropped.
+void QuietAlsa(const char*, int, const char*, int, const char*, ...) {}
+
 }  // namespace
 
 AudioMixer::AudioMixer(Log* log) : log_(log) {
@@ -53,6 +59,7 @@ void AudioMixer::Fail(std::string message) {
 
 bool AudioMixer::Open() {
   if (device_ != 0) return true;
+  snd_lib_error_set_handler(&QuietAlsa);
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     Fail(std::string("audio: no sound driver (") + SDL_GetError() + "); the game runs silently");
     return false;

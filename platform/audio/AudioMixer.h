@@ -44,7 +44,9 @@
 // The device: Open starts SDL's audio (the driver SDL_AUDIODRIVER names, or SDL's default) with a
 // 44.1 kHz stereo float device of 1024-frame buffers, whose callback calls Render. With no sound
 // card it fails: Open returns false, logs one line saying the game runs silently, and the mixer
-// stays silent (Update and Render do nothing but fill silence) until an Open succeeds. Headless
+// stays silent (Update and Render do nothing but fill silence) until an Open succeeds. ALSA, under
+// SDL, would print its own trail of error lines on standard error first; Open gives the library a
+// quiet error handler, so that one log line is all a player without a sound card sees. Headless
 // runs never call Open. Without a device, Render can be called directly to mix offline (tests,
 // tools); while a device is open its thread is the only caller.
 #include <array>

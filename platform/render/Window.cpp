@@ -42,6 +42,13 @@ void SetContextAttributes(int samples) {
   SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples > 1 ? samples : 0);
 }
 
+// The bounds of display `index` in desktop coordinates; an empty rectangle when SDL cannot say.
+SDL_Rect DisplayBounds(int index) {
+  SDL_Rect bounds{0, 0, 0, 0};
+  if (index < 0 || SDL_GetDisplayBounds(index, &bounds) != 0) return SDL_Rect{0, 0, 0, 0};
+  return bounds;
+}
+
 }  // namespace
 
 Created<Window> Window::Create(const WindowOptions& options) {
@@ -83,15 +90,24 @@ Created<Window> Window::Create(const WindowOptions& options) {
     return fail("video driver 'dummy' has no OpenGL; use SDL_VIDEODRIVER=offscreen for a window without a display");
 
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  // Full screen opens over the whole of the first display (where a centred window would go).
+  int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED, width = options.width, height = options.height;
+  if (options.fullscreen) {
+    flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (const SDL_Rect b = DisplayBounds(0); b.w > 0 && b.h > 0) {
+      x = b.x;
+      y = b.y;
+      width = b.w;
+      height = b.h;
+    }
+  }
   SDL_Window* window = nullptr;
   SDL_GLContext context = nullptr;
   int samples = options.msaa > 1 ? options.msaa : 0;
   std::string lastError;
   while (true) {
     SetContextAttributes(samples);
-    window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                              options.height, flags);
+    window = SDL_CreateWindow(options.title.c_str(), x, y, width, height, flags);
     if (window) {
       context = SDL_GL_CreateContext(window);
       if (context) break;
@@ -115,6 +131,9 @@ Created<Window> Window::Create(const WindowOptions& options) {
   w.context_ = context;
   w.driver_ = driver;
   w.fullscreen_ = options.fullscreen;
+  w.windowedWidth_ = options.width;
+  w.windowedHeight_ = options.height;
+  w.windowedX_ = w.windowedY_ = static_cast<int>(SDL_WINDOWPOS_CENTERED);
   SDL_GL_MakeCurrent(window, context);
   const int version = epoxy_gl_version();
   if (version < 33) {
@@ -179,14 +198,33 @@ void Window::MakeCurrent() { SDL_GL_MakeCurrent(window_, static_cast<SDL_GLConte
 bool Window::TakeResized() { return std::exchange(resized_, false); }
 
 std::string Window::SetFullscreen(bool fullscreen) {
-  if (SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
-    return std::string("cannot ") + (fullscreen ? "enter" : "leave") + " full screen: " + SDL_GetError();
-  fullscreen_ = fullscreen;
+  if (fullscreen == fullscreen_) return {};
+  if (fullscreen) {
+    SDL_GetWindowSize(window_, &windowedWidth_, &windowedHeight_);
+    SDL_GetWindowPosition(window_, &windowedX_, &windowedY_);
+    if (const SDL_Rect b = DisplayBounds(SDL_GetWindowDisplayIndex(window_)); b.w > 0 && b.h > 0) {
+      SDL_SetWindowPosition(window_, b.x, b.y);
+      SDL_SetWindowSize(window_, b.w, b.h);
+    }
+  }
+  const bool switched = SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
+  const std::string error = switched ? std::string() : SDL_GetError();
+  if (switched) fullscreen_ = fullscreen;
+  if (!fullscreen_) {  // left full screen, or could not enter it: the windowed place again
+    SDL_SetWindowSize(window_, std::max(windowedWidth_, 1), std::max(windowedHeight_, 1));
+    SDL_SetWindowPosition(window_, windowedX_, windowedY_);
+  }
   UpdateSizes();
+  if (!switched) return std::string("cannot ") + (fullscreen ? "enter" : "leave") + " full screen: " + error;
   return {};
 }
 
 void Window::SetSize(int width, int height) {
+  if (fullscreen_) {  // the size to go back to
+    windowedWidth_ = std::max(width, 1);
+    windowedHeight_ = std::max(height, 1);
+    return;
+  }
   SDL_SetWindowSize(window_, std::max(width, 1), std::max(height, 1));
   UpdateSizes();
 }

@@ -21,6 +21,14 @@
 // drawableWidth()/drawableHeight() are the pixels the GL draws into, larger on high-DPI
 // screens. The renderer, the UI pass and screenshots use the drawable size.
 //
+// Full screen is the desktop's resolution (SDL_WINDOW_FULLSCREEN_DESKTOP, no mode change). The
+// window is first placed over its display's bounds, by Create or SetFullscreen itself: SDL asks
+// the window manager for full screen, and where none runs (a bare X server such as Xvfb) nobody
+// answers, so the X window would keep its windowed size while SDL already reports the display's,
+// and a picture drawn at the display's size would show cropped, with a black band. Leaving full
+// screen puts the windowed size and position back (the size asked at Create when the window
+// opened full screen; SetSize while full screen changes it).
+//
 // Events. PollEvents drains SDL's queue and hands each event to the callback (the game maps
 // keys, pads and the mouse). It also follows window size changes itself and records a quit
 // request (the window's close button, or SIGINT), which quitRequested() reports.
@@ -91,6 +99,12 @@ class Window {
   int height_ = 0;
   int drawableWidth_ = 0;
   int drawableHeight_ = 0;
+  // Where leaving full screen goes back to: window units, and the position (SDL's "centred"
+  // when the window opened full screen).
+  int windowedWidth_ = 0;
+  int windowedHeight_ = 0;
+  int windowedX_ = 0;
+  int windowedY_ = 0;
   bool resized_ = false;
   bool quitRequested_ = false;
   bool fullscreen_ = false;

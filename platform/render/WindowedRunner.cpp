@@ -129,7 +129,16 @@ std::optional<Rect> WindowedRunner::SafeArea() const {
   return r;
 }
 
+void WindowedRunner::FollowFullscreenKeys() {
+  const Input& keys = engine_.input();
+  const bool alt = keys.GetKey(KeyCode::LeftAlt) || keys.GetKey(KeyCode::RightAlt);
+  if (!keys.GetKeyDown(KeyCode::F11) && !(alt && keys.GetKeyDown(KeyCode::Return))) return;
+  const std::string err = window_->SetFullscreen(!window_->fullscreen());
+  if (!err.empty()) engine_.log().Warn(err);
+}
+
 void WindowedRunner::RouteUi() {
+  FollowFullscreenKeys();
   const double t0 = Seconds();
   Scene* scene = engine_.activeScene();
   if (scene) {
@@ -186,8 +195,6 @@ void WindowedRunner::HandleEvent(const SDL_Event& e) {
   if (e.type == SDL_KEYDOWN && e.key.repeat == 0) {
     const SDL_Scancode k = e.key.keysym.scancode;
     if (k == SDL_SCANCODE_F12) shotRequested_ = true;
-    if (k == SDL_SCANCODE_F11 || (k == SDL_SCANCODE_RETURN && (e.key.keysym.mod & KMOD_ALT) != 0))
-      fullscreenRequested_ = true;
   }
   // The mouse reports window units; the UI lays out in drawable pixels (twice as many on a
   // high-DPI screen), so pointer positions are scaled to the drawable.
@@ -226,11 +233,6 @@ bool WindowedRunner::Frame() {
   double present = 0.0;
   window_->PollEvents([this](const SDL_Event& e) { HandleEvent(e); });
   if (window_->quitRequested()) return false;
-  if (fullscreenRequested_) {
-    fullscreenRequested_ = false;
-    const std::string err = window_->SetFullscreen(!window_->fullscreen());
-    if (!err.empty()) engine_.log().Warn(err);
-  }
   present += Seconds() - start;
 
   double delta = options_.frameTime;

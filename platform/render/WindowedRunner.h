@@ -8,13 +8,15 @@
 // they are headless; the runner only reads them, apart from the input it feeds.
 //
 // One frame:
-//   1. the window's events: input to SdlInput; F12 asks for a screenshot; F11 or Alt+Enter
-//      toggles full screen; the close button ends the run;
+//   1. the window's events: input to SdlInput; F12 asks for a screenshot; the close button ends
+//      the run;
 //   2. Engine::RunFrame with the real time since the last frame (or a fixed frame time, for
 //      reproducible pictures), during which
-//      - the input hook lays the UI out for the drawable and the safe area and routes the
-//        pointer and the pad to the widgets (before Update, so game code sees this frame's
-//        presses),
+//      - the input hook switches full screen on and off when F11 or Alt+Enter went down (read
+//        from the engine's input, so a scripted input file switches it too, and before anything
+//        of the frame is laid out or drawn at the old size), then lays the UI out for the
+//        drawable and the safe area and routes the pointer and the pad to the widgets (before
+//        Update, so game code sees this frame's presses),
 //      - after each physics tick the poses of TickInterpolated objects are recorded,
 //      - the render hook draws: the scene's mesh renderers at their interpolated poses (plus
 //        whatever onSubmit adds), seen through the scene's first SceneCamera (interpolated
@@ -137,6 +139,7 @@ class WindowedRunner {
  private:
   WindowedRunner(Engine& engine, const WindowedOptions& options);
   void HandleEvent(const SDL_Event& e);
+  void FollowFullscreenKeys();
   void RouteUi();
   void Draw();
   std::optional<Rect> SafeArea() const;
@@ -168,7 +171,6 @@ class WindowedRunner {
   int runResult_ = 0;
   double hookSeconds_ = 0.0;
   bool shotRequested_ = false;
-  bool fullscreenRequested_ = false;
   std::string lastScreenshot_;
   std::string screenshotError_;
   std::string qualitySummary_;

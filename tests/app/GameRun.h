@@ -35,19 +35,26 @@ inline std::string ReadFile(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// Runs the game with `args` (a shell-quoted string), capturing both streams in `dir`; `prefix`
-// goes before the game's path on the command line (a wrapper such as "xvfb-run -a", or
-// "env NAME=value").
-inline GameResult RunGameUnder(const std::string& prefix, const std::string& args, const std::string& dir) {
+// Runs a shell command line, capturing both streams in `dir`.
+inline GameResult RunCommand(const std::string& command, const std::string& dir) {
   const std::string out = dir + "/out.txt", err = dir + "/err.txt";
-  const std::string cmd =
-      prefix + (prefix.empty() ? "" : " ") + std::string(TOYRACE_BINARY_DIR) + "/app/toyrace " + args + " >" + out + " 2>" + err;
+  const std::string cmd = "{ " + command + "; } >" + out + " 2>" + err;
   GameResult r;
   const int raw = std::system(cmd.c_str());
   r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
   r.out = ReadFile(out);
   r.err = ReadFile(err);
   return r;
+}
+
+// The game's executable in the build tree.
+inline std::string GamePath() { return std::string(TOYRACE_BINARY_DIR) + "/app/toyrace"; }
+
+// Runs the game with `args` (a shell-quoted string), capturing both streams in `dir`; `prefix`
+// goes before the game's path on the command line (a wrapper such as "xvfb-run -a", or
+// "env NAME=value").
+inline GameResult RunGameUnder(const std::string& prefix, const std::string& args, const std::string& dir) {
+  return RunCommand(prefix + (prefix.empty() ? "" : " ") + GamePath() + " " + args, dir);
 }
 inline GameResult RunGame(const std::string& args, const std::string& dir) { return RunGameUnder("", args, dir); }
 inline GameResult RunGame(const std::string& args) { return RunGame(args, GameFolder("run")); }

@@ -3,7 +3,9 @@
 // screenshots read back as pixels.
 #include <stb_image.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -32,6 +34,28 @@ inline Picture Load(const std::string& path) {
   p.rgb.assign(data, data + static_cast<std::size_t>(p.width) * p.height * 3);
   stbi_image_free(data);
   return p;
+}
+
+// Counts over a box of the picture (x0, y0 inclusive, x1, y1 exclusive; y down from the top).
+struct Region {
+  int light = 0;     // near-white: the HUD's letters
+  int dark = 0;      // the HUD's panels and the letters' shadows
+  int black = 0;     // no light at all: what lies beyond a picture drawn smaller than the window
+  std::map<int, int> colours;  // pixels of each distinct colour, at 4 bits a channel
+  int mostCommon = 0;          // pixels of the commonest colour
+};
+
+inline Region Look(const Picture& p, int x0, int y0, int x1, int y1) {
+  Region r;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) {
+      const unsigned char* c = p.At(x, y);
+      if (c[0] >= 235 && c[1] >= 230 && c[2] >= 215) ++r.light;
+      if (c[0] < 80 && c[1] < 80 && c[2] < 100) ++r.dark;
+      if (c[0] < 16 && c[1] < 16 && c[2] < 16) ++r.black;
+      r.mostCommon = std::max(r.mostCommon, ++r.colours[(c[0] >> 4) << 8 | (c[1] >> 4) << 4 | (c[2] >> 4)]);
+    }
+  return r;
 }
 
 }  // namespace windowed_test

@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <map>
 #include <string>
+#include <vector>
 
 #include "content/Scenes.h"
 #include "platform/core/Engine.h"
@@ -25,27 +25,9 @@ namespace {
 
 using windowed_test::DisplayPrefix;
 using windowed_test::Load;
+using windowed_test::Look;
 using windowed_test::Picture;
-
-// Counts over a box of the picture (x0, y0 inclusive, x1, y1 exclusive; y down from the top).
-struct Region {
-  int light = 0;     // near-white: the HUD's letters
-  int dark = 0;      // the HUD's panels and the letters' shadows
-  std::map<int, int> colours;  // pixels of each distinct colour, at 4 bits a channel
-  int mostCommon = 0;          // pixels of the commonest colour
-};
-
-Region Look(const Picture& p, int x0, int y0, int x1, int y1) {
-  Region r;
-  for (int y = y0; y < y1; ++y)
-    for (int x = x0; x < x1; ++x) {
-      const unsigned char* c = p.At(x, y);
-      if (c[0] >= 235 && c[1] >= 230 && c[2] >= 215) ++r.light;
-      if (c[0] < 80 && c[1] < 80 && c[2] < 100) ++r.dark;
-      r.mostCommon = std::max(r.mostCommon, ++r.colours[(c[0] >> 4) << 8 | (c[1] >> 4) << 4 | (c[2] >> 4)]);
-    }
-  return r;
-}
+using windowed_test::Region;
 
 // Whether the race scene draws anything in 3D (the world and car meshes).
 int MeshRenderersInRace(const std::string& profile) {
@@ -126,4 +108,24 @@ TEST(WindowedGame, NoDisplayGivesOneLineThatSuggestsHeadless) {
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("--headless"), std::string::npos) << r.err;
   EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+}
+
+TEST(WindowedGame, NoSoundDeviceIsOneLineOfTheGameAndNoneOfTheSoundLibrary) {
+  const std::string display = std::system("command -v xvfb-run >/dev/null 2>&1") == 0 ? "xvfb-run -a env" : "env SDL_VIDEODRIVER=offscreen";
+  struct Case {
+    const char* what;
+    std::string env;
+  };
+  // ALSA opening a device that does not exist fails the way a machine without a sound card does.
+  std::vector<Case> cases = {{"ALSA without its device", "SDL_AUDIODRIVER=alsa AUDIODEV=toyrace_no_such_device"}};
+  if (!std::filesystem::exists("/dev/snd")) cases.push_back({"SDL's own choice on a machine without a sound card", "-u SDL_AUDIODRIVER -u AUDIODEV"});
+  for (const Case& c : cases) {
+    const std::string dir = testing_app::GameFolder("window-nosound");
+    GameResult r = RunGameUnder(display + " " + c.env, "--frames 5 --profile " + dir + "/profile", dir);
+    ASSERT_EQ(r.status, 0) << c.what << ": " << r.err;
+    EXPECT_EQ(r.err.find("ALSA lib"), std::string::npos) << c.what << ": " << r.err;
+    int noSound = 0;
+    for (std::size_t at = r.err.find("runs silently"); at != std::string::npos; at = r.err.find("runs silently", at + 1)) ++noSound;
+    EXPECT_EQ(noSound, 1) << c.what << ": " << r.err;
+  }
 }

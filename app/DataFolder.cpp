@@ -1,0 +1,41 @@
+#include "app/DataFolder.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+namespace app {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool HoldsTracks(const fs::path& folder) {
+  std::error_code ec;
+  for (fs::directory_iterator it(folder / "tracks", ec), end; !ec && it != end; it.increment(ec))
+    if (it->path().extension() == ".json") return true;
+  return false;
+}
+
+}  // namespace
+
+std::string FindDataFolder(std::string& error) {
+  if (const char* env = std::getenv("TOYRACE_DATA"); env && *env) {
+    if (HoldsTracks(env)) return env;
+    error = std::string("no game data in TOYRACE_DATA=") + env + " (it needs a tracks folder of .json track files)";
+    return {};
+  }
+  std::error_code ec;
+  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (ec) {
+    error = "cannot find the game's own executable (/proc/self/exe: " + ec.message() +
+            "); set TOYRACE_DATA to the game's data folder";
+    return {};
+  }
+  const fs::path data = exe.parent_path() / "data";
+  if (HoldsTracks(data)) return data.string();
+  error = "the game's data folder is missing: no track files in " + (data / "tracks").string() +
+          " (the data folder belongs beside the executable; TOYRACE_DATA names another)";
+  return {};
+}
+
+}  // namespace app
