@@ -197,7 +197,7 @@ RaceResult RunRace(const SimOptions& o, int cars, int index) {
   config.headless = true;
   platform::Engine engine(config);
   engine.log().SetSink([&](platform::LogLevel level, std::string_view line) {
-    if (level != platform::LogLevel::Info) result.diagnostics.emplace_back(line);
+    if (level != platform::LogLevel::Info && level != platform::LogLevel::Debug) result.diagnostics.emplace_back(line);
   });
   content::RegisterScenes(engine, o.dataFolder);
 

@@ -66,6 +66,8 @@ Options:
   --profile DIR       keep the saved progress in DIR (default: $XDG_DATA_HOME/toyrace)
   --sync MODE         store durability: "normal" (default; survives a crash of the game) or
                       "full" (also survives a power cut, slower writes)
+  --verbose           also show the game's debug lines on standard error (what a driver or a
+                      power decided)
   --help              show this text
   --version           show the version
 
@@ -87,6 +89,7 @@ struct Options {
   double seconds = 30.0;
   std::string inputFile;
   bool autopilot = false;
+  bool verbose = false;
   double autopilotAfter = 0.0;  // seconds since the load before the autopilot takes the wheel
   std::string recordFile;
   bool json = false;
@@ -143,6 +146,8 @@ Options Parse(int argc, char** argv) {
       if (!size) BadUsage("--size needs a window size like 1280x720 (each side 320 to 16384), not '" + v + "'");
       o.window.width = size->first;
       o.window.height = size->second;
+    } else if (a == "--verbose") {
+      o.verbose = true;
     } else if (a == "--no-sound") {
       o.window.sound = false;
     } else if (a == "--screenshot") {
@@ -220,6 +225,7 @@ int Run(const Options& o) {
   config.seed = o.seed;
   config.headless = o.headless;
   platform::Engine engine(config);
+  engine.log().SetVerbose(o.verbose);
 
   game::OpenProfile(engine, o.profile.empty() ? platform::UserFolders::DataFolder() : o.profile,
                     o.fullSync ? platform::Synchronous::Full : platform::Synchronous::Normal);

@@ -304,13 +304,13 @@ Sequence CarAI::WaitBeforeGoBackward() {
   }
   CarController* cc = carController.get();
   if (HowManyTimeCarCantMove == 3) {
-    log().Info("Car need to be respawn");
+    log().Debug("Car need to be respawn");
     if (cc) cc->RespawnTheCar("cannot_move");
     HowManyTimeCarCantMove = 0;
   } else if (cc && cc->_localVelovity() >= kStuckSpeed) {
     HowManyTimeCarCantMove = 0;
   } else {
-    log().Info("Car need to go Backward");
+    log().Debug("Car need to go Backward");
     ++HowManyTimeCarCantMove;
     t = 0.0f;
     CarMoveForward = false;

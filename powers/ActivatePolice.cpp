@@ -36,7 +36,7 @@ void ActivatePolice::ScheduleRandomPolice() {
   }
   if (called == 0) {
     schedule();
-    log().Info("PoliceCalled in last try");
+    log().Debug("PoliceCalled in last try");
   }
   prefs.SetInt("PoliceCount", 0);
   prefs.SetInt("PoliceCalled", 0);

@@ -31,7 +31,7 @@ void CustomProjectile::Start() {
   const PrefsStore& prefs = PrefsStore::Of(engine());
   if (isFreezePower) {
     projectileImpactTime = static_cast<float>(SavedPowerTime(prefs, PowerPickUp::PowerType::FreezeBall));
-    log().Info("TIME : " + std::to_string(static_cast<int>(projectileImpactTime)));
+    log().Debug("TIME : " + std::to_string(static_cast<int>(projectileImpactTime)));
   } else {
     projectileImpactTime = static_cast<float>(SavedPowerTime(prefs, PowerPickUp::PowerType::Fireball));
   }

@@ -471,7 +471,7 @@ void NitrosHandler::RewardUserPower() {
   if (!granted) return;
   int& n = CountOf(granted->type);
   n += 1;
-  if (granted->type == PowerType::Fireball) log().Info("FIRE BALL : " + std::to_string(n));
+  if (granted->type == PowerType::Fireball) log().Debug("FIRE BALL : " + std::to_string(n));
   rewardPowerString.clear();
   SetActiveIf(rewardIcon.get(), true);
   RefreshCountLabels();

@@ -210,7 +210,7 @@ TEST_F(WindowedRunnerTest, AClickReachesItsButtonF12SavesADatedShotF11TogglesFul
   const bool wasFull = runner->window().fullscreen();
   std::vector<std::string> warnings;
   engine.log().SetSink([&](LogLevel level, std::string_view line) {
-    if (level != LogLevel::Info) warnings.emplace_back(line);
+    if (level != LogLevel::Info && level != LogLevel::Debug) warnings.emplace_back(line);
   });
   SDL_Event f11{};
   f11.type = SDL_KEYDOWN;
