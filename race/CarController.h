@@ -407,6 +407,10 @@ class CarController : public platform::Component {
   void KnockAside(const CarController& charger);
   bool isKnocked() const { return knocked_; }
   static constexpr float kKnockSeconds = 0.7f;
+  // The sideways grip factor of a knocked car, in place of CoeffZ: a fifteenth of the 1.5 it
+  // drives with, so the slide loses only about half its speed while the knock lasts instead of
+  // stopping in a tick.
+  static constexpr float kKnockedSideGrip = 0.1f;
   // Puts the car down at `position` facing `rotation`, standing still (the child setting a car
   // down on the road); its driver starts again from there.
   void PutDown(const platform::Vector3& position, const platform::Quaternion& rotation);

@@ -252,7 +252,8 @@ void CarController::Zev_carV1() {
     const float f = std::fabs(vz);
     if (NumberOfWheelThatTouchGround >= 2) {
       const Vector3 back = -localVelocity;
-      body->AddForce(rotation * Vector3(back.x * CoeffZ * BrakeForce, back.y * BrakeForce, back.z * Coeff * BrakeForce));
+      const float sideGrip = knocked_ ? kKnockedSideGrip : CoeffZ;  // a knocked car slides
+      body->AddForce(rotation * Vector3(back.x * sideGrip * BrakeForce, back.y * BrakeForce, back.z * Coeff * BrakeForce));
 
       const float k = std::min(1.0f, 4.0f * step);
       if (Input_Acceleration < 0.0f) tmpmulti = math::Lerp(tmpmulti, 0.25f, k);

@@ -58,9 +58,6 @@ const Vector4 kSlowedTint{0.0f, 0.0f, 0.0f, 1.0f};
 // centimetre or so that never lifts it over a wall.
 constexpr float kKnockSideSpeed = 1.1f;
 constexpr float kKnockUpSpeed = 0.5f;
-// The sideways grip factor (CoeffZ) of a knocked car: a fifteenth of the 1.5 it drives with, so
-// the slide loses only about half its speed while the knock lasts instead of stopping in a tick.
-constexpr float kKnockedCoeffZ = 0.1f;
 // A charger slower than this (m/s) is taken to go where its nose points.
 constexpr float kChargerStillSpeed = 0.1f;
 
@@ -356,14 +353,12 @@ Sequence CarController::Knocked() {
       if (CarController* c = car.get()) c->knocked_ = false;
     }
   } guard{Ref<CarController>(this)};
+  // While knocked the driving model grips sideways with kKnockedSideGrip in place of CoeffZ;
+  // once the knock is over the tyres bite again and the car drives on.
   knocked_ = true;
-  CoeffZ = kKnockedCoeffZ;
   float elapsed = 0.0f;
   while (elapsed < kKnockSeconds) {
     co_await WaitForFixedUpdate();
-    // After each tick's driving model: its grip rules would give the tyres their bite back
-    // within a tick or two. Once the knock is over they do, and the car drives on.
-    CoeffZ = kKnockedCoeffZ;
     elapsed += time().fixedDeltaTime();
   }
 }
