@@ -227,6 +227,20 @@ TEST_F(Store, TransactionsCommitTogetherOrLeaveNothing) {
   EXPECT_TRUE(log.lines().empty());
 }
 
+TEST_F(Store, OpensWithTheDurabilityModeAskedFor) {
+  // One file opened in turn with each mode: the mode belongs to the open, not to the file, so
+  // a player who switches the setting gets it at the next start.
+  for (Synchronous mode : {Synchronous::Full, Synchronous::Normal, Synchronous::Full}) {
+    SCOPED_TRACE(mode == Synchronous::Full ? "full" : "normal");
+    auto s = Open(mode);
+    ASSERT_TRUE(s->onDisk());
+    EXPECT_EQ(s->synchronous(), mode);
+    s->SetInt("GoldCoins", 1);  // writing does not change it
+    EXPECT_EQ(s->synchronous(), mode);
+  }
+  EXPECT_EQ(KvStore::OpenInMemory(log)->synchronous(), std::nullopt);
+}
+
 TEST_F(Store, MemoryStoreBehavesTheSame) {
   auto s = KvStore::OpenInMemory(log);
   EXPECT_FALSE(s->onDisk());
