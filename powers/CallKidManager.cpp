@@ -67,12 +67,15 @@ Sequence CallKidManager::CallTheBoy() {
   const PickUpCar* grab = point->GetComponent<PickUpCar>();
   const int shown = grab ? grab->shownCount() : 0;
   co_await WaitForSeconds(kShowTime);
-  // Never hidden with a car in his hand: it would vanish with him.
-  co_await WaitUntil([point] {
+  // Never hidden with a car in his hand: it would vanish with him. The predicate is named, not
+  // written inside the co_await: g++ 12 destroys a lambda made there twice, and this one holds a
+  // handle, whose second release frees the figure's memory under the scene.
+  const auto emptyHanded = [point] {
     const GameObject* o = point.get();
     const PickUpCar* g = o ? o->GetComponent<PickUpCar>() : nullptr;
     return !g || !g->holdsAnyCar();
-  });
+  };
+  co_await WaitUntil(emptyHanded);
   GameObject* o = point.get();
   if (!o) co_return;
   // Shown again by a later call in the meantime: that call hides him.
@@ -85,10 +88,12 @@ void CallKidManager::RespawnWhenFree(CarController& car) {
 }
 
 Sequence CallKidManager::RespawnWhenFreeSequence(Ref<CarController> car) {
-  co_await WaitUntil([car] {
+  // Named for the same reason as CallTheBoy's predicate.
+  const auto respawnAllowed = [car] {
     const CarController* c = car.get();
     return !c || !c->pauseRespwaning;
-  });
+  };
+  co_await WaitUntil(respawnAllowed);
   if (CarController* c = car.get()) c->RespawnTheCar("child");
 }
 

@@ -14,7 +14,9 @@
 // (after LateUpdate of this frame), WaitForFixedUpdate (the next physics tick, after the
 // FixedUpdates) and WaitUntil(predicate) (checked once per frame, after Update).
 // A sequence runs at once up to its first wait when started. Keep each co_await a statement of its
-// own: g++ 12 mishandles temporaries with lambdas that share a full expression with co_await.
+// own: g++ 12 mishandles temporaries with lambdas that share a full expression with co_await. A
+// WaitUntil predicate that captures anything with a destructor (a Ref, a string) is a named local
+// passed in, never a lambda written inside the co_await: g++ 12 destroys such a lambda twice.
 #include <coroutine>
 #include <exception>
 #include <functional>

@@ -435,6 +435,16 @@ void KvStore::WriteFailed(const char* what, int rc) {
               "); the game keeps the values for this run");
 }
 
+std::optional<Synchronous> KvStore::synchronous() const {
+  if (!db_) return std::nullopt;
+  std::string level;
+  if (QueryText(db_, "PRAGMA synchronous", level) != SQLITE_OK) return std::nullopt;
+  // SQLite's numbers: 0 OFF, 1 NORMAL, 2 FULL, 3 EXTRA.
+  if (level == "1") return Synchronous::Normal;
+  if (level == "2") return Synchronous::Full;
+  return std::nullopt;
+}
+
 // --- Reading -------------------------------------------------------------------------------------
 
 std::optional<ValueType> KvStore::TypeOf(std::string_view key) const {

@@ -132,6 +132,10 @@ class KvStore {
   // key was logged since it was last written. For readers that find a stored value they cannot use.
   void WarnOnce(std::string_view key, std::string_view line, Log* to = nullptr) const;
 
+  // The durability mode the open file runs with, as SQLite reports it (PRAGMA synchronous);
+  // nullopt for a memory store, or when SQLite reports a mode the store never asks for.
+  std::optional<Synchronous> synchronous() const;
+
   // The file asked for at open (empty for OpenInMemory).
   const std::string& path() const { return path_; }
   // False for a memory store, including one that stands in for a file that could not be used.

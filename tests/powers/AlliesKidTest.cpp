@@ -111,6 +111,7 @@ struct Grabbed {
   allies_test::AlliesWorld w;
   game::PickUpCar* grab = nullptr;
   GameObject* figure = nullptr;
+  double calledAt = 0.0;
   double grabbedAt = 0.0;
 
   // Calls the child, waits for him, then puts `cars` (opponents' numbers) in his grab zone in the
@@ -119,6 +120,7 @@ struct Grabbed {
     w.prefs().SetInt("Call KidTime", 4);
     w.StartRace();
     ParkOpponents(w);
+    calledAt = w.now();
     w.powers().UseFromWheel(PowerType::CallBaby);
     w.RunFor(1.05);
     figure = ShownFigure(w);
@@ -245,6 +247,53 @@ TEST(AlliesKid, HeIsNotSentAwayAtTheEndOfHisTimeWhileHeHoldsACar) {
   EXPECT_TRUE(car.gameObject().activeInHierarchy());
   g.w.RunFor(1.1);
   EXPECT_FALSE(g.figure->activeSelf());
+}
+
+TEST(AlliesKid, ACallAfterAnEarlyUnlockKeepsItsOwnFullLock) {
+  Grabbed g;
+  g.Run({2});
+  ASSERT_EQ(g.w.HitsBy("child", 2), 1);
+  game::NitrosHandler& p = g.w.powers();
+  constexpr double kLock = 60.0;  // s: how long a call locks the power when the child grabs nothing
+  // The drop frees the power a second after it (hold from grabbedAt + 1 s, "Call KidTime" 4 s),
+  // long before the first call's 60 s lock would have.
+  g.w.RunUntil(g.grabbedAt + 1.0 + 4.0 + 1.1);
+  ASSERT_FALSE(p.isKidActive);
+  CarController& dropped = *g.w.car(2);  // back on the road: lift it out of reach again
+  allies_test::Teleport(dropped, dropped.transform().position() + Vector3(0.0f, 5.0f, 0.0f));
+  dropped.pauseRespwaning = true;
+
+  // The leading computer car hangs above the first figure, out of his reach: the second call
+  // shows the same figure again.
+  SetProgress(*g.w.car(3), 5, 1.0f);
+  allies_test::Teleport(*g.w.car(3), g.figure->transform().position() + Vector3(0.0f, 3.0f, 0.0f));
+
+  const int left = p.CountOf(PowerType::CallBaby);
+  const double secondAt = g.w.now();
+  p.UseFromWheel(PowerType::CallBaby);
+  ASSERT_EQ(p.CountOf(PowerType::CallBaby), left - 1);
+  ASSERT_TRUE(p.isKidActive);
+  g.w.RunFor(game::CallKidManager::kRevealDelay + 0.1);
+  ASSERT_EQ(ShownFigure(g.w), g.figure);
+
+  // The first call's time is over, its lock (60 s) and its figure's minute (from 1 s after the
+  // call): the second call's lock and figure stay.
+  static_assert(game::CallKidManager::kRevealDelay + game::CallKidManager::kShowTime >= kLock);
+  g.w.RunUntil(g.calledAt + game::CallKidManager::kRevealDelay + game::CallKidManager::kShowTime + 0.5);
+  EXPECT_TRUE(p.isKidActive);
+  EXPECT_EQ(ShownFigure(g.w), g.figure);
+  p.UseFromWheel(PowerType::CallBaby);
+  EXPECT_EQ(p.CountOf(PowerType::CallBaby), left - 1);
+  g.w.RunUntil(secondAt + kLock - 0.5);
+  EXPECT_TRUE(p.isKidActive);
+
+  // Its own minute over, having grabbed nothing, the child goes and the power is free.
+  g.w.RunUntil(secondAt + game::CallKidManager::kRevealDelay + game::CallKidManager::kShowTime + 0.5);
+  for (int n = 2; n <= 4; ++n) ASSERT_EQ(g.w.HitsBy("child", n), n == 2 ? 1 : 0) << n;
+  EXPECT_FALSE(p.isKidActive);
+  EXPECT_EQ(ShownFigure(g.w), nullptr);
+  p.UseFromWheel(PowerType::CallBaby);
+  EXPECT_EQ(p.CountOf(PowerType::CallBaby), left - 2);
 }
 
 }  // namespace

@@ -92,6 +92,17 @@ TEST(Stores, ProfileKeepsEveryTypeAcrossRuns) {
   EXPECT_TRUE(engine.log().lines().empty());
 }
 
+TEST(Stores, ProfileOpensBothStoresWithTheDurabilityModeAsked) {
+  testing_storage::TempDir dir;
+  for (Synchronous mode : {Synchronous::Full, Synchronous::Normal}) {
+    SCOPED_TRACE(mode == Synchronous::Full ? "full" : "normal");
+    Engine engine;
+    OpenProfile(engine, dir.File("toyrace"), mode);
+    EXPECT_EQ(PrefsStore::Of(engine).kv().synchronous(), mode);
+    EXPECT_EQ(SaveStore::Of(engine).kv().synchronous(), mode);
+  }
+}
+
 TEST(Stores, FreshInstallReadsTheCatalogueDefaults) {
   Engine engine;
   PrefsStore& prefs = PrefsStore::Of(engine);

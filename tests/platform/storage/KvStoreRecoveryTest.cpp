@@ -42,6 +42,13 @@ std::vector<std::string> CorruptNames(const fs::path& folder) {
   return out;
 }
 
+// The page size a write-ahead log's header names (bytes 8 to 11, big-endian).
+int WalPageSize(const std::string& wal) {
+  int size = 0;
+  for (std::size_t i = 8; i < 12 && i < wal.size(); ++i) size = size << 8 | static_cast<unsigned char>(wal[i]);
+  return size;
+}
+
 struct Recovery : ::testing::Test {
   TempDir dir;
   FixedLocalClock clock{DateTime(2026, 12, 22, 23, 45, 7)};
@@ -53,11 +60,19 @@ struct Recovery : ::testing::Test {
   }
 
   // What a game killed after `n` writes leaves behind: the main file and a write-ahead log that
-  // was never merged into it (copied while the writer still has them open).
-  void LeaveAfterKill(int n, const std::string& to) {
+  // was never merged into it (copied while the writer still has them open). With `pageSize`, the
+  // file is made with pages of that many bytes (a save from a build that chose another size).
+  void LeaveAfterKill(int n, const std::string& to, int pageSize = 0) {
     Log quiet;
     quiet.SetQuiet(true);
     const std::string live = dir.File("live.db");
+    if (pageSize != 0) {
+      sqlite3* db = nullptr;
+      ASSERT_EQ(sqlite3_open(live.c_str(), &db), SQLITE_OK);
+      const std::string sql = "PRAGMA page_size=" + std::to_string(pageSize) + "; PRAGMA journal_mode=WAL;";
+      ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+      sqlite3_close(db);
+    }
     auto s = KvStore::Open(live, {}, quiet);
     for (int i = 0; i < n; ++i) s->SetInt(Key(i), i * 3);
     fs::copy_file(live, to, fs::copy_options::overwrite_existing);
@@ -260,6 +275,43 @@ TEST_F(Recovery, DamagedWriteAheadLogNeverCostsTheMainFile) {
     EXPECT_EQ(again->GetInt("after"), 1);
     EXPECT_EQ(Prefix(*again, kWrites), m);
     EXPECT_TRUE(log2.lines().empty());
+  }
+}
+
+TEST_F(Recovery, SoundWriteAheadLogIsKeptAtTheSmallestAndLargestPageSizes) {
+  constexpr int kWrites = 40;
+  struct Case {
+    int pageSize;
+    bool cutShort;  // the last record cut short, as by a kill in the middle of a write
+  };
+  const Case cases[] = {{512, false}, {512, true}, {65536, false}, {65536, true}};
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.pageSize) + (c.cutShort ? ", cut short" : ", whole"));
+    const std::string folder = dir.File("pages" + std::to_string(n++));
+    fs::create_directories(folder);
+    const std::string path = folder + "/save.db";
+    LeaveAfterKill(kWrites, path, c.pageSize);
+    std::string wal = ReadAll(path + "-wal");
+    ASSERT_GT(wal.size(), 32u + static_cast<std::size_t>(c.pageSize + 24) * kWrites);
+    ASSERT_EQ(WalPageSize(wal), c.pageSize);
+    if (c.cutShort) {
+      wal.resize(wal.size() - 100);
+      WriteAll(path + "-wal", wal);
+    }
+
+    Log log;
+    log.SetQuiet(true);
+    auto s = Open(path, log);
+    EXPECT_TRUE(s->onDisk());
+    EXPECT_EQ(Prefix(*s, kWrites), c.cutShort ? kWrites - 1 : kWrites);
+    EXPECT_TRUE(CorruptNames(folder).empty());
+    if (c.cutShort) {
+      ASSERT_EQ(log.lines().size(), 1u);
+      EXPECT_NE(log.lines()[0].find("partial record"), std::string::npos) << log.lines()[0];
+    } else {
+      EXPECT_TRUE(log.lines().empty()) << log.lines().front();
+    }
   }
 }
 

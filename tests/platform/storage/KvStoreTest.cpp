@@ -227,6 +227,68 @@ TEST_F(Store, TransactionsCommitTogetherOrLeaveNothing) {
   EXPECT_TRUE(log.lines().empty());
 }
 
+TEST_F(Store, OpensWithTheDurabilityModeAskedFor) {
+  // One file opened in turn with each mode: the mode belongs to the open, not to the file, so
+  // a player who switches the setting gets it at the next start.
+  for (Synchronous mode : {Synchronous::Full, Synchronous::Normal, Synchronous::Full}) {
+    SCOPED_TRACE(mode == Synchronous::Full ? "full" : "normal");
+    auto s = Open(mode);
+    ASSERT_TRUE(s->onDisk());
+    EXPECT_EQ(s->synchronous(), mode);
+    s->SetInt("GoldCoins", 1);  // writing does not change it
+    EXPECT_EQ(s->synchronous(), mode);
+  }
+  EXPECT_EQ(KvStore::OpenInMemory(log)->synchronous(), std::nullopt);
+}
+
+TEST_F(Store, RollbackOfAKeyWrittenTwiceBringsBackItsValueFromBefore) {
+  struct Case {
+    const char* what;
+    bool existedBefore;  // "GoldCoins" held 100 before the transaction
+    bool nested;         // the second write in an inner transaction that commits into the outer
+  };
+  const Case cases[] = {
+      {"key held a value", true, false},
+      {"key held a value, second write nested", true, true},
+      {"key was absent", false, false},
+      {"key was absent, second write nested", false, true},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    path = dir.File("rollback" + std::to_string(n++) + ".db");
+    {
+      auto s = Open();
+      if (c.existedBefore) s->SetInt("GoldCoins", 100);
+      s->SetInt("DiamondCoins", 7);
+      {
+        auto tx = s->Begin();
+        s->SetInt("GoldCoins", 200);
+        s->SetInt("DiamondCoins", 8);
+        if (c.nested) {
+          auto inner = s->Begin();
+          s->SetInt("GoldCoins", 300);
+          inner.Commit();
+        } else {
+          s->SetInt("GoldCoins", 300);
+        }
+        EXPECT_EQ(s->GetInt("GoldCoins"), 300);
+        tx.Rollback();
+      }
+      // In memory...
+      EXPECT_EQ(s->Has("GoldCoins"), c.existedBefore);
+      EXPECT_EQ(s->GetInt("GoldCoins", -1), c.existedBefore ? 100 : -1);
+      EXPECT_EQ(s->GetInt("DiamondCoins"), 7);
+    }
+    // ...as on disk.
+    auto s = Open();
+    EXPECT_EQ(s->Has("GoldCoins"), c.existedBefore);
+    EXPECT_EQ(s->GetInt("GoldCoins", -1), c.existedBefore ? 100 : -1);
+    EXPECT_EQ(s->GetInt("DiamondCoins"), 7);
+  }
+  EXPECT_TRUE(log.lines().empty());
+}
+
 TEST_F(Store, MemoryStoreBehavesTheSame) {
   auto s = KvStore::OpenInMemory(log);
   EXPECT_FALSE(s->onDisk());
