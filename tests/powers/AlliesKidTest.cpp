@@ -259,9 +259,9 @@ TEST(AlliesKid, ACallAfterAnEarlyUnlockKeepsItsOwnFullLock) {
   // long before the first call's 60 s lock would have.
   g.w.RunUntil(g.grabbedAt + 1.0 + 4.0 + 1.1);
   ASSERT_FALSE(p.isKidActive);
-  CarController& dropped = *g.w.car(2);  // back on the road: lift it out of reach again
+  CarController& dropped = *g.w.car(2);  // put down on the road: lift it out of reach again
   allies_test::Teleport(dropped, dropped.transform().position() + Vector3(0.0f, 5.0f, 0.0f));
-  dropped.pauseRespwaning = true;
+  dropped.SetRespawnPaused(true);
 
   // The leading computer car hangs above the first figure, out of his reach: the second call
   // shows the same figure again.

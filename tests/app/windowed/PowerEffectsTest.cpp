@@ -121,19 +121,6 @@ struct Spot {
 };
 constexpr Spot kOpponentSpots[] = {{0.6f, 0.15f}, {1.0f, -0.15f}, {1.4f, 0.05f}};
 
-// The route distance nearest to `at`.
-float NearestDistance(const RouteCircuit& route, const Vector3& at) {
-  float best = std::numeric_limits<float>::max(), distance = 0.0f;
-  for (float d = 0.0f; d < route.Length(); d += 0.02f) {
-    const float gap = math::Distance(route.GetRoutePoint(d).position, at);
-    if (gap < best) {
-      best = gap;
-      distance = d;
-    }
-  }
-  return distance;
-}
-
 // Puts `car` still on the road at route distance `distance`, `lane` metres right of the centre
 // line and `height` above it, facing along the route, its route follower's progress there.
 void Place(game::CarController& car, const RouteCircuit& route, float distance, float lane, float height) {
@@ -166,15 +153,15 @@ bool SetStage(Scene& scene) {
   if (std::find(cars.begin() + 1, cars.end(), nullptr) != cars.end()) return false;
   // The cars stand as high above the route's centre line as they do on the grid.
   const Vector3 grid = cars[1]->transform().position();
-  const float height = grid.y - route->GetRoutePoint(NearestDistance(*route, grid)).position.y;
-  const float stage = NearestDistance(*route, kid->spwanPoints[0]->transform().position()) - kPlayerBeforeChildSpot;
+  const float height = grid.y - route->GetRoutePoint(route->NearestDistance(grid)).position.y;
+  const float stage = route->NearestDistance(kid->spwanPoints[0]->transform().position()) - kPlayerBeforeChildSpot;
   Place(*cars[1], *route, stage, 0.0f, height);
   for (int n = 2; n <= 4; ++n) {
     game::CarController& car = *cars[static_cast<std::size_t>(n)];
     game::CarAI* driver = car.GetComponent<game::CarAI>();
     if (!driver) return false;
     driver->b_Impact = true;
-    car.pauseRespwaning = true;  // a computer car standing still would be put back on the road
+    car.SetRespawnPaused(true);  // a computer car standing still would be put back on the road
     const Spot& s = kOpponentSpots[n - 2];
     Place(car, *route, stage + s.ahead, s.lane, height);
   }
