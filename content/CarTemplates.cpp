@@ -211,6 +211,9 @@ TemplateRef MakeCarTemplate(const CarSpec& spec, const CarTuning& tuning) {
     ai->curveOvaidObstacle = tuning.aiAvoidCurve;  // 81 to 324 degrees/s of avoidance (see above)
     ai->CarAIEulerRotation = tuning.aiEulerRotation;  // 90 degrees/s of base rate (see above)
     ai->CheckCarVelocity = false;  // false: the stuck check runs, so a car boxed in backs out
+    ai->carLookAhead = 1.6f;  // m: four car lengths, what a car at full speed needs to brake to a stop
+    ai->carHalfWidth = kHalfWidth;
+    ai->carHalfLength = kHalfLength;
     ai->obj_pivotCheckCarCollisionFrontRight = Child(s, root, "Pivot_FrontRight", {kHalfWidth + 0.02f, 0.0f, kHalfLength - 0.05f});
     ai->obj_pivotCheckCarCollisionRearRight = Child(s, root, "Pivot_RearRight", {kHalfWidth + 0.02f, 0.0f, -kHalfLength + 0.05f});
     cc->carAI = ai;

@@ -14,6 +14,7 @@
 #include "platform/random/Random.h"
 #include "platform/time/Time.h"
 #include "race/DifficultyManager.h"
+#include "race/Game_Manager.h"
 
 using namespace platform;
 using math::MoveTowards;
@@ -160,8 +161,96 @@ void CarAI::FixedUpdate() {
   CheckObstacles();
   TurnLeftAndRight(command);
   Acceleration(command);
+  KeepClearOfCarAhead(command);
   cc->Drive(command);
   CheckCarLocalVelocity();
+}
+
+void CarAI::KeepClearOfCarAhead(DriveCommand& command) {
+  carAheadGap = -1.0f;
+  if (heldUpFor_ < 0.0f) heldUpFor_ = std::min(0.0f, heldUpFor_ + time().fixedDeltaTime());
+  CarController* cc = carController.get();
+  if (!cc || !(carLookAhead > 0.0f) || b_contactWithOtherCar || !CarMoveForward) return;
+  // The race's cars; a scene without a race manager (a test ground) is searched instead.
+  std::vector<const CarController*> cars;
+  if (const Game_Manager* gm = Game_Manager::instance.get(); gm && &gm->gameObject().scene() == &scene())
+    for (const auto& ref : gm->list_Cars) cars.push_back(ref.get());
+  else
+    for (const CarController* c : scene().FindObjectsOfType<CarController>()) cars.push_back(c);
+  const Transform& me = transform();
+  const Vector3 F = me.forward();
+  const Vector3 R = me.right();
+  const Vector3 U = me.up();
+  const Vector3 centre = me.position();
+  const float laneHalf = 2.0f * carHalfWidth + 0.08f;  // another car's centre this near the line touches
+  const CarController* nearest = nullptr;
+  float gap = carLookAhead;
+  float lateral = 0.0f;
+  bool blockedLeft = false, blockedRight = false;  // a car alongside, in the way of a swerve
+  for (const CarController* other : cars) {
+    if (!other || other == cc || other->isDeactivated() || !other->gameObject().activeInHierarchy()) continue;
+    const Vector3 d = other->transform().position() - centre;
+    if (std::fabs(glm::dot(d, U)) > 0.3f) continue;  // on a ramp above or below
+    const float along = glm::dot(d, F);
+    const float side = glm::dot(d, R);
+    const float carLength = 2.0f * carHalfLength;
+    if (std::fabs(along) < carLength + 0.1f && std::fabs(side) >= laneHalf && std::fabs(side) < laneHalf + 2.0f * carHalfWidth + 0.1f)
+      (side < 0.0f ? blockedLeft : blockedRight) = true;
+    const float between = along - carLength;  // from this car's nose to the other's tail, about
+    if (along <= 0.0f || between >= gap || std::fabs(side) > laneHalf) continue;
+    nearest = other;
+    gap = std::max(between, 0.0f);
+    lateral = side;
+  }
+  if (!nearest) {
+    heldUpFor_ = std::min(heldUpFor_, 0.0f);
+    return;
+  }
+  carAheadGap = gap;
+  const RigidBody* mine = cc->rb.get();
+  const RigidBody* theirs = nearest->rb.get();
+  const Vector3 relative = (mine ? mine->velocity() : Vector3(0.0f)) - (theirs ? theirs->velocity() : Vector3(0.0f));
+  const float closing = glm::dot(relative, F);
+  const float allowed = carApproachRate * std::max(gap - carKeepGap, 0.0f);
+  // A car leaves the grid at full throttle: close behind a car that is not pulling away it waits.
+  const bool launchBlocked = cc->_localVelovity() < 0.5f && gap < carLaunchGap && closing > -0.2f;
+  if (closing > allowed || launchBlocked) {
+    command.accelerate = false;
+    // Much too fast for the gap: brakes, while it still rolls forward (braking at rest reverses).
+    command.brake = closing > allowed + 0.5f && cc->_localVelovity() > 0.3f;
+  }
+  // Held up behind a slower car for a while: the driver moves its line over to the side away from
+  // that car and so passes it, steering as it always does (the obstacle rays keep it off walls).
+  const float theirForward = theirs ? glm::dot(theirs->velocity(), F) : 0.0f;
+  if (gap < carPassGap && theirForward < cc->SpeedCap() - carPassMargin) {
+    heldUpFor_ += time().fixedDeltaTime();
+    if (heldUpFor_ >= carPassAfter) {
+      if (GameObject* t = Target.get()) {
+        const float x = t->transform().localPosition().x;
+        float moved = x + (lateral >= 0.0f ? -carPassShift : carPassShift);
+        if (std::fabs(moved) > carLineLimit) moved = x + (lateral >= 0.0f ? carPassShift : -carPassShift);
+        SetTargetOffset(std::clamp(moved, -carLineLimit, carLineLimit));
+      }
+      heldUpFor_ = -carPassAfter;  // a while on the new line before it moves again
+    }
+  } else {
+    heldUpFor_ = std::min(heldUpFor_, 0.0f);
+  }
+  // Only a car that stands (stalled, or waiting at the start) is gone round: one that drives is
+  // followed, and a swerve at it would only put this car in another's way.
+  const float theirSpeed = theirs ? math::Magnitude(theirs->velocity()) : 0.0f;
+  if (gap < carSteerDistance && theirSpeed < 0.5f && Obstacles == "Null" && !b_DisableRotation) {
+    // Round the car: away from its side, or toward the line's target when it is dead ahead; never
+    // into a car alongside.
+    const GameObject* target = Target.get();
+    const float toTarget = target ? AngleDir(F, target->transform().position() - centre, U) : 1.0f;
+    bool goRight = std::fabs(lateral) > 0.02f ? lateral < 0.0f : toTarget >= 0.0f;
+    if (goRight ? blockedRight : blockedLeft) goRight = !goRight;
+    if (goRight ? blockedRight : blockedLeft) return;
+    command.left = !goRight;
+    command.right = goRight;
+    command.turnRate = static_cast<float>(CarAIEulerRotation) + offsetRandomEulerAngle;
+  }
 }
 
 void CarAI::CheckObstacles() {

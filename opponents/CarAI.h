@@ -88,6 +88,31 @@ class CarAI : public CarDriver {
   bool b_Impact = false;
   bool isNonPlayingCars = false;
 
+  // The lane ahead: the driver watches the strip of road in front of its nose, as wide as two
+  // cars side by side, `carLookAhead` long (0: it does not look). A car there that it closes on
+  // faster than `carApproachRate` x (the gap - `carKeepGap`) per second makes it lift off, or
+  // brake when it closes much faster; within `carSteerDistance` it steers round that car, away
+  // from the side the car is on (never into a car alongside), unless a wall is what it is
+  // already steering from. Nearly at rest, it does not pull away while a car stands within
+  // `carLaunchGap` ahead: it leaves the grid at full throttle and would run into it.
+  float carLookAhead = 0.0f;
+  float carApproachRate = 2.0f;
+  float carKeepGap = 0.05f;
+  float carSteerDistance = 0.35f;
+  float carLaunchGap = 0.6f;  // closer than this behind a car, it does not leave from standstill
+  // Held up for `carPassAfter` s within `carPassGap` behind a car slower than its own cap by
+  // `carPassMargin` m/s, it moves its line `carPassShift` m over (within `carLineLimit` of the
+  // route) to pass.
+  float carPassGap = 0.6f;
+  float carPassMargin = 0.3f;
+  float carPassAfter = 1.5f;
+  float carPassShift = 0.35f;
+  float carLineLimit = 0.5f;
+  float carHalfWidth = 0.1f;
+  float carHalfLength = 0.2f;
+  // What the driver saw in its lane this tick: the gap to the nearest car (negative: none).
+  float carAheadGap = -1.0f;
+
   // The pause broadcast's toggle.
   void Pause() override { b_Pause = !b_Pause; }
 
@@ -110,6 +135,7 @@ class CarAI : public CarDriver {
   void CheckObstacles();
   void TurnLeftAndRight(DriveCommand& command);
   void Acceleration(DriveCommand& command);
+  void KeepClearOfCarAhead(DriveCommand& command);
   void CheckCarLocalVelocity();
 
   // 1 when _targetDir lies to the right of _forward about _up, -1 to the left, 0 straight ahead
@@ -139,6 +165,8 @@ class CarAI : public CarDriver {
   void OnCollisionEnter(const platform::Collision& collision) override;
 
  private:
+  // Seconds held up behind a slower car (below zero: the wait after a line change).
+  float heldUpFor_ = 0.0f;
   platform::Sequence WaitBeforeGoBackward();
   platform::Sequence Take_Decision_Because_Car_Touch_Other_Car_On_His_Right();
   platform::Sequence WaitAfterContact();

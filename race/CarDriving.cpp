@@ -264,8 +264,9 @@ void CarController::Zev_carV1() {
       } else if (!StopAcceleration) {
         ReachMaxRotationAcc = MoveTowards(ReachMaxRotationAcc, 1.0f, kThrustBuildUpRate * step);
         if (!raceIsFinished && !b_CountdownActivate) {
-          if (b_AutoAcceleration && b_MaxAccelerationAfterCountdown) {
-            // An opponent leaves the grid at full throttle.
+          if (b_AutoAcceleration && b_MaxAccelerationAfterCountdown && cmd.accelerate) {
+            // An opponent leaves the grid at full throttle: forward, the first time it drives
+            // forward (a car that backs away first must not be thrown ahead by it).
             b_MaxAccelerationAfterCountdown = false;
             Input_Acceleration = 1.0f;
             tmpmulti = 1.0f;

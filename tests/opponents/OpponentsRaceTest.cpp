@@ -15,6 +15,7 @@
 #include "platform/core/Scene.h"
 #include "platform/events/EventStream.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/Collision.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/route/RouteCircuit.h"
 #include "race/Autopilot.h"
@@ -251,5 +252,34 @@ TEST(FlawlessAI, GlidesAlongTheRouteByItsSpeedPerFrame) {
     EXPECT_NEAR(prop->counter, 30, 3) << frame;
     const Vector3 p = prop->transform().position();
     EXPECT_NEAR(std::sqrt(p.x * p.x + p.z * p.z), 6.0f, 0.3f) << frame;
+  }
+}
+
+TEST(OpponentsRace, ThePackLeavesAPlayerWhoWaitsAtTheStartAlone) {
+  // The player presses nothing at GO. The computer cars behind and beside its car brake, wait or
+  // go round: no car touches another at more than 1 m/s in the first 10 s of the race, and the
+  // player's car is moved less than half a metre.
+  struct Watch : Component {
+    float hardest = 0.0f;
+    void OnCollisionEnter(const Collision& hit) override {
+      if (hit.gameObject && hit.gameObject->GetComponent<CarController>())
+        hardest = std::max(hardest, math::Magnitude(hit.relativeVelocity));
+    }
+  };
+  for (std::uint64_t seed : {1u, 2u, 3u}) {
+    RaceWorld w(seed);
+    w.Load();
+    w.RunUntil(30.0, [&] { return w.car(1) && !w.car(1)->b_CountdownActivate; });
+    ASSERT_TRUE(w.car(1)) << seed;
+    std::vector<Watch*> watches;
+    for (int n = 1; n <= 4; ++n) watches.push_back(w.car(n)->gameObject().AddComponent<Watch>());
+    const Vector3 grid = w.car(1)->transform().position();
+    w.RunUntil(w.engine.time().timeSinceLevelLoad() + 10.0);
+    Vector3 moved = w.car(1)->transform().position() - grid;
+    moved.y = 0.0f;
+    EXPECT_LT(math::Magnitude(moved), 0.5f) << "seed " << seed;
+    for (int n = 1; n <= 4; ++n) EXPECT_LT(watches[static_cast<std::size_t>(n - 1)]->hardest, 1.0f) << "seed " << seed << " car " << n;
+    // The pack got away.
+    for (int n = 2; n <= 4; ++n) EXPECT_GT(math::Distance(w.car(n)->transform().position(), grid), 3.0f) << "seed " << seed << " car " << n;
   }
 }
