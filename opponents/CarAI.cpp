@@ -172,11 +172,11 @@ void CarAI::KeepClearOfCarAhead(DriveCommand& command) {
   CarController* cc = carController.get();
   if (!cc || !(carLookAhead > 0.0f) || b_contactWithOtherCar || !CarMoveForward) return;
   // The race's cars; a scene without a race manager (a test ground) is searched instead.
-  std::vector<const CarController*> cars;
-  if (const Game_Manager* gm = Game_Manager::instance.get(); gm && &gm->gameObject().scene() == &scene())
-    for (const auto& ref : gm->list_Cars) cars.push_back(ref.get());
-  else
-    for (const CarController* c : scene().FindObjectsOfType<CarController>()) cars.push_back(c);
+  std::vector<CarController*> found;
+  const Game_Manager* gm = Game_Manager::instance.get();
+  if (gm && &gm->gameObject().scene() != &scene()) gm = nullptr;
+  if (!gm) found = scene().FindObjectsOfType<CarController>();
+  const std::size_t count = gm ? gm->list_Cars.size() : found.size();
   const Transform& me = transform();
   const Vector3 F = me.forward();
   const Vector3 R = me.right();
@@ -187,7 +187,8 @@ void CarAI::KeepClearOfCarAhead(DriveCommand& command) {
   float gap = carLookAhead;
   float lateral = 0.0f;
   bool blockedLeft = false, blockedRight = false;  // a car alongside, in the way of a swerve
-  for (const CarController* other : cars) {
+  for (std::size_t k = 0; k < count; ++k) {
+    const CarController* other = gm ? gm->list_Cars[k].get() : found[k];
     if (!other || other == cc || other->isDeactivated() || !other->gameObject().activeInHierarchy()) continue;
     const Vector3 d = other->transform().position() - centre;
     if (std::fabs(glm::dot(d, U)) > 0.3f) continue;  // on a ramp above or below

@@ -12,16 +12,19 @@ namespace platform {
 void TrailRenderer::Clear() {
   points_.clear();
   hasLivePoint_ = false;
-  Rebuild();
+  stale_ = true;
 }
 
 void TrailRenderer::LateUpdate() {
   const float dt = Component::time().deltaTime();
   const float life = std::max(lifetime, 1e-4f);
   bool changed = false;
+  if (dt > 0.0f) clock_ += dt;
   if (dt > 0.0f && !points_.empty()) {
-    for (Point& p : points_) p.age += dt;
-    const auto firstAlive = std::find_if(points_.begin(), points_.end(), [life](const Point& p) { return p.age < life; });
+    // Points are in the order they were laid: the faded ones are at the front.
+    const double clock = clock_;
+    const auto firstAlive =
+        std::find_if(points_.begin(), points_.end(), [clock, life](const Point& p) { return clock - p.born < life; });
     points_.erase(points_.begin(), firstAlive);
     if (points_.empty()) hasLivePoint_ = false;
     changed = true;  // the points faded, some may be gone
@@ -29,30 +32,31 @@ void TrailRenderer::LateUpdate() {
   if (emitting) {
     const Vector3 here = transform().position();
     if (!hasLivePoint_) {
-      if (points_.empty() || points_.back().position != here) points_.push_back({here, 0.0f});
-      points_.push_back({here, 0.0f});  // the live point, riding on the object
+      if (points_.empty() || points_.back().position != here) points_.push_back({here, clock_});
+      points_.push_back({here, clock_});  // the live point, riding on the object
       hasLivePoint_ = true;
       changed = true;
     } else {
       // The kept point before the live one may have faded away: start again from here.
       if (points_.size() < 2) points_.insert(points_.begin(), points_.back());
       Point& live = points_.back();
-      live.age = 0.0f;
+      live.born = clock_;
       if (live.position != here) {
         live.position = here;
         changed = true;
       }
       const Point& kept = points_[points_.size() - 2];
-      if (glm::length(here - kept.position) >= minVertexDistance) points_.push_back({here, 0.0f});
+      if (glm::length(here - kept.position) >= minVertexDistance) points_.push_back({here, clock_});
     }
   } else {
     hasLivePoint_ = false;  // the last point stays where the object left it
   }
-  if (changed) Rebuild();
+  if (changed) stale_ = true;
   if (autodestruct && !emitting && points_.empty()) scene().Destroy(&gameObject());
 }
 
-void TrailRenderer::Rebuild() {
+void TrailRenderer::Rebuild() const {
+  stale_ = false;
   Mesh& m = *mesh_;
   m.vertices.clear();
   m.indices.clear();
@@ -77,7 +81,7 @@ void TrailRenderer::Rebuild() {
     else right = glm::normalize(right);
     lastRight = right;
     Vector4 c = color;
-    c.a *= std::clamp(1.0f - pts[i]->age / life, 0.0f, 1.0f);
+    c.a *= std::clamp(1.0f - static_cast<float>(clock_ - pts[i]->born) / life, 0.0f, 1.0f);
     const Vector3 p = pts[i]->position + n * lift;
     m.vertices.push_back({p - right * half, n, c});
     m.vertices.push_back({p + right * half, n, c});

@@ -8,10 +8,11 @@
 // The ribbon lies across `up` (flat on the floor for skid marks), `width` wide, raised `lift`
 // along `up` so it never fights the road for depth.
 //
-// The mesh is rebuilt in world space whenever the points change or fade, in LateUpdate (after
-// the frame's movement); SceneDrawer draws it as it is, blended, casting no shadow. With
-// `autodestruct`, the object is destroyed once it no longer emits and its last point is gone.
-// Headless runs keep the points and the mesh (the tests read them) and draw nothing.
+// The points move in LateUpdate (after the frame's movement). The mesh is built in world space
+// from them when it is asked for (mesh(), meshRevision()) after they changed or faded, so a trail
+// nobody draws - every trail of a headless run - costs its points alone; SceneDrawer draws it as
+// it is, blended, casting no shadow. With `autodestruct`, the object is destroyed once it no
+// longer emits and its last point is gone.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -34,12 +35,18 @@ class TrailRenderer : public Component {
 
   struct Point {
     Vector3 position{0.0f};
-    float age = 0.0f;
+    double born = 0.0;  // on the trail's own clock (game seconds it has run)
   };
   const std::vector<Point>& points() const { return points_; }
   // The ribbon in world space, and a count that changes whenever it is rebuilt.
-  const std::shared_ptr<Mesh>& mesh() const { return mesh_; }
-  std::uint32_t meshRevision() const { return revision_; }
+  const std::shared_ptr<Mesh>& mesh() const {
+    if (stale_) Rebuild();
+    return mesh_;
+  }
+  std::uint32_t meshRevision() const {
+    if (stale_) Rebuild();
+    return revision_;
+  }
   // Drops every point at once.
   void Clear();
 
@@ -47,13 +54,16 @@ class TrailRenderer : public Component {
   void LateUpdate() override;
 
  private:
-  void Rebuild();
+  // Builds the mesh from the points now (a cache of them: hence const).
+  void Rebuild() const;
 
   std::vector<Point> points_;
   bool hasLivePoint_ = false;  // the last point follows the object
+  double clock_ = 0.0;         // game seconds this trail has run: a point's age is clock_ - born
+  mutable bool stale_ = true;  // the points changed since the mesh was built
   std::shared_ptr<Mesh> mesh_ = std::make_shared<Mesh>();
-  std::uint32_t revision_ = 0;
-  std::vector<const Point*> distinct_;  // scratch for Rebuild: the points without repeats
+  mutable std::uint32_t revision_ = 0;
+  mutable std::vector<const Point*> distinct_;  // scratch for Rebuild: the points without repeats
 };
 
 }  // namespace platform
