@@ -24,6 +24,8 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/events/EventStream.h"
+#include "platform/files/Quote.h"
+#include "platform/files/TextFile.h"
 #include "platform/input/Input.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/storage/UserFolders.h"
@@ -118,11 +120,12 @@ Options Parse(int argc, char** argv) {
   Options o;
   if (const char* sync = std::getenv("TOYRACE_SYNC"); sync && std::string(sync) == "full") o.fullSync = true;
   std::vector<std::string> args(argv + 1, argv + argc);
-  if (!args.empty() && !args[0].empty() && args[0][0] != '-') BadUsage("unknown command '" + args[0] + "'");
+  if (!args.empty() && !args[0].empty() && args[0][0] != '-') BadUsage("unknown command " + platform::QuoteValue(args[0]));
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     auto value = [&](const char* what) -> std::string {
       if (i + 1 >= args.size()) BadUsage(a + " needs " + what);
+      if (args[i + 1].empty()) BadUsage(a + " needs " + what + ", not an empty value");
       return args[++i];
     };
     if (a == "--help" || a == "-h") {
@@ -139,7 +142,7 @@ Options Parse(int argc, char** argv) {
     } else if (a == "--size") {
       const std::string v = value("a size like 1280x720");
       auto size = ParseSize(v);
-      if (!size) BadUsage("--size needs a window size like 1280x720 (each side 320 to 16384), not '" + v + "'");
+      if (!size) BadUsage("--size needs a window size like 1280x720 (each side 320 to 16384), not " + platform::QuoteValue(v));
       o.window.width = size->first;
       o.window.height = size->second;
     } else if (a == "--no-sound") {
@@ -150,19 +153,19 @@ Options Parse(int argc, char** argv) {
     } else if (a == "--frames") {
       const std::string v = value("a number of frames");
       const auto n = toyrace::ParseWhole(v, 1, 10000000);
-      if (!n) BadUsage("--frames needs a whole number of frames from 1, not '" + v + "'");
+      if (!n) BadUsage("--frames needs a whole number of frames from 1, not " + platform::QuoteValue(v));
       o.window.frames = static_cast<int>(*n);
     } else if (a == "--scene") {
       o.scene = value("a scene name");
     } else if (a == "--seed") {
       const std::string v = value("a number");
       const auto n = toyrace::ParseSeed(v);
-      if (!n) BadUsage("--seed needs a whole number, not '" + v + "'");
+      if (!n) BadUsage("--seed needs a whole number, not " + platform::QuoteValue(v));
       o.seed = *n;
     } else if (a == "--seconds") {
       const std::string v = value("a number of seconds");
       auto n = toyrace::ParseNumber(v);
-      if (!n || !(*n > 0.0) || *n > 1e6) BadUsage("--seconds needs a positive number of seconds, not '" + v + "'");
+      if (!n || !(*n > 0.0) || *n > 1e6) BadUsage("--seconds needs a positive number of seconds, not " + platform::QuoteValue(v));
       o.seconds = *n;
       o.scripted = o.secondsGiven = true;
     } else if (a == "--input") {
@@ -174,7 +177,7 @@ Options Parse(int argc, char** argv) {
     } else if (a == "--autopilot-after") {
       const std::string v = value("a number of seconds");
       auto n = toyrace::ParseNumber(v);
-      if (!n || !(*n >= 0.0) || *n > 1e6) BadUsage("--autopilot-after needs a number of seconds from 0, not '" + v + "'");
+      if (!n || !(*n >= 0.0) || *n > 1e6) BadUsage("--autopilot-after needs a number of seconds from 0, not " + platform::QuoteValue(v));
       o.autopilotAfter = *n;
       o.autopilot = o.scripted = true;
     } else if (a == "--record-input") {
@@ -193,15 +196,19 @@ Options Parse(int argc, char** argv) {
       else if (v == "full")
         o.fullSync = true;
       else
-        BadUsage("--sync takes 'normal' or 'full', not '" + v + "'");
+        BadUsage("--sync takes 'normal' or 'full', not " + platform::QuoteValue(v));
     } else {
-      BadUsage("unknown option '" + a + "'");
+      BadUsage("unknown option " + platform::QuoteValue(a));
     }
   }
   const bool windowOnly = !o.window.screenshotPath.empty() || o.window.frames > 0 || !o.window.sound ||
                           o.window.width != app::WindowedRun{}.width || o.window.height != app::WindowedRun{}.height;
   if (o.mode == Mode::Headless && windowOnly)
     BadUsage("--size, --no-sound, --screenshot and --frames need the window; they cannot be used with --headless");
+  if (!o.recordFile.empty() && !o.autopilot)
+    BadUsage("--record-input records the autopilot's key presses: it needs --autopilot (or --autopilot-after)");
+  if (!o.recordFile.empty() && !o.inputFile.empty() && platform::SameFile(o.inputFile, o.recordFile))
+    BadUsage("--record-input cannot write " + platform::QuoteValue(o.recordFile) + ", the file --input reads");
   if (o.mode == Mode::Default) o.mode = o.scripted && !windowOnly ? Mode::Headless : Mode::Windowed;
   o.headless = o.mode == Mode::Headless;
   if (!o.headless && o.secondsGiven) o.window.seconds = o.seconds;
@@ -221,7 +228,7 @@ int Run(const Options& o) {
   if (!engine.HasScene(o.scene)) {
     std::string list;
     for (const auto& n : engine.SceneNames()) list += "\n  " + n;
-    std::fprintf(stderr, "toyrace: there is no scene '%s'. The scenes are:%s\n", o.scene.c_str(), list.c_str());
+    std::fprintf(stderr, "toyrace: there is no scene %s. The scenes are:%s\n", platform::QuoteValue(o.scene).c_str(), list.c_str());
     return 2;
   }
   if (!o.inputFile.empty()) {
@@ -243,7 +250,7 @@ int Run(const Options& o) {
 
   if (!o.headless && !o.window.screenshotPath.empty()) {
     if (const std::string why = app::ScreenshotPathProblem(o.window.screenshotPath); !why.empty()) {
-      std::fprintf(stderr, "toyrace: cannot save the screenshot to '%s': %s\n", o.window.screenshotPath.c_str(), why.c_str());
+      std::fprintf(stderr, "toyrace: cannot save the screenshot to %s: %s\n", platform::QuoteValue(o.window.screenshotPath).c_str(), why.c_str());
       return 1;
     }
   }
@@ -252,7 +259,7 @@ int Run(const Options& o) {
   if (!o.recordFile.empty()) {
     record = std::fopen(o.recordFile.c_str(), "w");
     if (!record) {
-      std::fprintf(stderr, "toyrace: cannot write '%s': %s\n", o.recordFile.c_str(), std::strerror(errno));
+      std::fprintf(stderr, "toyrace: cannot write %s: %s\n", platform::QuoteValue(o.recordFile).c_str(), std::strerror(errno));
       return 2;
     }
     std::fprintf(record, "# Key presses of the autopilot on %s, seed %llu.\n", o.scene.c_str(),
@@ -274,7 +281,7 @@ int Run(const Options& o) {
   // The run is over: key releases while the scene closes are not part of the recording.
   if (game::Autopilot* p = pilot.get()) p->onRecord = nullptr;
   if (record && std::fclose(record) != 0) {
-    std::fprintf(stderr, "toyrace: cannot write '%s': %s\n", o.recordFile.c_str(), std::strerror(errno));
+    std::fprintf(stderr, "toyrace: cannot write %s: %s\n", platform::QuoteValue(o.recordFile).c_str(), std::strerror(errno));
     return 1;
   }
   return status;

@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <fstream>
-#include <sstream>
-
+#include "platform/files/Quote.h"
+#include "platform/files/TextFile.h"
 #include "platform/input/Input.h"
 
 namespace platform {
@@ -34,7 +33,7 @@ bool ParseNumber(std::string_view word, T& out) {
   return ec == std::errc() && ptr == last && std::isfinite(out);
 }
 
-std::string Quote(std::string_view s) { return "\"" + std::string(s) + "\""; }
+std::string Quote(std::string_view s) { return QuoteValue(s, '"'); }
 
 }  // namespace
 
@@ -54,6 +53,11 @@ std::optional<ScriptedInput> ScriptedInput::Parse(std::string_view text, std::st
     std::string_view line = text.substr(pos, end - pos);
     pos = end + 1;
     ++lineNo;
+    if (line.size() > ScriptedInput::kMaxLineBytes) {
+      error = "line " + std::to_string(lineNo) + ": longer than " + std::to_string(ScriptedInput::kMaxLineBytes) +
+              " characters";
+      return std::nullopt;
+    }
     if (const std::size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     const std::vector<std::string_view> w = Words(line);
@@ -110,6 +114,7 @@ std::optional<ScriptedInput> ScriptedInput::Parse(std::string_view text, std::st
       return fail("unknown action " + Quote(action) + " (expected down, up, tap, axis or pointer)");
     }
     if (w.size() > used) return fail("unexpected " + Quote(w[used]) + " at the end of the line");
+    if (events.size() == ScriptedInput::kMaxEvents) return fail("more than " + std::to_string(ScriptedInput::kMaxEvents) + " events");
     events.push_back(std::move(e));
     if (end == text.size()) break;
   }
@@ -122,19 +127,10 @@ std::optional<ScriptedInput> ScriptedInput::Parse(std::string_view text, std::st
 }
 
 std::optional<ScriptedInput> ScriptedInput::LoadFile(const std::string& path, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = path + ": cannot open the file";
-    return std::nullopt;
-  }
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) {
-    error = path + ": cannot read the file";
-    return std::nullopt;
-  }
-  std::optional<ScriptedInput> script = Parse(text.str(), error);
-  if (!script) error = path + ": " + error;
+  const std::optional<std::string> text = ReadTextFile(path, kMaxFileBytes, error);
+  if (!text) return std::nullopt;
+  std::optional<ScriptedInput> script = Parse(*text, error);
+  if (!script) error = QuoteValue(path) + ": " + error;
   return script;
 }
 

@@ -25,8 +25,13 @@
 //   3.25 axis Joystick1Axis1 -0.5
 //   4    up   UpArrow
 //
-// Parse errors name the line and the problem, e.g. `line 3: unknown key "Upp"`.
+// Parse errors name the line and the problem, e.g. `line 3: unknown key "Upp"`, quoting at most 80
+// characters of the bad word. A file is outside input, so its size is bounded at every step: a
+// file is read only when it is a regular file of at most kMaxFileBytes (a folder, a FIFO or a
+// device is refused without waiting on it), a line may hold kMaxLineBytes and a timeline
+// kMaxEvents events.
 // Input::SetScript plays a timeline (see Input.h for when events take effect).
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -50,11 +55,18 @@ struct ScriptEvent {
 
 class ScriptedInput {
  public:
+  // 16 MB: hours of recorded driving (a three-lap race records about 2 kB).
+  static constexpr std::size_t kMaxFileBytes = std::size_t{16} << 20;
+  // Far longer than any event line; a line of megabytes is refused before it is split.
+  static constexpr std::size_t kMaxLineBytes = 1024;
+  // Keeps a timeline's memory within tens of megabytes whatever the file holds.
+  static constexpr std::size_t kMaxEvents = 500000;
+
   ScriptedInput() = default;
 
   // nullopt with `error` set ("line 3: unknown key \"Upp\"") when the text is not valid.
   static std::optional<ScriptedInput> Parse(std::string_view text, std::string& error);
-  // As Parse, for a file; errors start with the path ("tap.txt: line 3: ...").
+  // As Parse, for a file; errors start with the quoted path ("'tap.txt': line 3: ...").
   static std::optional<ScriptedInput> LoadFile(const std::string& path, std::string& error);
 
   // Adds one event in time order (after events of the same time).

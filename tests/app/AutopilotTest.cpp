@@ -4,6 +4,8 @@
 
 #include "tests/app/GameRun.h"
 
+#include "platform/files/Quote.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -103,7 +105,7 @@ TEST(Autopilot, RecordingToAnUnwritablePathIsRefused) {
     SCOPED_TRACE(path);
     GameResult r = RunGame("--headless --autopilot --record-input " + path + " --seconds 5 --profile " + dir + "/profile", dir);
     EXPECT_EQ(r.status, 2);
-    EXPECT_NE(r.err.find("cannot write '" + path + "'"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("cannot write " + platform::QuoteValue(path) + ":"), std::string::npos) << r.err;
     EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "one line: " << r.err;
   }
 }

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include "platform/core/Component.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
@@ -103,12 +105,34 @@ TEST(ScriptedInputParse, LoadFile) {
   ASSERT_TRUE(script) << error;
   EXPECT_EQ(script->events().size(), 2u);
   EXPECT_FALSE(ScriptedInput::LoadFile(bad, error));
-  EXPECT_EQ(error, bad + ": line 2: unknown key \"Spacebar\"");
+  EXPECT_EQ(error, "'" + bad + "': line 2: unknown key \"Spacebar\"");
   const std::string missing = dir + "/toyrace_no_such_script.txt";
   EXPECT_FALSE(ScriptedInput::LoadFile(missing, error));
-  EXPECT_EQ(error, missing + ": cannot open the file");
+  EXPECT_EQ(error.rfind("'" + missing + "': cannot open the file", 0), 0u) << error;
   std::remove(good.c_str());
   std::remove(bad.c_str());
+}
+
+TEST(ScriptedInputParse, LoadFileReadsOnlyARegularFileAndNeverWaits) {
+  const std::string fifo = ::testing::TempDir() + "/toyrace_script_fifo";
+  std::remove(fifo.c_str());
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string& path : {fifo, std::string("/dev/zero"), ::testing::TempDir()}) {
+    std::string error;
+    EXPECT_FALSE(ScriptedInput::LoadFile(path, error)) << path;
+    EXPECT_NE(error.find("only a regular file can be read"), std::string::npos) << error;
+  }
+  std::remove(fifo.c_str());
+}
+
+TEST(ScriptedInputParse, ALongLineIsRefusedByItsLengthAndALongWordQuotedShort) {
+  std::string error;
+  const std::string megabyte(1 << 20, 'x');
+  EXPECT_FALSE(ScriptedInput::Parse("0 down A\n1 down " + megabyte + "\n", error));
+  EXPECT_EQ(error, "line 2: longer than 1024 characters");
+  // Just inside the line cap: the word is quoted with 80 of its characters.
+  EXPECT_FALSE(ScriptedInput::Parse("1 down " + std::string(1000, 'K'), error));
+  EXPECT_EQ(error, "line 1: unknown key \"" + std::string(80, 'K') + "...\"");
 }
 
 namespace {
