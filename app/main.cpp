@@ -221,8 +221,13 @@ int Run(const Options& o) {
   config.headless = o.headless;
   platform::Engine engine(config);
 
-  game::OpenProfile(engine, o.profile.empty() ? platform::UserFolders::DataFolder() : o.profile,
-                    o.fullSync ? platform::Synchronous::Full : platform::Synchronous::Normal);
+  const std::string profile = o.profile.empty() ? platform::UserFolders::DataFolder() : o.profile;
+  if (game::OpenProfile(engine, profile, o.fullSync ? platform::Synchronous::Full : platform::Synchronous::Normal) ==
+      game::ProfileOpen::InUse) {
+    std::fprintf(stderr, "toyrace: the profile %s is in use by another copy of the game\n",
+                 platform::QuoteValue(profile).c_str());
+    return 2;
+  }
 
   content::RegisterScenes(engine);
   if (!engine.HasScene(o.scene)) {

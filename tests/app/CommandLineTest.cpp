@@ -2,6 +2,10 @@
 
 #include "tests/app/GameRun.h"
 
+#include "platform/files/FolderLock.h"
+#include "platform/files/Quote.h"
+#include "saves/Profile.h"
+
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -173,6 +177,25 @@ TEST(CommandLine, RecordingOverTheInputFileIsRefused) {
   GameResult r = RunGame("--input " + dir + "/new.txt --autopilot --record-input " + dir + "/sub/../new.txt --seconds 5");
   EXPECT_EQ(r.status, 2);
   EXPECT_NE(r.err.find("the file --input reads"), std::string::npos) << r.err;
+}
+
+TEST(CommandLine, AProfileInUseByAnotherGameIsRefused) {
+  const std::string profile = TempDir("busy") + "/profile";
+  platform::FolderLock::Failure failure{};
+  std::string error;
+  {
+    // This process stands for the first game: it holds the profile's lock as a game does.
+    auto held = platform::FolderLock::Acquire(profile, game::kProfileLockFile, failure, error);
+    ASSERT_TRUE(held) << error;
+    GameResult r = RunGame("--headless --seconds 5 --json --profile " + profile);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "toyrace: the profile " + platform::QuoteValue(profile) + " is in use by another copy of the game\n");
+    EXPECT_TRUE(r.out.empty());
+    EXPECT_FALSE(std::filesystem::exists(profile + "/prefs.db"));
+  }
+  GameResult r = RunGame("--headless --seconds 5 --json --profile " + profile);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_FALSE(r.out.empty());
 }
 
 TEST(CommandLine, HelpAndVersion) {

@@ -92,6 +92,26 @@ TEST(Stores, ProfileKeepsEveryTypeAcrossRuns) {
   EXPECT_TRUE(engine.log().lines().empty());
 }
 
+TEST(Profile, ASecondGameOnTheProfileIsRefusedUntilTheFirstEnds) {
+  testing_storage::TempDir dir;
+  const std::string profile = dir.File("toyrace");
+  {
+    Engine first;
+    ASSERT_EQ(OpenProfile(first, profile, Synchronous::Normal), ProfileOpen::Opened);
+    SaveStore::Of(first).Save(keys::GoldCoins, 100);
+    {
+      Engine second;
+      EXPECT_EQ(OpenProfile(second, profile, Synchronous::Normal), ProfileOpen::InUse);
+      // Nothing of the profile was opened: the second game cannot write back a stale balance.
+      EXPECT_FALSE(SaveStore::Of(second).kv().onDisk());
+    }
+    SaveStore::Of(first).Save(keys::GoldCoins, SaveStore::Of(first).Load(keys::GoldCoins, 0) + 50);
+  }
+  Engine next;
+  ASSERT_EQ(OpenProfile(next, profile, Synchronous::Normal), ProfileOpen::Opened);
+  EXPECT_EQ(SaveStore::Of(next).Load(keys::GoldCoins, 0), 150);
+}
+
 TEST(Stores, FreshInstallReadsTheCatalogueDefaults) {
   Engine engine;
   PrefsStore& prefs = PrefsStore::Of(engine);
