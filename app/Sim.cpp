@@ -160,8 +160,13 @@ struct GridFacts {
 GridFacts ProbeScene(const SimOptions& o) {
   platform::Engine engine;
   engine.log().SetQuiet(true);
-  content::RegisterScenes(engine);
+  std::vector<content::RejectedTrack> rejected;
+  content::RegisterScenes(engine, content::DataDir(), &rejected);
   if (!engine.HasScene(o.scene)) {
+    if (const std::string why = content::WhyRejected(rejected, o.scene); !why.empty()) {
+      std::fprintf(stderr, "toyrace sim: the track %s cannot be raced: %s\n", platform::QuoteValue(o.scene).c_str(), why.c_str());
+      std::exit(2);
+    }
     std::string list;
     for (const auto& n : engine.SceneNames()) list += "\n  " + n;
     std::fprintf(stderr, "toyrace sim: there is no scene %s. The scenes are:%s\n", platform::QuoteValue(o.scene).c_str(), list.c_str());

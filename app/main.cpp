@@ -229,8 +229,15 @@ int Run(const Options& o) {
     return 2;
   }
 
-  content::RegisterScenes(engine);
+  std::vector<content::RejectedTrack> rejected;
+  content::RegisterScenes(engine, content::DataDir(), &rejected);
+  for (const content::RejectedTrack& r : rejected)
+    if (r.scene != o.scene) engine.log().Error(r.reason);
   if (!engine.HasScene(o.scene)) {
+    if (const std::string why = content::WhyRejected(rejected, o.scene); !why.empty()) {
+      std::fprintf(stderr, "toyrace: the track %s cannot be raced: %s\n", platform::QuoteValue(o.scene).c_str(), why.c_str());
+      return 2;
+    }
     std::string list;
     for (const auto& n : engine.SceneNames()) list += "\n  " + n;
     std::fprintf(stderr, "toyrace: there is no scene %s. The scenes are:%s\n", platform::QuoteValue(o.scene).c_str(), list.c_str());

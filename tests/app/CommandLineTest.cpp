@@ -198,6 +198,22 @@ TEST(CommandLine, AProfileInUseByAnotherGameIsRefused) {
   EXPECT_FALSE(r.out.empty());
 }
 
+TEST(CommandLine, ATrackThatCannotBeRacedIsRefusedWithTheReasonInTheGameAndInSim) {
+  const std::string dir = TempDir("track");
+  std::filesystem::create_directories(dir + "/data/tracks");
+  std::ofstream(dir + "/data/tracks/NoLaps.json") << R"({"scene": "NoLaps", "laps": 0, "corners": [
+      {"x": -5, "z": -3, "radius": 1}, {"x": 5, "z": -3, "radius": 1}, {"x": 5, "z": 3, "radius": 1}, {"x": -5, "z": 3, "radius": 1}]})";
+  const std::string env = "env TOYRACE_DATA=" + dir + "/data";
+  for (const std::string& args : {"--scene NoLaps --seconds 5 --profile " + dir + "/profile", std::string("sim --scene NoLaps")}) {
+    GameResult r = testing_app::RunGameUnder(env, args, dir);
+    EXPECT_EQ(r.status, 2) << args;
+    EXPECT_NE(r.err.find("the track 'NoLaps' cannot be raced: "), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(R"("laps" must be a whole number from 1 to 99, not '0')"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "one line: " << r.err;
+    EXPECT_TRUE(r.out.empty()) << args;
+  }
+}
+
 TEST(CommandLine, HelpAndVersion) {
   GameResult help = RunGame("--help");
   EXPECT_EQ(help.status, 0);
