@@ -6,12 +6,27 @@
 #include "platform/clock/LocalClock.h"
 #include "platform/core/Engine.h"
 #include "platform/files/FolderLock.h"
+#include "saves/Keys.h"
 #include "saves/PrefsStore.h"
 #include "saves/SaveStore.h"
 
 using namespace platform;
 
 namespace game {
+
+namespace {
+
+// This game has no online races: a race started with the online mode saved leaves the grid
+// empty, as the race manager keeps online races for a lobby this game does not have. The saved
+// mode is put back to a single race, as every race's own start writes it.
+void IgnoreOnlineMode(PrefsStore& prefs, Log& log) {
+  if (prefs.GetString(keys::Which_GameMode) != keys::GameModeOnline) return;
+  log.Warn("Saved game mode \"" + std::string(keys::GameModeOnline) + "\" is not played in this game; using \"" +
+           std::string(keys::GameModeArcade) + "\"");
+  prefs.SetString(keys::Which_GameMode, keys::GameModeArcade);
+}
+
+}  // namespace
 
 ProfileOpen OpenProfile(Engine& engine, const std::string& dir, Synchronous mode) {
   FolderLock::Failure failure{};
@@ -32,6 +47,7 @@ ProfileOpen OpenProfile(Engine& engine, const std::string& dir, Synchronous mode
   SaveStore::Register(engine, std::make_shared<SaveStore>(
                                   KvStore::Open((folder / "save.db").string(), options, engine.log()),
                                   SaveStore::ClockOf(engine)));
+  IgnoreOnlineMode(PrefsStore::Of(engine), engine.log());
   return ProfileOpen::Opened;
 }
 
