@@ -32,6 +32,7 @@
 #include "race/Autopilot.h"
 #include "race/Game_Manager.h"
 #include "saves/PrefsStore.h"
+#include "saves/RaceValues.h"
 
 namespace {
 
@@ -57,12 +58,14 @@ Options:
                       frames
   --headless          run without a window and without sound, printing the race's events
   --scene NAME        the scene to load (default: RaceTrack1_1)
-  --seed N            seed of the race's random draws (default: 1); same seed, same race
+  --seed N            seed of the race's random draws (default: 1, or the seed of the
+                      recording --input plays); same seed, same race
   --seconds S         stop after S seconds of game time (headless default: 30)
   --input FILE        play a scripted input file (see the README for its format)
   --autopilot         a built-in driver presses the player's keys to follow the route
   --autopilot-after S the autopilot, from S seconds after the load (the pack goes ahead)
-  --record-input FILE with --autopilot: write its key presses as a scripted input file
+  --record-input FILE with --autopilot: write its key presses as a scripted input file, with
+                      the seed and the saved values the race read, so that --input replays it
   --json              print race events as one JSON object per line
   --profile DIR       keep the saved progress in DIR (default: $XDG_DATA_HOME/toyrace)
   --sync MODE         store durability: "normal" (default; survives a crash of the game) or
@@ -85,6 +88,7 @@ struct Options {
   bool secondsGiven = false;
   std::string scene = "RaceTrack1_1";
   std::uint64_t seed = 1;
+  bool seedGiven = false;  // else a recording's own seed, when it has one
   double seconds = 30.0;
   std::string inputFile;
   bool autopilot = false;
@@ -162,6 +166,7 @@ Options Parse(int argc, char** argv) {
       const auto n = toyrace::ParseSeed(v);
       if (!n) BadUsage("--seed needs a whole number, not " + platform::QuoteValue(v));
       o.seed = *n;
+      o.seedGiven = true;
     } else if (a == "--seconds") {
       const std::string v = value("a number of seconds");
       auto n = toyrace::ParseNumber(v);
@@ -216,8 +221,19 @@ Options Parse(int argc, char** argv) {
 }
 
 int Run(const Options& o) {
+  // A recording replays with the seed it was made with, unless --seed says otherwise.
+  std::optional<platform::ScriptedInput> script;
+  if (!o.inputFile.empty()) {
+    std::string error;
+    script = platform::ScriptedInput::LoadFile(o.inputFile, error);
+    if (!script) {
+      std::fprintf(stderr, "toyrace: %s\n", error.c_str());
+      return 2;
+    }
+  }
+  const std::uint64_t seed = !o.seedGiven && script && script->seed() ? *script->seed() : o.seed;
   platform::EngineConfig config;
-  config.seed = o.seed;
+  config.seed = seed;
   config.headless = o.headless;
   platform::Engine engine(config);
 
@@ -228,6 +244,7 @@ int Run(const Options& o) {
                  platform::QuoteValue(profile).c_str());
     return 2;
   }
+  if (script) game::PinRaceValues(game::PrefsStore::Of(engine), script->savedValues(), engine.log());
 
   std::vector<content::RejectedTrack> rejected;
   content::RegisterScenes(engine, content::DataDir(), &rejected);
@@ -243,15 +260,7 @@ int Run(const Options& o) {
     std::fprintf(stderr, "toyrace: there is no scene %s. The scenes are:%s\n", platform::QuoteValue(o.scene).c_str(), list.c_str());
     return 2;
   }
-  if (!o.inputFile.empty()) {
-    std::string error;
-    auto script = platform::ScriptedInput::LoadFile(o.inputFile, error);
-    if (!script) {
-      std::fprintf(stderr, "toyrace: %s\n", error.c_str());
-      return 2;
-    }
-    engine.input().SetScript(std::move(*script));
-  }
+  if (script) engine.input().SetScript(std::move(*script));
 
   // Headless runs print the race's events; in the window only when asked (--json).
   if (o.headless || o.json) engine.events().AddListener([&](const platform::Event& e) {
@@ -266,6 +275,8 @@ int Run(const Options& o) {
       return 1;
     }
   }
+  // What the race is about to read of the saved progress, before the load writes any of it.
+  const std::vector<platform::ScriptValue> raceValues = game::ReadRaceValues(game::PrefsStore::Of(engine));
   if (!engine.LoadScene(o.scene)) return 1;
   std::FILE* record = nullptr;
   if (!o.recordFile.empty()) {
@@ -274,8 +285,8 @@ int Run(const Options& o) {
       std::fprintf(stderr, "toyrace: cannot write %s: %s\n", platform::QuoteValue(o.recordFile).c_str(), std::strerror(errno));
       return 2;
     }
-    std::fprintf(record, "# Key presses of the autopilot on %s, seed %llu.\n", o.scene.c_str(),
-                 static_cast<unsigned long long>(o.seed));
+    std::fprintf(record, "# Key presses of the autopilot on %s, with the seed and the saved values the race read.\n%s",
+                 o.scene.c_str(), platform::ScriptedInput::HeaderLines(seed, raceValues).c_str());
   }
   platform::Ref<game::Autopilot> pilot;
   if (o.autopilot) {

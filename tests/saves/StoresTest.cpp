@@ -12,6 +12,7 @@
 #include "saves/PowerKeys.h"
 #include "saves/PrefsStore.h"
 #include "saves/SaveStore.h"
+#include "saves/RaceValues.h"
 #include "saves/Saturating.h"
 #include "saves/SavedIndex.h"
 #include "tests/platform/storage/TempDir.h"
@@ -176,6 +177,42 @@ TEST(Profile, ASavedOnlineModeIsIgnoredWithOneLogLine) {
     EXPECT_EQ(engine.log().lines().size(), online ? 1u : 0u);
     EXPECT_EQ(engine.log().Contains("Saved game mode \"OnlineMultiPlayer\" is not played in this game"), online);
   }
+}
+
+TEST(RaceValues, AreReadAsTheRaceReadsThemAndPinnedOnlyForTheRaceKeys) {
+  using K = platform::ScriptValue::Kind;
+  Engine engine;
+  engine.log().SetQuiet(true);
+  PrefsStore& prefs = PrefsStore::Of(engine);
+  prefs.SetInt("PoliceCount", 3);
+  prefs.SetString("PP_1_Desktop_Acceleration", "W");
+  prefs.SetString("SelectedCar", "seven");  // unreadable as an int: the race reads its default
+  auto find = [](const std::vector<platform::ScriptValue>& values, const std::string& key) {
+    for (const auto& v : values)
+      if (v.key == key) return v;
+    return platform::ScriptValue{"missing", K::Absent, -1, ""};
+  };
+  const std::vector<platform::ScriptValue> read = ReadRaceValues(prefs);
+  EXPECT_EQ(read.size(), RaceValueKeys().size());
+  EXPECT_EQ(find(read, "PoliceCount"), (platform::ScriptValue{"PoliceCount", K::Number, 3, ""}));
+  EXPECT_EQ(find(read, "CallPoliceCount"), (platform::ScriptValue{"CallPoliceCount", K::Number, 5, ""}));
+  EXPECT_EQ(find(read, "Call PoliceTime"), (platform::ScriptValue{"Call PoliceTime", K::Number, 10, ""}));
+  EXPECT_EQ(find(read, "SelectedCar"), (platform::ScriptValue{"SelectedCar", K::Number, 0, ""}));
+  EXPECT_EQ(find(read, "PP_1_Desktop_Acceleration"), (platform::ScriptValue{"PP_1_Desktop_Acceleration", K::Text, 0, "W"}));
+  EXPECT_EQ(find(read, "PP_2_Pad_Pause"), (platform::ScriptValue{"PP_2_Pad_Pause", K::Absent, 0, ""}));
+
+  PinRaceValues(prefs,
+                {{"PoliceCount", K::Number, 0, ""},
+                 {"PP_1_Desktop_Acceleration", K::Absent, 0, ""},
+                 {"GoldCoins", K::Number, 999999, ""},
+                 {"PoliceCalled", K::Text, 0, "yes"}},
+                engine.log());
+  EXPECT_EQ(prefs.GetInt("PoliceCount", -1), 0);
+  EXPECT_FALSE(prefs.HasKey("PP_1_Desktop_Acceleration"));
+  EXPECT_FALSE(prefs.kv().IsPinned("GoldCoins"));
+  EXPECT_FALSE(prefs.kv().IsPinned("PoliceCalled"));
+  EXPECT_TRUE(engine.log().Contains("Recorded value of \"GoldCoins\" left out: a race does not read it"));
+  EXPECT_TRUE(engine.log().Contains("Recorded value of \"PoliceCalled\" left out: it should be a whole number"));
 }
 
 TEST(Stores, FreshInstallReadsTheCatalogueDefaults) {
