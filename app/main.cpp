@@ -280,9 +280,10 @@ int Run(const Options& o) {
   if (!engine.LoadScene(o.scene)) return 1;
   std::FILE* record = nullptr;
   if (!o.recordFile.empty()) {
-    record = std::fopen(o.recordFile.c_str(), "w");
+    std::string error;
+    record = platform::CreateTextFile(o.recordFile, error);
     if (!record) {
-      std::fprintf(stderr, "toyrace: cannot write %s: %s\n", platform::QuoteValue(o.recordFile).c_str(), std::strerror(errno));
+      std::fprintf(stderr, "toyrace: cannot write %s\n", error.c_str());
       return 2;
     }
     std::fprintf(record, "# Key presses of the autopilot on %s, with the seed and the saved values the race read.\n%s",

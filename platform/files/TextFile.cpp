@@ -79,6 +79,28 @@ std::optional<std::string> ReadTextFile(const std::string& path, std::size_t max
   return text;
 }
 
+std::FILE* CreateTextFile(const std::string& path, std::string& error) {
+  const std::string name = QuoteValue(path);
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0644);
+  if (fd < 0) {
+    error = name + ": " + std::strerror(errno);
+    return nullptr;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    error = name + ": is " + std::string(S_ISREG(st.st_mode) ? "unreadable" : KindOf(st.st_mode)) +
+            "; only a regular file can be written";
+    ::close(fd);
+    return nullptr;
+  }
+  std::FILE* f = ::ftruncate(fd, 0) == 0 ? ::fdopen(fd, "w") : nullptr;
+  if (!f) {
+    error = name + ": " + std::strerror(errno);
+    ::close(fd);
+  }
+  return f;
+}
+
 bool SameFile(const std::string& a, const std::string& b) {
   struct stat sa {}, sb {};
   if (::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0) return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;

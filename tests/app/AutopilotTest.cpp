@@ -13,6 +13,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -147,7 +148,8 @@ TEST(Autopilot, ARecordingReplaysTheSameRaceOnAProfileThatHasMovedOn) {
 
 TEST(Autopilot, RecordingToAnUnwritablePathIsRefused) {
   const std::string dir = Folder("unwritable");
-  for (const std::string& path : {dir + "/no/such/folder/keys.txt", dir}) {
+  ASSERT_EQ(::mkfifo((dir + "/fifo").c_str(), 0600), 0);  // no reader: opening it must not wait for one
+  for (const std::string& path : {dir + "/no/such/folder/keys.txt", dir, dir + "/fifo", std::string("/dev/null")}) {
     SCOPED_TRACE(path);
     GameResult r = RunGame("--headless --autopilot --record-input " + path + " --seconds 5 --profile " + dir + "/profile", dir);
     EXPECT_EQ(r.status, 2);
