@@ -31,6 +31,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/events/EventStream.h"
+#include "platform/files/Quote.h"
 #include "race/Autopilot.h"
 #include "race/CarController.h"
 #include "race/Game_Manager.h"
@@ -105,6 +106,7 @@ SimOptions ParseSim(int argc, char** argv) {
     const std::string& a = args[i];
     auto value = [&](const char* what) -> std::string {
       if (i + 1 >= args.size()) BadUsage(a + " needs " + what);
+      if (args[i + 1].empty()) BadUsage(a + " needs " + what + ", not an empty value");
       return args[++i];
     };
     if (a == "--help" || a == "-h") {
@@ -112,27 +114,26 @@ SimOptions ParseSim(int argc, char** argv) {
       std::exit(0);
     } else if (a == "--scene") {
       o.scene = value("a scene name");
-      if (o.scene.empty()) BadUsage("--scene needs a scene name");
     } else if (a == "--races") {
       const std::string v = value("a number of races");
       auto n = ParseWhole(v, 1, 1000000);
-      if (!n) BadUsage("--races needs a whole number from 1 to 1000000, not '" + v + "'");
+      if (!n) BadUsage("--races needs a whole number from 1 to 1000000, not " + platform::QuoteValue(v));
       o.races = static_cast<int>(*n);
     } else if (a == "--seed") {
       const std::string v = value("a number");
       const auto n = ParseSeed(v);
-      if (!n) BadUsage("--seed needs a whole number, not '" + v + "'");
+      if (!n) BadUsage("--seed needs a whole number, not " + platform::QuoteValue(v));
       o.seed = *n;
     } else if (a == "--cars") {
       const std::string v = value("a number of cars");
       auto n = ParseWhole(v, 1, 100000);
-      if (!n) BadUsage("--cars needs a whole number of at least 1, not '" + v + "'");
+      if (!n) BadUsage("--cars needs a whole number of at least 1, not " + platform::QuoteValue(v));
       o.cars = static_cast<int>(*n);
     } else if (a == "--time-limit") {
       const std::string v = value("a number of seconds");
       const auto t = ParseNumber(v);
       if (!t || !(*t > 0.0) || *t > 100000.0)
-        BadUsage("--time-limit needs a positive number of seconds (at most 100000), not '" + v + "'");
+        BadUsage("--time-limit needs a positive number of seconds (at most 100000), not " + platform::QuoteValue(v));
       o.timeLimit = *t;
     } else if (a == "--ai-player") {
       o.aiPlayer = true;
@@ -141,10 +142,10 @@ SimOptions ParseSim(int argc, char** argv) {
     } else if (a == "--jobs") {
       const std::string v = value("a number of workers");
       auto n = ParseWhole(v, 1, 256);
-      if (!n) BadUsage("--jobs needs a whole number from 1 to 256, not '" + v + "'");
+      if (!n) BadUsage("--jobs needs a whole number from 1 to 256, not " + platform::QuoteValue(v));
       o.jobs = static_cast<int>(*n);
     } else {
-      BadUsage("unknown option '" + a + "'");
+      BadUsage("unknown option " + platform::QuoteValue(a));
     }
   }
   return o;
@@ -161,17 +162,22 @@ struct GridFacts {
 GridFacts ProbeScene(const SimOptions& o) {
   platform::Engine engine;
   engine.log().SetQuiet(true);
-  content::RegisterScenes(engine, o.dataFolder);
+  std::vector<content::RejectedTrack> rejected;
+  content::RegisterScenes(engine, o.dataFolder, &rejected);
   if (!engine.HasScene(o.scene)) {
+    if (const std::string why = content::WhyRejected(rejected, o.scene); !why.empty()) {
+      std::fprintf(stderr, "toyrace sim: the track %s cannot be raced: %s\n", platform::QuoteValue(o.scene).c_str(), why.c_str());
+      std::exit(2);
+    }
     std::string list;
     for (const auto& n : engine.SceneNames()) list += "\n  " + n;
-    std::fprintf(stderr, "toyrace sim: there is no scene '%s'. The scenes are:%s\n", o.scene.c_str(), list.c_str());
+    std::fprintf(stderr, "toyrace sim: there is no scene %s. The scenes are:%s\n", platform::QuoteValue(o.scene).c_str(), list.c_str());
     std::exit(2);
   }
   engine.LoadScene(o.scene);
   game::Game_Manager* gm = game::Game_Manager::instance.get();
   if (!gm || !gm->lapcounter) {
-    std::fprintf(stderr, "toyrace sim: scene '%s' is not a race track (no race manager or lap counter)\n", o.scene.c_str());
+    std::fprintf(stderr, "toyrace sim: scene %s is not a race track (no race manager or lap counter)\n", platform::QuoteValue(o.scene).c_str());
     std::exit(2);
   }
   GridFacts g;

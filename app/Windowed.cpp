@@ -7,6 +7,7 @@
 
 #include "content/HudIcons.h"
 #include "platform/core/Engine.h"
+#include "platform/files/Quote.h"
 #include "platform/render/WindowedRunner.h"
 #include "platform/time/Time.h"
 
@@ -15,12 +16,12 @@ namespace app {
 std::string ScreenshotPathProblem(const std::string& path) {
   namespace fs = std::filesystem;
   const fs::path p(path);
-  if (p.filename().empty()) return "'" + path + "' names a folder, not a file";
+  if (p.filename().empty()) return platform::QuoteValue(path) + " names a folder, not a file";
   const fs::path folder = p.parent_path().empty() ? fs::path(".") : p.parent_path();
   std::error_code ec;
-  if (!fs::is_directory(folder, ec)) return "there is no folder '" + folder.string() + "'";
-  if (::access(folder.c_str(), W_OK) != 0) return "the folder '" + folder.string() + "' is not writable";
-  if (fs::is_directory(p, ec)) return "'" + path + "' is a folder";
+  if (!fs::is_directory(folder, ec)) return "there is no folder " + platform::QuoteValue(folder.string());
+  if (::access(folder.c_str(), W_OK) != 0) return "the folder " + platform::QuoteValue(folder.string()) + " is not writable";
+  if (fs::is_directory(p, ec)) return platform::QuoteValue(path) + " is a folder";
   return {};
 }
 
@@ -53,7 +54,7 @@ int RunWindowed(platform::Engine& engine, const WindowedRun& run) {
     if (run.seconds > 0.0 && engine.time().time() >= run.seconds) break;
 
   if (!run.screenshotPath.empty() && runner.lastScreenshot() != run.screenshotPath) {
-    std::fprintf(stderr, "toyrace: the screenshot was not saved to '%s': %s\n", run.screenshotPath.c_str(),
+    std::fprintf(stderr, "toyrace: the screenshot was not saved to %s: %s\n", platform::QuoteValue(run.screenshotPath).c_str(),
                  runner.screenshotError().empty() ? "the window closed before its frame" : runner.screenshotError().c_str());
     return 1;
   }

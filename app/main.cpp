@@ -25,12 +25,15 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/events/EventStream.h"
+#include "platform/files/Quote.h"
+#include "platform/files/TextFile.h"
 #include "platform/input/Input.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/storage/UserFolders.h"
 #include "race/Autopilot.h"
 #include "race/Game_Manager.h"
 #include "saves/PrefsStore.h"
+#include "saves/RaceValues.h"
 
 namespace {
 
@@ -56,12 +59,14 @@ Options:
                       frames
   --headless          run without a window and without sound, printing the race's events
   --scene NAME        the scene to load (default: RaceTrack1_1)
-  --seed N            seed of the race's random draws (default: 1); same seed, same race
+  --seed N            seed of the race's random draws (default: 1, or the seed of the
+                      recording --input plays); same seed, same race
   --seconds S         stop after S seconds of game time (headless default: 30)
   --input FILE        play a scripted input file (see the README for its format)
   --autopilot         a built-in driver presses the player's keys to follow the route
   --autopilot-after S the autopilot, from S seconds after the load (the pack goes ahead)
-  --record-input FILE with --autopilot: write its key presses as a scripted input file
+  --record-input FILE with --autopilot: write its key presses as a scripted input file, with
+                      the seed and the saved values the race read, so that --input replays it
   --json              print race events as one JSON object per line
   --profile DIR       keep the saved progress in DIR (default: $XDG_DATA_HOME/toyrace)
   --sync MODE         store durability: "normal" (default; survives a crash of the game) or
@@ -86,6 +91,7 @@ struct Options {
   bool secondsGiven = false;
   std::string scene = "RaceTrack1_1";
   std::uint64_t seed = 1;
+  bool seedGiven = false;  // else a recording's own seed, when it has one
   double seconds = 30.0;
   std::string inputFile;
   bool autopilot = false;
@@ -122,11 +128,12 @@ Options Parse(int argc, char** argv) {
   Options o;
   if (const char* sync = std::getenv("TOYRACE_SYNC"); sync && std::string(sync) == "full") o.fullSync = true;
   std::vector<std::string> args(argv + 1, argv + argc);
-  if (!args.empty() && !args[0].empty() && args[0][0] != '-') BadUsage("unknown command '" + args[0] + "'");
+  if (!args.empty() && !args[0].empty() && args[0][0] != '-') BadUsage("unknown command " + platform::QuoteValue(args[0]));
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     auto value = [&](const char* what) -> std::string {
       if (i + 1 >= args.size()) BadUsage(a + " needs " + what);
+      if (args[i + 1].empty()) BadUsage(a + " needs " + what + ", not an empty value");
       return args[++i];
     };
     if (a == "--help" || a == "-h") {
@@ -143,7 +150,7 @@ Options Parse(int argc, char** argv) {
     } else if (a == "--size") {
       const std::string v = value("a size like 1280x720");
       auto size = ParseSize(v);
-      if (!size) BadUsage("--size needs a window size like 1280x720 (each side 320 to 16384), not '" + v + "'");
+      if (!size) BadUsage("--size needs a window size like 1280x720 (each side 320 to 16384), not " + platform::QuoteValue(v));
       o.window.width = size->first;
       o.window.height = size->second;
     } else if (a == "--verbose") {
@@ -156,19 +163,20 @@ Options Parse(int argc, char** argv) {
     } else if (a == "--frames") {
       const std::string v = value("a number of frames");
       const auto n = toyrace::ParseWhole(v, 1, 10000000);
-      if (!n) BadUsage("--frames needs a whole number of frames from 1, not '" + v + "'");
+      if (!n) BadUsage("--frames needs a whole number of frames from 1, not " + platform::QuoteValue(v));
       o.window.frames = static_cast<int>(*n);
     } else if (a == "--scene") {
       o.scene = value("a scene name");
     } else if (a == "--seed") {
       const std::string v = value("a number");
       const auto n = toyrace::ParseSeed(v);
-      if (!n) BadUsage("--seed needs a whole number, not '" + v + "'");
+      if (!n) BadUsage("--seed needs a whole number, not " + platform::QuoteValue(v));
       o.seed = *n;
+      o.seedGiven = true;
     } else if (a == "--seconds") {
       const std::string v = value("a number of seconds");
       auto n = toyrace::ParseNumber(v);
-      if (!n || !(*n > 0.0) || *n > 1e6) BadUsage("--seconds needs a positive number of seconds, not '" + v + "'");
+      if (!n || !(*n > 0.0) || *n > 1e6) BadUsage("--seconds needs a positive number of seconds, not " + platform::QuoteValue(v));
       o.seconds = *n;
       o.scripted = o.secondsGiven = true;
     } else if (a == "--input") {
@@ -180,7 +188,7 @@ Options Parse(int argc, char** argv) {
     } else if (a == "--autopilot-after") {
       const std::string v = value("a number of seconds");
       auto n = toyrace::ParseNumber(v);
-      if (!n || !(*n >= 0.0) || *n > 1e6) BadUsage("--autopilot-after needs a number of seconds from 0, not '" + v + "'");
+      if (!n || !(*n >= 0.0) || *n > 1e6) BadUsage("--autopilot-after needs a number of seconds from 0, not " + platform::QuoteValue(v));
       o.autopilotAfter = *n;
       o.autopilot = o.scripted = true;
     } else if (a == "--record-input") {
@@ -199,15 +207,19 @@ Options Parse(int argc, char** argv) {
       else if (v == "full")
         o.fullSync = true;
       else
-        BadUsage("--sync takes 'normal' or 'full', not '" + v + "'");
+        BadUsage("--sync takes 'normal' or 'full', not " + platform::QuoteValue(v));
     } else {
-      BadUsage("unknown option '" + a + "'");
+      BadUsage("unknown option " + platform::QuoteValue(a));
     }
   }
   const bool windowOnly = !o.window.screenshotPath.empty() || o.window.frames > 0 || !o.window.sound ||
                           o.window.width != app::WindowedRun{}.width || o.window.height != app::WindowedRun{}.height;
   if (o.mode == Mode::Headless && windowOnly)
     BadUsage("--size, --no-sound, --screenshot and --frames need the window; they cannot be used with --headless");
+  if (!o.recordFile.empty() && !o.autopilot)
+    BadUsage("--record-input records the autopilot's key presses: it needs --autopilot (or --autopilot-after)");
+  if (!o.recordFile.empty() && !o.inputFile.empty() && platform::SameFile(o.inputFile, o.recordFile))
+    BadUsage("--record-input cannot write " + platform::QuoteValue(o.recordFile) + ", the file --input reads");
   if (o.mode == Mode::Default) o.mode = o.scripted && !windowOnly ? Mode::Headless : Mode::Windowed;
   o.headless = o.mode == Mode::Headless;
   if (!o.headless && o.secondsGiven) o.window.seconds = o.seconds;
@@ -221,31 +233,47 @@ int Run(const Options& o) {
     std::fprintf(stderr, "toyrace: %s\n", dataError.c_str());
     return 1;
   }
-  platform::EngineConfig config;
-  config.seed = o.seed;
-  config.headless = o.headless;
-  platform::Engine engine(config);
-  engine.log().SetVerbose(o.verbose);
-
-  game::OpenProfile(engine, o.profile.empty() ? platform::UserFolders::DataFolder() : o.profile,
-                    o.fullSync ? platform::Synchronous::Full : platform::Synchronous::Normal);
-
-  content::RegisterScenes(engine, dataFolder);
-  if (!engine.HasScene(o.scene)) {
-    std::string list;
-    for (const auto& n : engine.SceneNames()) list += "\n  " + n;
-    std::fprintf(stderr, "toyrace: there is no scene '%s'. The scenes are:%s\n", o.scene.c_str(), list.c_str());
-    return 2;
-  }
+  // A recording replays with the seed it was made with, unless --seed says otherwise.
+  std::optional<platform::ScriptedInput> script;
   if (!o.inputFile.empty()) {
     std::string error;
-    auto script = platform::ScriptedInput::LoadFile(o.inputFile, error);
+    script = platform::ScriptedInput::LoadFile(o.inputFile, error);
     if (!script) {
       std::fprintf(stderr, "toyrace: %s\n", error.c_str());
       return 2;
     }
-    engine.input().SetScript(std::move(*script));
   }
+  const std::uint64_t seed = !o.seedGiven && script && script->seed() ? *script->seed() : o.seed;
+  platform::EngineConfig config;
+  config.seed = seed;
+  config.headless = o.headless;
+  platform::Engine engine(config);
+  engine.log().SetVerbose(o.verbose);
+
+  const std::string profile = o.profile.empty() ? platform::UserFolders::DataFolder() : o.profile;
+  if (game::OpenProfile(engine, profile, o.fullSync ? platform::Synchronous::Full : platform::Synchronous::Normal) ==
+      game::ProfileOpen::InUse) {
+    std::fprintf(stderr, "toyrace: the profile %s is in use by another copy of the game\n",
+                 platform::QuoteValue(profile).c_str());
+    return 2;
+  }
+  if (script) game::PinRaceValues(game::PrefsStore::Of(engine), script->savedValues(), engine.log());
+
+  std::vector<content::RejectedTrack> rejected;
+  content::RegisterScenes(engine, dataFolder, &rejected);
+  for (const content::RejectedTrack& r : rejected)
+    if (r.scene != o.scene) engine.log().Error(r.reason);
+  if (!engine.HasScene(o.scene)) {
+    if (const std::string why = content::WhyRejected(rejected, o.scene); !why.empty()) {
+      std::fprintf(stderr, "toyrace: the track %s cannot be raced: %s\n", platform::QuoteValue(o.scene).c_str(), why.c_str());
+      return 2;
+    }
+    std::string list;
+    for (const auto& n : engine.SceneNames()) list += "\n  " + n;
+    std::fprintf(stderr, "toyrace: there is no scene %s. The scenes are:%s\n", platform::QuoteValue(o.scene).c_str(), list.c_str());
+    return 2;
+  }
+  if (script) engine.input().SetScript(std::move(*script));
 
   // Headless runs print the race's events; in the window only when asked (--json).
   if (o.headless || o.json) engine.events().AddListener([&](const platform::Event& e) {
@@ -256,20 +284,23 @@ int Run(const Options& o) {
 
   if (!o.headless && !o.window.screenshotPath.empty()) {
     if (const std::string why = app::ScreenshotPathProblem(o.window.screenshotPath); !why.empty()) {
-      std::fprintf(stderr, "toyrace: cannot save the screenshot to '%s': %s\n", o.window.screenshotPath.c_str(), why.c_str());
+      std::fprintf(stderr, "toyrace: cannot save the screenshot to %s: %s\n", platform::QuoteValue(o.window.screenshotPath).c_str(), why.c_str());
       return 1;
     }
   }
+  // What the race is about to read of the saved progress, before the load writes any of it.
+  const std::vector<platform::ScriptValue> raceValues = game::ReadRaceValues(game::PrefsStore::Of(engine));
   if (!engine.LoadScene(o.scene)) return 1;
   std::FILE* record = nullptr;
   if (!o.recordFile.empty()) {
-    record = std::fopen(o.recordFile.c_str(), "w");
+    std::string error;
+    record = platform::CreateTextFile(o.recordFile, error);
     if (!record) {
-      std::fprintf(stderr, "toyrace: cannot write '%s': %s\n", o.recordFile.c_str(), std::strerror(errno));
+      std::fprintf(stderr, "toyrace: cannot write %s\n", error.c_str());
       return 2;
     }
-    std::fprintf(record, "# Key presses of the autopilot on %s, seed %llu.\n", o.scene.c_str(),
-                 static_cast<unsigned long long>(o.seed));
+    std::fprintf(record, "# Key presses of the autopilot on %s, with the seed and the saved values the race read.\n%s",
+                 o.scene.c_str(), platform::ScriptedInput::HeaderLines(seed, raceValues).c_str());
   }
   platform::Ref<game::Autopilot> pilot;
   if (o.autopilot) {
@@ -287,7 +318,7 @@ int Run(const Options& o) {
   // The run is over: key releases while the scene closes are not part of the recording.
   if (game::Autopilot* p = pilot.get()) p->onRecord = nullptr;
   if (record && std::fclose(record) != 0) {
-    std::fprintf(stderr, "toyrace: cannot write '%s': %s\n", o.recordFile.c_str(), std::strerror(errno));
+    std::fprintf(stderr, "toyrace: cannot write %s: %s\n", platform::QuoteValue(o.recordFile).c_str(), std::strerror(errno));
     return 1;
   }
   return status;

@@ -17,7 +17,7 @@ std::string DataDir() {
   return TOYRACE_DATA_DIR;
 }
 
-int RegisterScenes(platform::Engine& engine, const std::string& dataDir) {
+int RegisterScenes(platform::Engine& engine, const std::string& dataDir, std::vector<RejectedTrack>* rejected) {
   namespace fs = std::filesystem;
   RaceContent race;
   auto catalogue = MakeCarCatalogue();
@@ -35,10 +35,13 @@ int RegisterScenes(platform::Engine& engine, const std::string& dataDir) {
   std::sort(files.begin(), files.end());
   int count = 0;
   for (const auto& f : files) {
-    std::string error;
-    auto track = TrackData::Load(f.string(), error);
+    std::string error, scene;
+    auto track = TrackData::Load(f.string(), error, &scene);
     if (!track) {
-      engine.log().Error(error);
+      if (rejected)
+        rejected->push_back({scene.empty() ? f.stem().string() : scene, error});
+      else
+        engine.log().Error(error);
       continue;
     }
     auto data = std::make_shared<const TrackData>(std::move(*track));
@@ -46,6 +49,12 @@ int RegisterScenes(platform::Engine& engine, const std::string& dataDir) {
     ++count;
   }
   return count;
+}
+
+std::string WhyRejected(const std::vector<RejectedTrack>& rejected, const std::string& scene) {
+  for (const RejectedTrack& r : rejected)
+    if (r.scene == scene) return r.reason;
+  return {};
 }
 
 }  // namespace content

@@ -1,6 +1,7 @@
 #pragma once
 // Scenes: registers every scene of the game with the engine, by name.
 #include <string>
+#include <vector>
 
 #include "platform/core/Engine.h"
 
@@ -11,8 +12,19 @@ namespace content {
 // app/DataFolder.h).
 std::string DataDir();
 
+// A track file RegisterScenes left out, and why.
+struct RejectedTrack {
+  std::string scene;   // the file's scene name when it could be read, else the file's name without ".json"
+  std::string reason;  // one line, starting with the quoted path
+};
+
 // Registers the track scenes described in <dataDir>/tracks/*.json. A track file that cannot be read
-// is reported with one log line and left out. Returns the number of scenes registered.
-int RegisterScenes(platform::Engine& engine, const std::string& dataDir = DataDir());
+// or cannot be raced (TrackData::Load) is left out: added to `rejected` when given, for the caller
+// to report, else reported with one log line. Returns the number of scenes registered.
+int RegisterScenes(platform::Engine& engine, const std::string& dataDir = DataDir(),
+                   std::vector<RejectedTrack>* rejected = nullptr);
+
+// Why `scene` is not registered: the reason of the rejected file that names it, or empty.
+std::string WhyRejected(const std::vector<RejectedTrack>& rejected, const std::string& scene);
 
 }  // namespace content

@@ -5,7 +5,9 @@
 #include "platform/log/Log.h"
 #include "platform/random/Random.h"
 #include "powers/PoliceCar.h"
+#include "saves/Keys.h"
 #include "saves/PrefsStore.h"
+#include "saves/SavedIndex.h"
 
 using namespace platform;
 
@@ -20,8 +22,10 @@ void ActivatePolice::Start() {
 
 void ActivatePolice::ScheduleRandomPolice() {
   PrefsStore& prefs = PrefsStore::Of(engine());
-  const int n = prefs.GetInt("PoliceCount", 0);
-  const int called = prefs.GetInt("PoliceCalled", 0);
+  // A count outside the cycle (a damaged save) would hold the police back for ever, or bring them
+  // every race: it starts a new cycle instead.
+  const int n = ReadInRange(prefs, keys::PoliceCount, keys::PoliceCountDefault, 0, kCycleRaces, &log());
+  const int called = ReadInRange(prefs, keys::PoliceCalled, keys::PoliceCalledDefault, 0, 1, &log());
   auto schedule = [this] {
     isPoliceCalled = true;
     Invoke("CallThePolice", static_cast<float>(random().Range(30, 60)), [this] { CallThePolice(); });

@@ -10,13 +10,15 @@
 #include "powers/NitrosHandler.h"
 #include "race/CarController.h"
 #include "saves/PrefsStore.h"
+#include "saves/Saturating.h"
+#include "saves/SavedIndex.h"
 
 using namespace platform;
 
 namespace game {
 
 int SavedPowerTime(const PrefsStore& prefs, PowerPickUp::PowerType type) {
-  return prefs.GetInt(KindOf(type).timeKey, KindOf(type).timeDefault);
+  return ReadClamped(prefs, KindOf(type).timeKey, KindOf(type).timeDefault, 0, kMaxPowerSeconds);
 }
 
 void PowerPickUp::Start() {
@@ -44,7 +46,8 @@ void PowerPickUp::OnTriggerEnter(GameObject& other) {
   NitrosHandler* stock = nitrosHandler.get();
   if (!stock) return;  // nowhere to put it: the item stays for when there is
 
-  stock->AddPower(power, 1);
+  // A stock saved at the int's end stays there.
+  stock->AddPower(power, SaturatingAdd(stock->CountOf(power), 1) - stock->CountOf(power));
   if (GameObject* effect = pickUpEffect.get()) {
     // The burst stays where the item was while the car drives on.
     effect->transform().SetParent(nullptr, true);

@@ -99,7 +99,12 @@ constexpr const PowerKind& KindOf(PowerPickUp::PowerType t) {
 }
 constexpr bool IsPowerType(int value) { return value >= 0 && value < kPowerKinds; }
 
-// The whole seconds a power lasts: its duration key, or the kind's default when none is saved.
+// The longest a saved power time may be, in seconds: six times the longest default (10 s), room
+// for every upgrade, and a damaged save cannot hold a car frozen for the rest of the race.
+inline constexpr int kMaxPowerSeconds = 60;
+
+// The whole seconds a power lasts: its duration key, or the kind's default when none is saved; a
+// saved time outside 0 to kMaxPowerSeconds reads as the nearer end, with one log line.
 int SavedPowerTime(const PrefsStore& prefs, PowerPickUp::PowerType type);
 
 }  // namespace game

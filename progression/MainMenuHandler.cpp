@@ -1,10 +1,7 @@
 #include "progression/MainMenuHandler.h"
 
-#include <algorithm>
-#include <cstdint>
-#include <limits>
-
 #include "saves/Keys.h"
+#include "saves/Saturating.h"
 #include "saves/SaveStore.h"
 
 using namespace platform;
@@ -12,16 +9,6 @@ using namespace platform;
 namespace game {
 
 Ref<MainMenuHandler> MainMenuHandler::Instance;
-
-namespace {
-
-int AddClamped(int a, int b) {
-  const std::int64_t sum = static_cast<std::int64_t>(a) + b;
-  return static_cast<int>(
-      std::clamp<std::int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
-
-}  // namespace
 
 void MainMenuHandler::Awake() {
   if (!Instance) Instance = this;
@@ -34,12 +21,12 @@ void MainMenuHandler::Start() {
 }
 
 void MainMenuHandler::UpdateGoldCoins(int _coins) {
-  totalGoldCoins = AddClamped(totalGoldCoins, _coins);
+  totalGoldCoins = SaturatingAdd(totalGoldCoins, _coins);
   SaveStore::Of(engine()).Save(keys::GoldCoins, totalGoldCoins);
 }
 
 void MainMenuHandler::UpdateDiamondCoins(int _coins) {
-  totalDiamondCoins = AddClamped(totalDiamondCoins, _coins);
+  totalDiamondCoins = SaturatingAdd(totalDiamondCoins, _coins);
   SaveStore::Of(engine()).Save(keys::DiamondCoins, totalDiamondCoins);
 }
 

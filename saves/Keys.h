@@ -162,7 +162,8 @@ inline constexpr FromNow IapDailyDefault{platform::TimeSpan(0)};
 
 // --- Race core (PrefsStore) ----------------------------------------------------------------------
 inline constexpr string_view Which_GameMode = "Which_GameMode";  // string: "Arcade" ...
-inline constexpr string_view GameModeOnline = "OnlineMultiPlayer";  // value of Which_GameMode
+inline constexpr string_view GameModeOnline = "OnlineMultiPlayer";  // value of Which_GameMode, not played here
+inline constexpr string_view GameModeArcade = "Arcade";  // value of Which_GameMode: a single race
 inline constexpr string_view HowManyPlayers = "HowManyPlayers";  // int
 inline constexpr string_view DifficultyChoise = "DifficultyChoise";  // int
 // int: "Player_" + p + "_CarLastSelection", p = 0..3.

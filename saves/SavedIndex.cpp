@@ -11,24 +11,39 @@ namespace game {
 
 namespace {
 
-int Checked(const platform::KvStore& kv, std::string_view key, int value, int def, int count, platform::Log& log) {
-  if (count <= 0) return def;
-  if (value >= 0 && value < count) return value;
+int Checked(const platform::KvStore& kv, std::string_view key, int value, int def, int lo, int hi, platform::Log* log) {
+  if (lo > hi) return def;
+  if (value >= lo && value <= hi) return value;
   kv.WarnOnce(key,
-              "Saved \"" + std::string(key) + "\" = " + std::to_string(value) + " is outside 0.." +
-                  std::to_string(count - 1) + "; using " + std::to_string(def),
-              &log);
+              "Saved \"" + std::string(key) + "\" = " + std::to_string(value) + " is outside " + std::to_string(lo) +
+                  ".." + std::to_string(hi) + "; using " + std::to_string(def),
+              log);
   return def;
 }
 
 }  // namespace
 
 int ReadIndex(const PrefsStore& store, std::string_view key, int def, int count, platform::Log& log) {
-  return Checked(store.kv(), key, store.GetInt(key, def), def, count, log);
+  return Checked(store.kv(), key, store.GetInt(key, def), def, 0, count - 1, &log);
 }
 
 int ReadIndex(const SaveStore& store, std::string_view key, int def, int count, platform::Log& log) {
-  return Checked(store.kv(), key, store.Load(key, def), def, count, log);
+  return Checked(store.kv(), key, store.Load(key, def), def, 0, count - 1, &log);
+}
+
+int ReadInRange(const PrefsStore& store, std::string_view key, int def, int lo, int hi, platform::Log* log) {
+  return Checked(store.kv(), key, store.GetInt(key, def), def, lo, hi, log);
+}
+
+int ReadClamped(const PrefsStore& store, std::string_view key, int def, int lo, int hi, platform::Log* log) {
+  const int value = store.GetInt(key, def);
+  if (lo > hi || (value >= lo && value <= hi)) return value;
+  const int nearest = value < lo ? lo : hi;
+  store.kv().WarnOnce(key,
+                      "Saved \"" + std::string(key) + "\" = " + std::to_string(value) + " is outside " +
+                          std::to_string(lo) + ".." + std::to_string(hi) + "; using " + std::to_string(nearest),
+                      log);
+  return nearest;
 }
 
 }  // namespace game

@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <fstream>
-#include <sstream>
-
+#include "platform/files/Quote.h"
+#include "platform/files/TextFile.h"
 #include "platform/input/Input.h"
 
 namespace platform {
@@ -34,7 +33,45 @@ bool ParseNumber(std::string_view word, T& out) {
   return ec == std::errc() && ptr == last && std::isfinite(out);
 }
 
-std::string Quote(std::string_view s) { return "\"" + std::string(s) + "\""; }
+std::string Quote(std::string_view s) { return QuoteValue(s, '"'); }
+
+// "text" as a header writes it: one word, with no '#' to start a comment.
+std::string Encode(std::string_view text) {
+  static const char* const kHex = "0123456789ABCDEF";
+  std::string out = "\"";
+  for (const char ch : text) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c <= 0x20 || c == 0x7F || c == '%' || c == '"' || c == '#') {
+      out += '%';
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    } else {
+      out += ch;
+    }
+  }
+  return out + "\"";
+}
+
+// The text of a quoted header word; nullopt when it is not one.
+std::optional<std::string> Decode(std::string_view word) {
+  if (word.size() < 2 || word.front() != '"' || word.back() != '"') return std::nullopt;
+  word = word.substr(1, word.size() - 2);
+  std::string out;
+  for (std::size_t i = 0; i < word.size(); ++i) {
+    if (word[i] == '"') return std::nullopt;
+    if (word[i] != '%') {
+      out += word[i];
+      continue;
+    }
+    unsigned value = 0;
+    if (i + 2 >= word.size()) return std::nullopt;
+    auto [ptr, ec] = std::from_chars(word.data() + i + 1, word.data() + i + 3, value, 16);
+    if (ec != std::errc() || ptr != word.data() + i + 3) return std::nullopt;
+    out += static_cast<char>(value);
+    i += 2;
+  }
+  return out;
+}
 
 }  // namespace
 
@@ -46,6 +83,8 @@ void ScriptedInput::Add(ScriptEvent e) {
 
 std::optional<ScriptedInput> ScriptedInput::Parse(std::string_view text, std::string& error) {
   std::vector<ScriptEvent> events;
+  std::optional<std::uint64_t> seed;
+  std::vector<ScriptValue> values;
   int lineNo = 0;
   std::size_t pos = 0;
   while (pos <= text.size()) {
@@ -54,6 +93,11 @@ std::optional<ScriptedInput> ScriptedInput::Parse(std::string_view text, std::st
     std::string_view line = text.substr(pos, end - pos);
     pos = end + 1;
     ++lineNo;
+    if (line.size() > ScriptedInput::kMaxLineBytes) {
+      error = "line " + std::to_string(lineNo) + ": longer than " + std::to_string(ScriptedInput::kMaxLineBytes) +
+              " characters";
+      return std::nullopt;
+    }
     if (const std::size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     const std::vector<std::string_view> w = Words(line);
@@ -66,6 +110,40 @@ std::optional<ScriptedInput> ScriptedInput::Parse(std::string_view text, std::st
       error = at + problem;
       return std::nullopt;
     };
+
+    if (w[0] == "seed") {
+      if (seed) return fail("a second seed");
+      std::uint64_t value = 0;
+      if (w.size() != 2) return fail("seed needs one whole number");
+      auto [ptr, ec] = std::from_chars(w[1].data(), w[1].data() + w[1].size(), value);
+      if (ec != std::errc() || ptr != w[1].data() + w[1].size()) return fail("seed needs one whole number");
+      seed = value;
+      if (end == text.size()) break;
+      continue;
+    }
+    if (w[0] == "saved") {
+      ScriptValue v;
+      const std::optional<std::string> key = w.size() == 3 ? Decode(w[1]) : std::nullopt;
+      if (!key || key->empty()) return fail("expected saved \"<key>\" <value>");
+      v.key = *key;
+      for (const ScriptValue& other : values)
+        if (other.key == v.key) return fail("a second value for " + Quote(v.key));
+      if (w[2] == "none") {
+        v.kind = ScriptValue::Kind::Absent;
+      } else if (std::optional<std::string> t = Decode(w[2])) {
+        v.kind = ScriptValue::Kind::Text;
+        v.text = std::move(*t);
+      } else {
+        const char* first = w[2].data();
+        const char* last = first + w[2].size();
+        auto [ptr, ec] = std::from_chars(first, last, v.number);
+        if (ec != std::errc() || ptr != last) return fail("saved value " + Quote(w[2]) + " is not a whole number, a quoted text or none");
+        v.kind = ScriptValue::Kind::Number;
+      }
+      values.push_back(std::move(v));
+      if (end == text.size()) break;
+      continue;
+    }
 
     ScriptEvent e;
     e.line = lineNo;
@@ -110,6 +188,7 @@ std::optional<ScriptedInput> ScriptedInput::Parse(std::string_view text, std::st
       return fail("unknown action " + Quote(action) + " (expected down, up, tap, axis or pointer)");
     }
     if (w.size() > used) return fail("unexpected " + Quote(w[used]) + " at the end of the line");
+    if (events.size() == ScriptedInput::kMaxEvents) return fail("more than " + std::to_string(ScriptedInput::kMaxEvents) + " events");
     events.push_back(std::move(e));
     if (end == text.size()) break;
   }
@@ -117,24 +196,31 @@ std::optional<ScriptedInput> ScriptedInput::Parse(std::string_view text, std::st
                    [](const ScriptEvent& a, const ScriptEvent& b) { return a.time < b.time; });
   ScriptedInput out;
   out.events_ = std::move(events);
+  out.seed_ = seed;
+  out.savedValues_ = std::move(values);
   error.clear();
   return out;
 }
 
+std::string ScriptedInput::HeaderLines(std::uint64_t seed, const std::vector<ScriptValue>& values) {
+  std::string out = "seed " + std::to_string(seed) + "\n";
+  for (const ScriptValue& v : values) {
+    out += "saved " + Encode(v.key) + " ";
+    switch (v.kind) {
+      case ScriptValue::Kind::Absent: out += "none"; break;
+      case ScriptValue::Kind::Number: out += std::to_string(v.number); break;
+      case ScriptValue::Kind::Text: out += Encode(v.text); break;
+    }
+    out += "\n";
+  }
+  return out;
+}
+
 std::optional<ScriptedInput> ScriptedInput::LoadFile(const std::string& path, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = path + ": cannot open the file";
-    return std::nullopt;
-  }
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) {
-    error = path + ": cannot read the file";
-    return std::nullopt;
-  }
-  std::optional<ScriptedInput> script = Parse(text.str(), error);
-  if (!script) error = path + ": " + error;
+  const std::optional<std::string> text = ReadTextFile(path, kMaxFileBytes, error);
+  if (!text) return std::nullopt;
+  std::optional<ScriptedInput> script = Parse(*text, error);
+  if (!script) error = QuoteValue(path) + ": " + error;
   return script;
 }
 

@@ -19,14 +19,33 @@
 // in CR LF. Lines need not be in time order: events are sorted by time, and events of equal time
 // keep their order in the text.
 //
+// A recording starts with header lines that say what else the recorded run depended on; a file
+// without them (an older recording, a hand-written script) reads as before:
+//
+//   seed <N>                             the seed of the run's random draws
+//   saved "<key>" <value>                a saved value the run read: a whole number, a quoted
+//                                        text, or none (the key was not saved)
+//
+// In a quoted key or text, '%', '"', '#', a space and the control characters are written as %XX
+// (hex), so a quoted word is one word and a '#' inside it never starts a comment:
+//   saved "Slow%20DownTime" 5
+//   saved "PP_1_Desktop_Acceleration" "UpArrow"
+// The script carries the header; what the values mean is the game's business.
+//
 // Example:
 //   0.5  down UpArrow        # full throttle
 //   2    tap  H              # respawn
 //   3.25 axis Joystick1Axis1 -0.5
 //   4    up   UpArrow
 //
-// Parse errors name the line and the problem, e.g. `line 3: unknown key "Upp"`.
+// Parse errors name the line and the problem, e.g. `line 3: unknown key "Upp"`, quoting at most 80
+// characters of the bad word. A file is outside input, so its size is bounded at every step: a
+// file is read only when it is a regular file of at most kMaxFileBytes (a folder, a FIFO or a
+// device is refused without waiting on it), a line may hold kMaxLineBytes and a timeline
+// kMaxEvents events.
 // Input::SetScript plays a timeline (see Input.h for when events take effect).
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -48,13 +67,30 @@ struct ScriptEvent {
   int line = 0;  // source line, 0 when added in code
 };
 
+// One "saved" header line.
+struct ScriptValue {
+  enum class Kind { Absent, Number, Text };
+  std::string key;
+  Kind kind = Kind::Absent;
+  std::int64_t number = 0;
+  std::string text;
+  bool operator==(const ScriptValue&) const = default;
+};
+
 class ScriptedInput {
  public:
+  // 16 MB: hours of recorded driving (a three-lap race records about 6 kB).
+  static constexpr std::size_t kMaxFileBytes = std::size_t{16} << 20;
+  // Far longer than any event line; a line of megabytes is refused before it is split.
+  static constexpr std::size_t kMaxLineBytes = 1024;
+  // Keeps a timeline's memory within tens of megabytes whatever the file holds.
+  static constexpr std::size_t kMaxEvents = 500000;
+
   ScriptedInput() = default;
 
   // nullopt with `error` set ("line 3: unknown key \"Upp\"") when the text is not valid.
   static std::optional<ScriptedInput> Parse(std::string_view text, std::string& error);
-  // As Parse, for a file; errors start with the path ("tap.txt: line 3: ...").
+  // As Parse, for a file; errors start with the quoted path ("'tap.txt': line 3: ...").
   static std::optional<ScriptedInput> LoadFile(const std::string& path, std::string& error);
 
   // Adds one event in time order (after events of the same time).
@@ -62,8 +98,16 @@ class ScriptedInput {
   const std::vector<ScriptEvent>& events() const { return events_; }
   bool empty() const { return events_.empty(); }
 
+  // The header: the recorded seed, if any, and the saved values in the order of the file.
+  const std::optional<std::uint64_t>& seed() const { return seed_; }
+  const std::vector<ScriptValue>& savedValues() const { return savedValues_; }
+  // The header lines that Parse reads back as `seed` and `values`, each ending in a newline.
+  static std::string HeaderLines(std::uint64_t seed, const std::vector<ScriptValue>& values);
+
  private:
   std::vector<ScriptEvent> events_;
+  std::optional<std::uint64_t> seed_;
+  std::vector<ScriptValue> savedValues_;
 };
 
 }  // namespace platform

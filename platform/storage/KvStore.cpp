@@ -447,25 +447,36 @@ std::optional<Synchronous> KvStore::synchronous() const {
 
 // --- Reading -------------------------------------------------------------------------------------
 
-std::optional<ValueType> KvStore::TypeOf(std::string_view key) const {
+const KvStore::Value* KvStore::Find(std::string_view key) const {
+  if (auto p = pinned_.find(key); p != pinned_.end()) return p->second ? &*p->second : nullptr;
   auto it = cache_.find(key);
-  if (it == cache_.end()) return std::nullopt;
-  return static_cast<ValueType>(it->second.index() + 1);
+  return it == cache_.end() ? nullptr : &it->second;
+}
+
+bool KvStore::Has(std::string_view key) const { return Find(key) != nullptr; }
+
+std::optional<ValueType> KvStore::TypeOf(std::string_view key) const {
+  const Value* v = Find(key);
+  if (!v) return std::nullopt;
+  return static_cast<ValueType>(v->index() + 1);
 }
 
 std::vector<std::string> KvStore::Keys() const {
   std::vector<std::string> out;
   out.reserve(cache_.size());
-  for (const auto& [k, v] : cache_) out.push_back(k);
+  for (const auto& [k, v] : cache_)
+    if (!IsPinned(k)) out.push_back(k);
+  for (const auto& [k, v] : pinned_)
+    if (v) out.push_back(k);
   return out;
 }
 
 template <class T>
 const T* KvStore::Read(std::string_view key, ValueType wanted) const {
-  auto it = cache_.find(key);
-  if (it == cache_.end()) return nullptr;
-  if (const T* v = std::get_if<T>(&it->second)) return v;
-  const auto held = static_cast<ValueType>(it->second.index() + 1);
+  const Value* found = Find(key);
+  if (!found) return nullptr;
+  if (const T* v = std::get_if<T>(found)) return v;
+  const auto held = static_cast<ValueType>(found->index() + 1);
   WarnOnce(key, "Store " + Quoted(name_) + ": " + Quoted(key) + " holds " + ValueTypeName(held) + ", read as " +
                     ValueTypeName(wanted) + "; the default is used");
   return nullptr;
@@ -522,7 +533,19 @@ void KvStore::SetDateTime(std::string_view key, DateTime v) { Write(key, Value(v
 void KvStore::SetRecord(std::string_view key, const Record& v) { Write(key, Value(v)); }
 void KvStore::SetRecordList(std::string_view key, const std::vector<Record>& v) { Write(key, Value(v)); }
 
+void KvStore::Pin(std::string_view key, std::optional<Value> v) {
+  pinned_.insert_or_assign(std::string(key), std::move(v));
+  if (auto w = warned_.find(key); w != warned_.end()) warned_.erase(w);
+}
+
 void KvStore::Write(std::string_view key, Value v) {
+  if (auto p = pinned_.find(key); p != pinned_.end()) {
+    // Kept for this run only: the file keeps its own value.
+    if (!levels_.empty()) levels_.back().undo.push_back(Undo{std::string(key), p->second, true});
+    p->second = std::move(v);
+    if (auto w = warned_.find(key); w != warned_.end()) warned_.erase(w);
+    return;
+  }
   auto it = cache_.find(key);
   if (!levels_.empty())
     levels_.back().undo.push_back(
@@ -615,7 +638,9 @@ void KvStore::EndTransaction(std::uint64_t id, bool commit) {
   }
   std::vector<Undo>& undo = levels_.back().undo;
   for (auto u = undo.rbegin(); u != undo.rend(); ++u) {
-    if (u->previous)
+    if (u->pinned)
+      pinned_.insert_or_assign(u->key, std::move(u->previous));
+    else if (u->previous)
       cache_.insert_or_assign(u->key, std::move(*u->previous));
     else
       cache_.erase(u->key);

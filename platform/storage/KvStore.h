@@ -38,6 +38,13 @@
 // - Write errors while running are logged (once until writes work again) and never thrown; the
 //   cache keeps the value, so the game plays on.
 // - Main thread only, like all game code.
+//
+// Pinned keys
+// - Pin a key to a value (or to "absent") for this run, and the store answers with that value
+//   whatever the file holds, and keeps whatever is written to the key from then on in memory
+//   only: the file's value is neither read nor changed. A replay of a recorded run pins the
+//   values the recording read, so that it plays the same on any profile without writing them into
+//   it. A transaction that rolls back restores a pinned key's pinned value.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -102,7 +109,7 @@ class KvStore {
   KvStore(const KvStore&) = delete;
   KvStore& operator=(const KvStore&) = delete;
 
-  bool Has(std::string_view key) const { return cache_.find(key) != cache_.end(); }
+  bool Has(std::string_view key) const;
   std::optional<ValueType> TypeOf(std::string_view key) const;
   std::size_t size() const { return cache_.size(); }
   std::vector<std::string> Keys() const;
@@ -127,6 +134,12 @@ class KvStore {
 
   Transaction Begin();
   bool inTransaction() const { return !levels_.empty(); }
+
+  // Pins `key` for this run (see above): to a value, or to no value at all.
+  void PinInt(std::string_view key, std::int64_t v) { Pin(key, Value(v)); }
+  void PinString(std::string_view key, std::string_view v) { Pin(key, Value(std::string(v))); }
+  void PinAbsent(std::string_view key) { Pin(key, std::nullopt); }
+  bool IsPinned(std::string_view key) const { return pinned_.find(key) != pinned_.end(); }
 
   // Logs `line` (a warning about `key`, to `to` or else the store's log) unless a line about this
   // key was logged since it was last written. For readers that find a stored value they cannot use.
@@ -154,7 +167,9 @@ class KvStore {
   struct Undo {
     std::string key;
     std::optional<Value> previous;
+    bool pinned = false;  // `previous` is the pinned value
   };
+  using Pins = std::unordered_map<std::string, std::optional<Value>, KeyHash, std::equal_to<>>;
   struct Level {
     std::uint64_t id;
     std::vector<Undo> undo;
@@ -165,6 +180,9 @@ class KvStore {
   template <class T>
   const T* Read(std::string_view key, ValueType wanted) const;
   void Write(std::string_view key, Value v);
+  void Pin(std::string_view key, std::optional<Value> v);
+  // The value a read sees: the pinned one, else the cached one; null when absent.
+  const Value* Find(std::string_view key) const;
   bool Persist(std::string_view key, const Value& v);
   void EndTransaction(std::uint64_t id, bool commit);
   void OpenFile(const KvStoreOptions& options);
@@ -182,6 +200,7 @@ class KvStore {
   sqlite3* db_ = nullptr;
   sqlite3_stmt* upsert_ = nullptr;
   Cache cache_;
+  Pins pinned_;
   std::vector<Level> levels_;  // open transactions, outermost first
   std::uint64_t nextTransactionId_ = 1;
   mutable std::unordered_set<std::string, KeyHash, std::equal_to<>> warned_;

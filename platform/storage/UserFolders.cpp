@@ -3,8 +3,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
+#include <optional>
+#include <sstream>
 #include <system_error>
+
+#include "platform/files/TextFile.h"
 
 namespace platform {
 
@@ -30,7 +33,11 @@ std::string ExpandUserDir(const std::string& value, const std::string& home) {
 }
 
 std::string PicturesFromUserDirsFile(const std::string& file, const std::string& home) {
-  std::ifstream in(file);
+  // The desktop's file, outside the game's control: read only when it is a small regular file.
+  std::string error;
+  const std::optional<std::string> text = ReadTextFile(file, 64 * 1024, error);
+  if (!text) return {};
+  std::istringstream in(*text);
   std::string line;
   while (std::getline(in, line)) {
     const std::string key = "XDG_PICTURES_DIR=";

@@ -171,6 +171,27 @@ TEST(AlliesPolice, TheUnaskedSquadComesOnceInEachCycleOfSixRaces) {
   }
 }
 
+TEST(AlliesPolice, ASavedCycleOutsideItsRangeStartsANewCycleWithOneLogLine) {
+  struct Case {
+    int count, called;
+  };
+  // Far below the cycle (it would never end), above it, and a "called" flag that is neither 0 nor 1.
+  for (const Case c : {Case{-1000000, 0}, Case{40, 0}, Case{2, 7}}) {
+    SCOPED_TRACE(std::to_string(c.count) + ", " + std::to_string(c.called));
+    allies_test::AlliesWorld w(3, true);
+    w.prefs().SetInt("PoliceCount", c.count);
+    w.prefs().SetInt("PoliceCalled", c.called);
+    w.Load();
+    w.RunUntil(0.1);
+    const bool outside = c.count < 0 || c.count > game::ActivatePolice::kCycleRaces;
+    // Read as a fresh cycle's first race (or, for the flag, as not called yet): one more race counted.
+    EXPECT_EQ(w.prefs().GetInt("PoliceCount", -99), outside ? 1 : c.count + 1);
+    EXPECT_EQ(w.prefs().GetInt("PoliceCalled", -99), Squad(w).isPoliceCalled ? 1 : 0);
+    EXPECT_TRUE(w.engine.log().Contains(outside ? "Saved \"PoliceCount\" = " + std::to_string(c.count) + " is outside 0..5"
+                                                : "Saved \"PoliceCalled\" = 7 is outside 0..1"));
+  }
+}
+
 TEST(AlliesPolice, TheLastRaceOfACycleWithoutPoliceBringsThemBetweenThirtyAndSixtySeconds) {
   allies_test::AlliesWorld w(5, true);
   w.prefs().SetInt("PoliceCount", 5);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <set>
 #include <string>
 #include <vector>
@@ -141,6 +142,23 @@ TEST(PickupCollecting, EachKindFillsItsStockAndLabelAtOnceAndTheKeyWaitsForTheNe
     stock.UseEnding(k.type);
     EXPECT_EQ(prefs.GetInt(k.countKey, -1), 5);
   }
+}
+
+TEST(PickupCollecting, AStockSavedAtTheIntsEndStaysThere) {
+  PickupGround w;
+  const int most = std::numeric_limits<int>::max();
+  w.Build({{{0.0f, 0.1f, 0.0f}, 0.0f, false}}, [&](Scene& s) {
+    PrefsStore::Of(s.engine()).SetInt("FireBallCount", most);
+    PickupGround::Item(s, Kind::Fireball, {0.0f, 0.0f, 1.0f});
+  });
+  game::NitrosHandler& stock = *w.stock;
+  w.g.Run(0.1);
+  ASSERT_EQ(stock.CountOf(Kind::Fireball), most);
+  w.g.car(0).gameObject().AddComponent<Slide>();
+  w.g.RunUntil([&] { return w.Pickups() == 1; }, 3.0);
+  ASSERT_EQ(w.Pickups(), 1);
+  EXPECT_EQ(stock.CountOf(Kind::Fireball), most);
+  EXPECT_EQ(stock.LabelOf(Kind::Fireball)->text, "x" + std::to_string(most));
 }
 
 TEST(PickupCollecting, ACarOfSeveralCollidersDrivingThroughTakesOnePowerAndLeavesTheBurstBehind) {

@@ -6,11 +6,14 @@
 
 #include "platform/clock/LocalClock.h"
 #include "platform/core/Engine.h"
+#include "powers/PowerPickUp.h"
 #include "saves/CarsList.h"
 #include "saves/Keys.h"
 #include "saves/PowerKeys.h"
 #include "saves/PrefsStore.h"
 #include "saves/SaveStore.h"
+#include "saves/RaceValues.h"
+#include "saves/Saturating.h"
 #include "saves/SavedIndex.h"
 #include "tests/platform/storage/TempDir.h"
 
@@ -101,6 +104,126 @@ TEST(Stores, ProfileOpensBothStoresWithTheDurabilityModeAsked) {
     EXPECT_EQ(PrefsStore::Of(engine).kv().synchronous(), mode);
     EXPECT_EQ(SaveStore::Of(engine).kv().synchronous(), mode);
   }
+}
+
+TEST(Profile, ASecondGameOnTheProfileIsRefusedUntilTheFirstEnds) {
+  testing_storage::TempDir dir;
+  const std::string profile = dir.File("toyrace");
+  {
+    Engine first;
+    ASSERT_EQ(OpenProfile(first, profile, Synchronous::Normal), ProfileOpen::Opened);
+    SaveStore::Of(first).Save(keys::GoldCoins, 100);
+    {
+      Engine second;
+      EXPECT_EQ(OpenProfile(second, profile, Synchronous::Normal), ProfileOpen::InUse);
+      // Nothing of the profile was opened: the second game cannot write back a stale balance.
+      EXPECT_FALSE(SaveStore::Of(second).kv().onDisk());
+    }
+    SaveStore::Of(first).Save(keys::GoldCoins, SaveStore::Of(first).Load(keys::GoldCoins, 0) + 50);
+  }
+  Engine next;
+  ASSERT_EQ(OpenProfile(next, profile, Synchronous::Normal), ProfileOpen::Opened);
+  EXPECT_EQ(SaveStore::Of(next).Load(keys::GoldCoins, 0), 150);
+}
+
+TEST(SavedValues, SumsStopAtTheEndsOfTheirType) {
+  constexpr int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
+  constexpr std::int64_t kMax64 = std::numeric_limits<std::int64_t>::max(), kMin64 = std::numeric_limits<std::int64_t>::min();
+  struct Case {
+    int a, b, sum;
+  };
+  for (const Case c : {Case{2500, 100, 2600}, Case{kMax, 1, kMax}, Case{kMax - 5, 100, kMax}, Case{kMin, -1, kMin},
+                       Case{kMax, kMin, -1}, Case{-3, 5, 2}})
+    EXPECT_EQ(SaturatingAdd(c.a, c.b), c.sum) << c.a << " + " << c.b;
+  EXPECT_EQ(SaturatingAdd(kMax64, std::int64_t{1}), kMax64);
+  EXPECT_EQ(SaturatingAdd(kMin64, std::int64_t{-1}), kMin64);
+  EXPECT_EQ(SaturatingAdd(kMax64 - 1, std::int64_t{1}), kMax64);
+}
+
+TEST(SavedValues, ReadInRangeKeepsAGoodValueAndReportsABadOneOnce) {
+  Engine engine;
+  PrefsStore& prefs = PrefsStore::Of(engine);
+  struct Case {
+    int saved, read;
+  };
+  for (const Case c : {Case{0, 0}, Case{5, 5}, Case{6, 1}, Case{-1, 1}, Case{std::numeric_limits<int>::min(), 1}}) {
+    prefs.SetInt("Cycle", c.saved);
+    EXPECT_EQ(ReadInRange(prefs, "Cycle", 1, 0, 5), c.read) << c.saved;
+  }
+  EXPECT_TRUE(engine.log().Contains("Saved \"Cycle\" = -2147483648 is outside 0..5; using 1"));
+  const std::size_t lines = engine.log().lines().size();
+  EXPECT_EQ(ReadInRange(prefs, "Cycle", 1, 0, 5), 1);
+  EXPECT_EQ(engine.log().lines().size(), lines) << "one line until the key is written again";
+  EXPECT_EQ(ReadInRange(prefs, "Absent", 3, 0, 5), 3);
+}
+
+TEST(SavedValues, APowerTimeOutsideItsRangeLastsTheNearerEnd) {
+  Engine engine;
+  PrefsStore& prefs = PrefsStore::Of(engine);
+  using Type = PowerPickUp::PowerType;
+  struct Case {
+    int saved, seconds;
+  };
+  for (const Case c : {Case{4, 4}, Case{0, 0}, Case{60, 60}, Case{61, 60}, Case{-5, 0}, Case{2000000000, 60}}) {
+    prefs.SetInt("FreezeTime", c.saved);
+    EXPECT_EQ(SavedPowerTime(prefs, Type::FreezeBall), c.seconds) << c.saved;
+  }
+  EXPECT_TRUE(engine.log().Contains("Saved \"FreezeTime\" = 2000000000 is outside 0..60; using 60"));
+}
+
+TEST(Profile, ASavedOnlineModeIsIgnoredWithOneLogLine) {
+  testing_storage::TempDir dir;
+  const std::string profile = dir.File("toyrace");
+  for (const char* mode : {"OnlineMultiPlayer", "Championship"}) {
+    SCOPED_TRACE(mode);
+    {
+      Engine engine;
+      ASSERT_EQ(OpenProfile(engine, profile, Synchronous::Normal), ProfileOpen::Opened);
+      PrefsStore::Of(engine).SetString(keys::Which_GameMode, mode);
+    }
+    Engine engine;
+    ASSERT_EQ(OpenProfile(engine, profile, Synchronous::Normal), ProfileOpen::Opened);
+    const bool online = std::string_view(mode) == keys::GameModeOnline;
+    EXPECT_EQ(PrefsStore::Of(engine).GetString(keys::Which_GameMode), online ? "Arcade" : mode);
+    EXPECT_EQ(engine.log().lines().size(), online ? 1u : 0u);
+    EXPECT_EQ(engine.log().Contains("Saved game mode \"OnlineMultiPlayer\" is not played in this game"), online);
+  }
+}
+
+TEST(RaceValues, AreReadAsTheRaceReadsThemAndPinnedOnlyForTheRaceKeys) {
+  using K = platform::ScriptValue::Kind;
+  Engine engine;
+  engine.log().SetQuiet(true);
+  PrefsStore& prefs = PrefsStore::Of(engine);
+  prefs.SetInt("PoliceCount", 3);
+  prefs.SetString("PP_1_Desktop_Acceleration", "W");
+  prefs.SetString("SelectedCar", "seven");  // unreadable as an int: the race reads its default
+  auto find = [](const std::vector<platform::ScriptValue>& values, const std::string& key) {
+    for (const auto& v : values)
+      if (v.key == key) return v;
+    return platform::ScriptValue{"missing", K::Absent, -1, ""};
+  };
+  const std::vector<platform::ScriptValue> read = ReadRaceValues(prefs);
+  EXPECT_EQ(read.size(), RaceValueKeys().size());
+  EXPECT_EQ(find(read, "PoliceCount"), (platform::ScriptValue{"PoliceCount", K::Number, 3, ""}));
+  EXPECT_EQ(find(read, "CallPoliceCount"), (platform::ScriptValue{"CallPoliceCount", K::Number, 5, ""}));
+  EXPECT_EQ(find(read, "Call PoliceTime"), (platform::ScriptValue{"Call PoliceTime", K::Number, 10, ""}));
+  EXPECT_EQ(find(read, "SelectedCar"), (platform::ScriptValue{"SelectedCar", K::Number, 0, ""}));
+  EXPECT_EQ(find(read, "PP_1_Desktop_Acceleration"), (platform::ScriptValue{"PP_1_Desktop_Acceleration", K::Text, 0, "W"}));
+  EXPECT_EQ(find(read, "PP_2_Pad_Pause"), (platform::ScriptValue{"PP_2_Pad_Pause", K::Absent, 0, ""}));
+
+  PinRaceValues(prefs,
+                {{"PoliceCount", K::Number, 0, ""},
+                 {"PP_1_Desktop_Acceleration", K::Absent, 0, ""},
+                 {"GoldCoins", K::Number, 999999, ""},
+                 {"PoliceCalled", K::Text, 0, "yes"}},
+                engine.log());
+  EXPECT_EQ(prefs.GetInt("PoliceCount", -1), 0);
+  EXPECT_FALSE(prefs.HasKey("PP_1_Desktop_Acceleration"));
+  EXPECT_FALSE(prefs.kv().IsPinned("GoldCoins"));
+  EXPECT_FALSE(prefs.kv().IsPinned("PoliceCalled"));
+  EXPECT_TRUE(engine.log().Contains("Recorded value of \"GoldCoins\" left out: a race does not read it"));
+  EXPECT_TRUE(engine.log().Contains("Recorded value of \"PoliceCalled\" left out: it should be a whole number"));
 }
 
 TEST(Stores, FreshInstallReadsTheCatalogueDefaults) {

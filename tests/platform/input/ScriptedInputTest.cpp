@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include "platform/core/Component.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
@@ -92,6 +94,58 @@ TEST(ScriptedInputParse, ErrorsNameTheLineAndTheProblem) {
   }
 }
 
+TEST(ScriptedInputHeader, ReadsBackWhatItWroteAndAFileWithoutOneHasNone) {
+  using K = ScriptValue::Kind;
+  const std::vector<ScriptValue> values = {
+      {"PoliceCount", K::Number, 3, ""},
+      {"Slow DownTime", K::Number, -9223372036854775807 - 1, ""},
+      {"PP_1_Desktop_Left", K::Text, 0, "LeftArrow"},
+      {"PP_1_Pad_Other", K::Text, 0, ""},
+      {"Odd", K::Text, 0, "a \"b\" #c 100% \t\x7f"},
+      {"Which_GameMode", K::Absent, 0, ""},
+  };
+  std::string error;
+  const std::string text = ScriptedInput::HeaderLines(18446744073709551615ull, values) + "0.5 down UpArrow # go\n";
+  const auto script = ScriptedInput::Parse(text, error);
+  ASSERT_TRUE(script) << error << "\n" << text;
+  EXPECT_EQ(script->seed(), 18446744073709551615ull);
+  EXPECT_EQ(script->savedValues(), values);
+  EXPECT_EQ(script->events().size(), 1u);
+  EXPECT_NE(text.find("saved \"Slow%20DownTime\" -9223372036854775808\n"), std::string::npos) << text;
+
+  const auto old = ScriptedInput::Parse("# an older recording\n0.5 down UpArrow\n4 up UpArrow\n", error);
+  ASSERT_TRUE(old) << error;
+  EXPECT_FALSE(old->seed());
+  EXPECT_TRUE(old->savedValues().empty());
+  EXPECT_EQ(old->events().size(), 2u);
+}
+
+TEST(ScriptedInputHeader, ABadHeaderLineIsReportedWithItsNumber) {
+  struct Case {
+    const char* text;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"seed\n", "line 1: seed needs one whole number"},
+      {"seed -4\n", "line 1: seed needs one whole number"},
+      {"seed 1 2\n", "line 1: seed needs one whole number"},
+      {"seed 99999999999999999999\n", "line 1: seed needs one whole number"},
+      {"seed 1\nseed 2\n", "line 2: a second seed"},
+      {"saved PoliceCount 3\n", "line 1: expected saved \"<key>\" <value>"},
+      {"saved \"\" 3\n", "line 1: expected saved \"<key>\" <value>"},
+      {"saved \"A%2\" 3\n", "line 1: expected saved \"<key>\" <value>"},
+      {"saved \"A\"\n", "line 1: expected saved \"<key>\" <value>"},
+      {"saved \"A\" three\n", "line 1: saved value \"three\" is not a whole number, a quoted text or none"},
+      {"saved \"A\" 1.5\n", "line 1: saved value \"1.5\" is not a whole number, a quoted text or none"},
+      {"saved \"A\" 1\nsaved \"A\" 2\n", "line 2: a second value for \"A\""},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    EXPECT_FALSE(ScriptedInput::Parse(c.text, error)) << c.text;
+    EXPECT_EQ(error, c.error) << c.text;
+  }
+}
+
 TEST(ScriptedInputParse, LoadFile) {
   const std::string dir = ::testing::TempDir();
   const std::string good = dir + "/toyrace_script_good.txt";
@@ -103,12 +157,34 @@ TEST(ScriptedInputParse, LoadFile) {
   ASSERT_TRUE(script) << error;
   EXPECT_EQ(script->events().size(), 2u);
   EXPECT_FALSE(ScriptedInput::LoadFile(bad, error));
-  EXPECT_EQ(error, bad + ": line 2: unknown key \"Spacebar\"");
+  EXPECT_EQ(error, "'" + bad + "': line 2: unknown key \"Spacebar\"");
   const std::string missing = dir + "/toyrace_no_such_script.txt";
   EXPECT_FALSE(ScriptedInput::LoadFile(missing, error));
-  EXPECT_EQ(error, missing + ": cannot open the file");
+  EXPECT_EQ(error.rfind("'" + missing + "': cannot open the file", 0), 0u) << error;
   std::remove(good.c_str());
   std::remove(bad.c_str());
+}
+
+TEST(ScriptedInputParse, LoadFileReadsOnlyARegularFileAndNeverWaits) {
+  const std::string fifo = ::testing::TempDir() + "/toyrace_script_fifo";
+  std::remove(fifo.c_str());
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string& path : {fifo, std::string("/dev/zero"), ::testing::TempDir()}) {
+    std::string error;
+    EXPECT_FALSE(ScriptedInput::LoadFile(path, error)) << path;
+    EXPECT_NE(error.find("only a regular file can be read"), std::string::npos) << error;
+  }
+  std::remove(fifo.c_str());
+}
+
+TEST(ScriptedInputParse, ALongLineIsRefusedByItsLengthAndALongWordQuotedShort) {
+  std::string error;
+  const std::string megabyte(1 << 20, 'x');
+  EXPECT_FALSE(ScriptedInput::Parse("0 down A\n1 down " + megabyte + "\n", error));
+  EXPECT_EQ(error, "line 2: longer than 1024 characters");
+  // Just inside the line cap: the word is quoted with 80 of its characters.
+  EXPECT_FALSE(ScriptedInput::Parse("1 down " + std::string(1000, 'K'), error));
+  EXPECT_EQ(error, "line 1: unknown key \"" + std::string(80, 'K') + "...\"");
 }
 
 namespace {

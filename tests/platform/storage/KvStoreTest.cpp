@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -313,4 +314,44 @@ TEST_F(Store, NoUsableFolderRunsFromMemoryWithOneLine) {
   s->SetInt("GoldCoins", 3);
   EXPECT_EQ(s->GetInt("GoldCoins"), 3);
   EXPECT_EQ(testing_storage::ReadAll(dir.File("profile")), "a file where the folder should be");
+}
+
+TEST_F(Store, APinnedKeyIsReadAndWrittenInMemoryAndTheFileKeepsItsValue) {
+  {
+    auto s = Open();
+    s->SetInt("PoliceCount", 5);
+    s->SetString("Binding", "W");
+    s->SetInt("Score", 1);
+  }
+  {
+    auto s = Open();
+    s->PinInt("PoliceCount", 0);
+    s->PinAbsent("Binding");
+    s->PinString("Mode", "Arcade");
+    EXPECT_EQ(s->GetInt("PoliceCount", -1), 0);
+    EXPECT_FALSE(s->Has("Binding"));
+    EXPECT_EQ(s->GetString("Binding", "none"), "none");
+    EXPECT_EQ(s->TypeOf("Mode"), ValueType::String);
+    EXPECT_EQ(s->GetString("Mode"), "Arcade");
+    s->SetInt("PoliceCount", 1);
+    s->SetString("Binding", "UpArrow");
+    s->SetInt("Score", 2);  // not pinned: saved as ever
+    EXPECT_EQ(s->GetInt("PoliceCount", -1), 1);
+    EXPECT_EQ(s->GetString("Binding"), "UpArrow");
+    {
+      auto tx = s->Begin();
+      s->SetInt("PoliceCount", 9);
+      s->SetString("Mode", "Championship");
+    }  // rolled back
+    EXPECT_EQ(s->GetInt("PoliceCount", -1), 1);
+    EXPECT_EQ(s->GetString("Mode"), "Arcade");
+    std::vector<std::string> keys = s->Keys();
+    std::sort(keys.begin(), keys.end());
+    EXPECT_EQ(keys, (std::vector<std::string>{"Binding", "Mode", "PoliceCount", "Score"}));
+  }
+  auto s = Open();
+  EXPECT_EQ(s->GetInt("PoliceCount", -1), 5);
+  EXPECT_EQ(s->GetString("Binding"), "W");
+  EXPECT_FALSE(s->Has("Mode"));
+  EXPECT_EQ(s->GetInt("Score", -1), 2);
 }

@@ -1,6 +1,8 @@
 // Where saved progress and screenshots go, read from a test's own environment.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -78,6 +80,14 @@ TEST(UserFolders, PicturesFolderIsTheUsersNamedOneOrTheDataFolder) {
   // XDG_CONFIG_HOME moves the user-dirs file.
   Write(h + "/conf/user-dirs.dirs", "XDG_PICTURES_DIR=\"$HOME/Fotos\"\n");
   EXPECT_EQ(UserFolders::PicturesFolder(EnvOf({{"HOME", h}, {"XDG_CONFIG_HOME", h + "/conf"}})), h + "/Fotos/toyrace");
+}
+
+TEST(UserFolders, AUserDirsFileThatIsAPipeIsPassedOverWithoutWaiting) {
+  TempDir home;
+  const std::string h = home.path().string();
+  std::filesystem::create_directories(home.path() / ".config");
+  ASSERT_EQ(::mkfifo((h + "/.config/user-dirs.dirs").c_str(), 0600), 0);
+  EXPECT_EQ(UserFolders::PicturesFolder(EnvOf({{"HOME", h}})), h + "/.local/share/toyrace/screenshots");
 }
 
 TEST(UserFolders, ScreenshotNamesAreDatedAndNeverOverwrite) {
