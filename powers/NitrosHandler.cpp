@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <iterator>
+#include <limits>
 #include <string>
 
 #include "platform/core/Scene.h"
@@ -19,6 +20,8 @@
 #include "race/Game_Manager.h"
 #include "race/LapCounter.h"
 #include "saves/PrefsStore.h"
+#include "saves/Saturating.h"
+#include "saves/SavedIndex.h"
 
 using namespace platform;
 
@@ -37,7 +40,9 @@ const Vector4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 
 void NitrosHandler::Start() {
   PrefsStore& prefs = PrefsStore::Of(engine());
-  for (const PowerKind& k : kPowerKindTable) CountOf(k.type) = prefs.GetInt(k.countKey, 5);
+  // A stock saved below zero (a damaged file) reads as none, with one log line.
+  for (const PowerKind& k : kPowerKindTable)
+    CountOf(k.type) = ReadClamped(prefs, k.countKey, 5, 0, std::numeric_limits<int>::max(), &log());
   nitroMaxTime = static_cast<float>(SavedPowerTime(prefs, PowerType::Nitro));
   nitroActiveTime = nitroMaxTime;
   if (Image* gauge = slider.get()) gauge->SetFillAmount(nitroMaxTime > 0.0f ? 1.0f : 0.0f);
@@ -168,7 +173,7 @@ void NitrosHandler::CurrentPowerDecider(PowerType p) {
 
 void NitrosHandler::AddPower(PowerType p, int n) {
   if (!IsPowerType(static_cast<int>(p))) return;
-  CountOf(p) += n;
+  CountOf(p) = SaturatingAdd(CountOf(p), n);  // a stock at the int's end stays there
   if (Text* label = LabelOf(p)) label->text = "x" + std::to_string(CountOf(p));
   if (Image* icon = powerUIImages[static_cast<std::size_t>(KindOf(p).wheelImage)].get()) icon->color = kWhite;
   CurrentPowerDecider(p);

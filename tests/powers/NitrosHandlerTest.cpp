@@ -3,6 +3,7 @@
 // turning the wheel, picked-up and granted powers, and the keys with their gates.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -98,7 +99,7 @@ TEST(NitrosHandlerTest, CountsComeFromTheSavedKeysAndEmptyOnesShowGrey) {
   PowerControls p([](game::PrefsStore& prefs) {
     prefs.SetInt("FireBallCount", 0);
     prefs.SetInt("CallJW", 3);
-    prefs.SetInt("TorendoCount", -2);  // an edited save: shown as none
+    prefs.SetInt("TorendoCount", -2);  // an edited save: read as none
   });
   p.Frames(1);
   struct Row {
@@ -109,7 +110,7 @@ TEST(NitrosHandlerTest, CountsComeFromTheSavedKeysAndEmptyOnesShowGrey) {
   };
   const Row rows[] = {
       {PowerType::Fireball, 0, "x0", true},    {PowerType::CallJW, 3, "x3", false},
-      {PowerType::SlowDown, -2, "x0", true},   {PowerType::FreezeBall, 5, "x5", false},
+      {PowerType::SlowDown, 0, "x0", true},    {PowerType::FreezeBall, 5, "x5", false},
       {PowerType::Nitro, 5, "x5", false},
   };
   for (const Row& r : rows) {
@@ -611,3 +612,15 @@ TEST(NitrosHandlerTest, AWheelOpenWhenTheRaceIsHeldOrOverDoesNotLeaveItSlowed) {
 }
 
 }  // namespace
+
+TEST(NitrosHandlerTest, ASavedStockBelowZeroReadsAsNoneAndAGrantAtTheIntsEndStaysThere) {
+  PowerControls p([](game::PrefsStore& prefs) {
+    prefs.SetInt("FireBallCount", -3);
+    prefs.SetInt("FreezeBallCount", std::numeric_limits<int>::max() - 1);
+  });
+  p.Frames(1);  // the controls read the stock when the scene starts
+  EXPECT_EQ(p.nh->CountOf(PowerType::Fireball), 0);
+  EXPECT_TRUE(p.ground.engine.log().Contains("Saved \"FireBallCount\" = -3 is outside"));
+  p.nh->AddPower(PowerType::FreezeBall, 5);
+  EXPECT_EQ(p.nh->CountOf(PowerType::FreezeBall), std::numeric_limits<int>::max());
+}
