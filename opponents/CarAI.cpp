@@ -183,14 +183,19 @@ void CarAI::KeepClearOfCarAhead(DriveCommand& command) {
   const Vector3 U = me.up();
   const Vector3 centre = me.position();
   const float laneHalf = 2.0f * carHalfWidth + 0.08f;  // another car's centre this near the line touches
+  // No car farther than this from this one's centre is in its lane or alongside it.
+  const float reach = std::max(carLookAhead + 2.0f * carHalfLength, laneHalf + 2.0f * carHalfWidth + 0.1f) + 0.1f;
+  const float reach2 = reach * reach;
   const CarController* nearest = nullptr;
   float gap = carLookAhead;
   float lateral = 0.0f;
   bool blockedLeft = false, blockedRight = false;  // a car alongside, in the way of a swerve
   for (std::size_t k = 0; k < count; ++k) {
     const CarController* other = gm ? gm->list_Cars[k].get() : found[k];
-    if (!other || other == cc || other->isDeactivated() || !other->gameObject().activeInHierarchy()) continue;
+    if (!other || other == cc) continue;
     const Vector3 d = other->transform().position() - centre;
+    if (glm::dot(d, d) > reach2) continue;  // far off: most cars, most of the time
+    if (other->isDeactivated() || !other->gameObject().activeInHierarchy()) continue;
     if (std::fabs(glm::dot(d, U)) > 0.3f) continue;  // on a ramp above or below
     const float along = glm::dot(d, F);
     const float side = glm::dot(d, R);

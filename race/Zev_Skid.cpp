@@ -70,9 +70,15 @@ void Zev_Skid::FixedUpdate() {
     RaycastHit hit;
     return physics.Raycast(from.position(), -from.up(), hit, rayDistance, mask);
   };
+  // A wheel whose trail is already let go lays none until the next skid starts: it needs no ray,
+  // and with no trail under any wheel the front ray is not needed either.
+  auto laying = [&](std::size_t i) { return i < listCurrentTrail.size() && listCurrentTrail[i]; };
+  bool anyLaying = false;
+  for (std::size_t i = 0; i < Grp_Wheels.size(); ++i) anyLaying = anyLaying || laying(i);
   const GameObject* front = Front_Ray.get();
-  const bool frontOnGround = audible && (!front || groundBelow(front->transform()));
+  const bool frontOnGround = audible && anyLaying && (!front || groundBelow(front->transform()));
   for (std::size_t i = 0; i < Grp_Wheels.size(); ++i) {
+    if (!laying(i)) continue;
     const GameObject* group = Grp_Wheels[i].get();
     const bool marking = frontOnGround && group && groundBelow(group->transform());
     if (!marking) Detach(i);
