@@ -329,6 +329,8 @@ class CarController : public platform::Component {
   int respawnCount() const { return respawnCount_; }
   // Whether the car is off the road (deactivated) right now.
   bool isDeactivated() const { return deactivated_; }
+  // Whether wheel i (front pair first) stood on the ground in the last physics tick.
+  bool WheelTouchesGround(std::size_t i) const { return i < wheelOnGround_.size() && wheelOnGround_[i]; }
 
   // --- Holds -----------------------------------------------------------------------------------
   // Everything that can stop a car where it is. The car is held (b_Pause) while any reason holds
@@ -463,6 +465,7 @@ class CarController : public platform::Component {
   bool steerWritten_ = false;  // the front wheels' steer has been written once
   bool deactivated_ = false;
   int respawnCount_ = 0;
+  std::array<bool, 4> wheelOnGround_{};  // the suspension rays' findings of the last tick
 
   // Power states.
   struct ActivePowerState {

@@ -188,6 +188,7 @@ void CarController::Zev_carV1() {
     const Vector3 centreOfMass = body->worldCenterOfMass();
     Vector3 suspensionForce(0.0f), suspensionTorque(0.0f);
     const std::size_t wheels = std::min<std::size_t>(RayCastWheels.size(), 4);
+    wheelOnGround_.fill(false);
     for (std::size_t i = 0; i < wheels; ++i) {
       GameObject* wheel = RayCastWheels[i].get();
       if (!wheel || !wheel->activeInHierarchy()) continue;
@@ -233,6 +234,7 @@ void CarController::Zev_carV1() {
         break;
       }
       WheelOnGround(i, hit);
+      wheelOnGround_[i] = true;
       ++NumberOfWheelThatTouchGround;
     }
 

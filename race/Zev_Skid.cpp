@@ -25,13 +25,15 @@ void Zev_Skid::SetUp() {
   Grp_Wheels.clear();
   listCurrentTrail.clear();
   holders_.clear();
+  wheelIndex_.clear();
   if (const CarController* cc = carController.get()) {
-    for (const auto& holder : cc->Wheel_X_Rotate)
-      if (GameObject* h = holder.get())
+    for (std::size_t n = 0; n < cc->Wheel_X_Rotate.size(); ++n)
+      if (GameObject* h = cc->Wheel_X_Rotate[n].get())
         if (Transform* group = h->transform().parent()) {
           Grp_Wheels.emplace_back(&group->gameObject());
           listCurrentTrail.emplace_back();
           holders_.emplace_back(h);
+          wheelIndex_.push_back(n);
         }
     rayDistance = cc->SpringHeight;
   }
@@ -79,8 +81,12 @@ void Zev_Skid::FixedUpdate() {
   const bool frontOnGround = audible && anyLaying && (!front || groundBelow(front->transform()));
   for (std::size_t i = 0; i < Grp_Wheels.size(); ++i) {
     if (!laying(i)) continue;
+    // The car's own suspension ray of that wheel tells whether it is on the ground; a skid
+    // without a car casts its own.
     const GameObject* group = Grp_Wheels[i].get();
-    const bool marking = frontOnGround && group && groundBelow(group->transform());
+    const CarController* cc = carController.get();
+    const bool grounded = cc && i < wheelIndex_.size() ? cc->WheelTouchesGround(wheelIndex_[i]) : group && groundBelow(group->transform());
+    const bool marking = frontOnGround && group && grounded;
     if (!marking) Detach(i);
   }
   lastFrameSkid = !audible;

@@ -60,6 +60,7 @@ class Zev_Skid : public platform::Component {
   void Detach(std::size_t wheel);
 
   std::vector<platform::Ref<platform::GameObject>> holders_;   // the wheel holder under each group
+  std::vector<std::size_t> wheelIndex_;  // the car's wheel (front pair first) of each group
   std::vector<platform::Ref<platform::GameObject>> detached_;  // oldest first
 };
 
