@@ -123,11 +123,10 @@ class Fields {
   void Whole(const char* key, int& out, int lo, int hi) {
     const nlohmann::json* v = Find(key);
     if (!v) return;
-    const double d = v->is_number() ? v->get<double>() : std::nan("");
-    if (!(d >= lo && d <= hi) || d != std::floor(d))
+    if (!WholeIn(*v, lo, hi))
       return Fail(Key(key) + " must be a whole number from " + std::to_string(lo) + " to " + std::to_string(hi) +
                   ", not " + Shown(*v));
-    out = static_cast<int>(d);
+    out = v->get<int>();
   }
 
   void Number(const char* key, float& out, float lo, float hi, const char* unit) {
@@ -158,11 +157,10 @@ class Fields {
     if (!CountOk(key, *v, 0, maxCount, "whole numbers")) return;
     std::vector<int> list;
     for (std::size_t i = 0; i < v->size(); ++i) {
-      const double d = (*v)[i].is_number() ? (*v)[i].get<double>() : std::nan("");
-      if (!(d >= lo && d <= hi) || d != std::floor(d))
+      if (!WholeIn((*v)[i], lo, hi))
         return Fail(Key(key) + ": entry " + std::to_string(i + 1) + " must be a whole number from " +
                     std::to_string(lo) + " to " + std::to_string(hi) + ", not " + Shown((*v)[i]));
-      list.push_back(static_cast<int>(d));
+      list.push_back((*v)[i].get<int>());
     }
     out = std::move(list);
   }
@@ -188,6 +186,11 @@ class Fields {
     if (!ok_) return nullptr;
     auto it = j_.find(key);
     return it == j_.end() ? nullptr : &*it;
+  }
+  // A whole number from lo to hi (1.0 in the file counts as 1).
+  static bool WholeIn(const nlohmann::json& v, int lo, int hi) {
+    const double d = v.is_number() ? v.get<double>() : std::nan("");
+    return d >= lo && d <= hi && d == std::floor(d);
   }
   // Compared as the float the track keeps, so that 0.1 in the file meets a limit of 0.1.
   static bool InRange(const nlohmann::json& v, float lo, float hi) {

@@ -167,7 +167,6 @@ void CarAI::FixedUpdate() {
 }
 
 void CarAI::KeepClearOfCarAhead(DriveCommand& command) {
-  carAheadGap = -1.0f;
   if (heldUpFor_ < 0.0f) heldUpFor_ = std::min(0.0f, heldUpFor_ + time().fixedDeltaTime());
   CarController* cc = carController.get();
   if (!cc || !(carLookAhead > 0.0f) || b_contactWithOtherCar || !CarMoveForward) return;
@@ -212,18 +211,18 @@ void CarAI::KeepClearOfCarAhead(DriveCommand& command) {
     heldUpFor_ = std::min(heldUpFor_, 0.0f);
     return;
   }
-  carAheadGap = gap;
   const RigidBody* mine = cc->rb.get();
   const RigidBody* theirs = nearest->rb.get();
   const Vector3 relative = (mine ? mine->velocity() : Vector3(0.0f)) - (theirs ? theirs->velocity() : Vector3(0.0f));
   const float closing = glm::dot(relative, F);
   const float allowed = carApproachRate * std::max(gap - carKeepGap, 0.0f);
+  const float forward = cc->_localVelovity();
   // A car leaves the grid at full throttle: close behind a car that is not pulling away it waits.
-  const bool launchBlocked = cc->_localVelovity() < 0.5f && gap < carLaunchGap && closing > -0.2f;
+  const bool launchBlocked = forward < 0.5f && gap < carLaunchGap && closing > -0.2f;
   if (closing > allowed || launchBlocked) {
     command.accelerate = false;
     // Much too fast for the gap: brakes, while it still rolls forward (braking at rest reverses).
-    command.brake = closing > allowed + 0.5f && cc->_localVelovity() > 0.3f;
+    command.brake = closing > allowed + 0.5f && forward > 0.3f;
   }
   // Held up behind a slower car for a while: the driver moves its line over to the side away from
   // that car and so passes it, steering as it always does (the obstacle rays keep it off walls).

@@ -110,8 +110,6 @@ class CarAI : public CarDriver {
   float carLineLimit = 0.5f;
   float carHalfWidth = 0.1f;
   float carHalfLength = 0.2f;
-  // What the driver saw in its lane this tick: the gap to the nearest car (negative: none).
-  float carAheadGap = -1.0f;
 
   // The pause broadcast's toggle.
   void Pause() override { b_Pause = !b_Pause; }

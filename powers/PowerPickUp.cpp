@@ -10,7 +10,6 @@
 #include "powers/NitrosHandler.h"
 #include "race/CarController.h"
 #include "saves/PrefsStore.h"
-#include "saves/Saturating.h"
 #include "saves/SavedIndex.h"
 
 using namespace platform;
@@ -46,8 +45,7 @@ void PowerPickUp::OnTriggerEnter(GameObject& other) {
   NitrosHandler* stock = nitrosHandler.get();
   if (!stock) return;  // nowhere to put it: the item stays for when there is
 
-  // A stock saved at the int's end stays there.
-  stock->AddPower(power, SaturatingAdd(stock->CountOf(power), 1) - stock->CountOf(power));
+  stock->AddPower(power, 1);  // a stock at the int's end stays there (AddPower saturates)
   if (GameObject* effect = pickUpEffect.get()) {
     // The burst stays where the item was while the car drives on.
     effect->transform().SetParent(nullptr, true);

@@ -31,7 +31,6 @@ void Cam_Follow::InitCamera(CarController* car, int splitscreen) {
   if (!car) return;
   car_ = car;
   target = car->camTarget;
-  distance_ = -1.0f;
   Snap();
 }
 
@@ -50,6 +49,7 @@ void Cam_Follow::Start() {
 void Cam_Follow::AdoptPose() {
   yaw_ = YawOf(transform(), 0.0f);
   height_ = transform().position().y;
+  distance_ = WantedDistance();
   stateKnown_ = true;
 }
 
@@ -81,12 +81,12 @@ void Cam_Follow::FixedUpdate() {
   height_ += (wantedHeight - height_) * math::Clamp01(heightDamping * step);
   // Held on the grid it is close in at once; let go, it eases back out.
   const float wanted = WantedDistance();
-  distance_ = distance_ < 0.0f || wanted < distance_ ? wanted : math::MoveTowards(distance_, wanted, easeOutSpeed * step);
+  distance_ = wanted < distance_ ? wanted : math::MoveTowards(distance_, wanted, easeOutSpeed * step);
   Place(at);
 }
 
 void Cam_Follow::Place(const Vector3& targetPosition) {
-  Vector3 position = targetPosition - Heading(yaw_) * (distance_ < 0.0f ? distance : distance_);
+  Vector3 position = targetPosition - Heading(yaw_) * distance_;
   position.y = height_;
   pulledIn_ = false;
   const Vector3 out = position - targetPosition;

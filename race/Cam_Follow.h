@@ -83,7 +83,7 @@ class Cam_Follow : public platform::Component {
   platform::Ref<CarController> car_;  // the car the target belongs to, when known
   float yaw_ = 0.0f;
   float height_ = 0.0f;
-  float distance_ = -1.0f;  // below zero: not yet known
+  float distance_ = 0.0f;  // set with the yaw and height (Snap, AdoptPose)
   bool stateKnown_ = false;
   bool pulledIn_ = false;
 };

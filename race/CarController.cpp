@@ -64,7 +64,7 @@ void CarController::Start() {
 }
 
 void CarController::FixedUpdate() {
-  if (modifiers_.size() > 0 && modifiers_.ExpireUntil(time().timeSinceLevelLoad())) ApplyModifiers();
+  if (modifiers_.ExpireUntil(time().timeSinceLevelLoad())) ApplyModifiers();
   if (!b_UseSlidingSystem) Zev_carV1();
   if (playerNumber == 1) WrongWayCheck();
 }

@@ -8,6 +8,7 @@ int CarModifiers::Add(CarValue value, ModifierRule rule, float amount, std::stri
   if (nextId_ <= 0) nextId_ = 1;
   const int id = nextId_++;
   mods_.push_back({id, value, rule, amount, std::string(owner), endsAt});
+  if (endsAt) ++timed_;
   return id;
 }
 
@@ -23,12 +24,16 @@ bool CarModifiers::SetAmount(int id, float amount) {
 bool CarModifiers::Remove(int id) {
   const auto it = std::find_if(mods_.begin(), mods_.end(), [id](const Modifier& m) { return m.id == id; });
   if (it == mods_.end()) return false;
+  if (it->endsAt) --timed_;
   mods_.erase(it);
   return true;
 }
 
 bool CarModifiers::ExpireUntil(double now) {
-  return std::erase_if(mods_, [now](const Modifier& m) { return m.endsAt && *m.endsAt <= now; }) > 0;
+  if (timed_ == 0) return false;  // every tick of every car: nothing to look at, mostly
+  const std::size_t gone = std::erase_if(mods_, [now](const Modifier& m) { return m.endsAt && *m.endsAt <= now; });
+  timed_ -= gone;
+  return gone > 0;
 }
 
 bool CarModifiers::Has(int id) const {
@@ -51,7 +56,11 @@ float CarModifiers::Own(CarValue value) const {
 
 void CarModifiers::SetOwn(CarValue value, float v) {
   own_[Index(value)] = v;
-  std::erase_if(mods_, [value](const Modifier& m) { return m.value == value && m.rule == ModifierRule::Offset; });
+  std::erase_if(mods_, [this, value](const Modifier& m) {
+    const bool folded = m.value == value && m.rule == ModifierRule::Offset;
+    if (folded && m.endsAt) --timed_;
+    return folded;
+  });
 }
 
 bool CarModifiers::IsOverride(int id) const {

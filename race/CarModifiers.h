@@ -86,6 +86,7 @@ class CarModifiers {
 
   std::array<float, kValues> own_;
   std::vector<Modifier> mods_;  // in the order they came
+  std::size_t timed_ = 0;       // how many of them carry an end time
   int nextId_ = 1;
 };
 

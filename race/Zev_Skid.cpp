@@ -64,30 +64,25 @@ void Zev_Skid::FixedUpdate() {
     }
   }
 
-  // The ground rays matter only while the skid is heard: a silent car lets go of its trails
-  // without casting any (most cars, most of the race).
-  PhysicsWorld& physics = scene().physics();
-  const LayerMask mask = carController ? carController->myLayerMask : DefaultRaycastLayers();
-  auto groundBelow = [&](const Transform& from) {
-    RaycastHit hit;
-    return physics.Raycast(from.position(), -from.up(), hit, rayDistance, mask);
-  };
-  // A wheel whose trail is already let go lays none until the next skid starts: it needs no ray,
-  // and with no trail under any wheel the front ray is not needed either.
+  // A wheel whose trail is already let go lays none until the next skid starts. Whether a wheel
+  // is on the ground the car's own suspension ray of it tells; the front ray is cast only while
+  // the skid is heard and some wheel still lays a trail (a silent car lets go of its trails
+  // without casting any: most cars, most of the race).
+  const CarController* cc = carController.get();
   auto laying = [&](std::size_t i) { return i < listCurrentTrail.size() && listCurrentTrail[i]; };
   bool anyLaying = false;
   for (std::size_t i = 0; i < Grp_Wheels.size(); ++i) anyLaying = anyLaying || laying(i);
-  const GameObject* front = Front_Ray.get();
-  const bool frontOnGround = audible && anyLaying && (!front || groundBelow(front->transform()));
+  bool frontOnGround = audible && anyLaying;
+  if (const GameObject* front = Front_Ray.get(); frontOnGround && front) {
+    RaycastHit hit;
+    const Transform& from = front->transform();
+    frontOnGround = scene().physics().Raycast(from.position(), -from.up(), hit, rayDistance,
+                                              cc ? cc->myLayerMask : DefaultRaycastLayers());
+  }
   for (std::size_t i = 0; i < Grp_Wheels.size(); ++i) {
     if (!laying(i)) continue;
-    // The car's own suspension ray of that wheel tells whether it is on the ground; a skid
-    // without a car casts its own.
-    const GameObject* group = Grp_Wheels[i].get();
-    const CarController* cc = carController.get();
-    const bool grounded = cc && i < wheelIndex_.size() ? cc->WheelTouchesGround(wheelIndex_[i]) : group && groundBelow(group->transform());
-    const bool marking = frontOnGround && group && grounded;
-    if (!marking) Detach(i);
+    const bool grounded = cc && i < wheelIndex_.size() && cc->WheelTouchesGround(wheelIndex_[i]);
+    if (!(frontOnGround && Grp_Wheels[i] && grounded)) Detach(i);
   }
   lastFrameSkid = !audible;
 }

@@ -8,6 +8,7 @@
 //
 // Each group says its store: PrefsStore (ints, floats, strings) or SaveStore (typed values). The
 // power keys are in PowerKeys.h.
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -173,9 +174,11 @@ inline constexpr int WeAreOnTrackDefault = 0;
 inline constexpr string_view CurrentScore = "CurrentScore";  // int: finishing time in ms
 inline constexpr string_view LastTableLoaded = "LastTableLoaded";  // int
 inline constexpr string_view LastTimeTrialPlayer = "LastTimeTrialPlayer";  // string
-// string: an input binding, "PP_" + player (1 or 2) + "_" + device ("Pad", "Desktop") + "_" +
-// action ("Left", "Right", "Acceleration", "Break", "Respawn", "Pause", "Validate", "Back", "Other").
+// string: an input binding, "PP_" + player (1 or 2) + "_" + device + "_" + action.
 std::string Binding(int player, std::string_view device, std::string_view action);
+inline constexpr std::array<string_view, 2> BindingDevices = {"Pad", "Desktop"};
+inline constexpr std::array<string_view, 9> BindingActions = {"Left",    "Right",    "Acceleration", "Break", "Other",
+                                                              "Respawn", "Validate", "Back",         "Pause"};
 // string: a track table's leaderboard and its lock ("Unlocked").
 std::string SceneLead(std::string_view scene);
 std::string SceneLock(std::string_view scene);

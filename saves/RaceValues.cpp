@@ -22,10 +22,8 @@ const std::vector<RaceValueKey>& RaceValueKeys() {
     k.push_back({std::string(keys::SelectedCar), false, keys::SelectedCarDefault});
     k.push_back({std::string(keys::Which_GameMode), true, 0});
     for (int player = 1; player <= 2; ++player)
-      for (const char* device : {"Pad", "Desktop"})
-        for (const char* action :
-             {"Left", "Right", "Acceleration", "Break", "Other", "Respawn", "Validate", "Back", "Pause"})
-          k.push_back({keys::Binding(player, device, action), true, 0});
+      for (std::string_view device : keys::BindingDevices)
+        for (std::string_view action : keys::BindingActions) k.push_back({keys::Binding(player, device, action), true, 0});
     return k;
   }();
   return kKeys;

@@ -41,7 +41,6 @@ class Owned {
     return *this;
   }
   Owned& operator=(const Owned&) = delete;
-  constexpr T& mutableValue() { return value_; }
 
   T value_{};
 };
