@@ -164,14 +164,8 @@ GridFacts ProbeScene(const SimOptions& o) {
   engine.log().SetQuiet(true);
   std::vector<content::RejectedTrack> rejected;
   content::RegisterScenes(engine, o.dataFolder, &rejected);
-  if (!engine.HasScene(o.scene)) {
-    if (const std::string why = content::WhyRejected(rejected, o.scene); !why.empty()) {
-      std::fprintf(stderr, "toyrace sim: the track %s cannot be raced: %s\n", platform::QuoteValue(o.scene).c_str(), why.c_str());
-      std::exit(2);
-    }
-    std::string list;
-    for (const auto& n : engine.SceneNames()) list += "\n  " + n;
-    std::fprintf(stderr, "toyrace sim: there is no scene %s. The scenes are:%s\n", platform::QuoteValue(o.scene).c_str(), list.c_str());
+  if (const std::string problem = content::SceneProblem(engine, rejected, o.scene); !problem.empty()) {
+    std::fprintf(stderr, "toyrace sim: %s\n", problem.c_str());
     std::exit(2);
   }
   engine.LoadScene(o.scene);

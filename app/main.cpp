@@ -263,14 +263,8 @@ int Run(const Options& o) {
   content::RegisterScenes(engine, dataFolder, &rejected);
   for (const content::RejectedTrack& r : rejected)
     if (r.scene != o.scene) engine.log().Error(r.reason);
-  if (!engine.HasScene(o.scene)) {
-    if (const std::string why = content::WhyRejected(rejected, o.scene); !why.empty()) {
-      std::fprintf(stderr, "toyrace: the track %s cannot be raced: %s\n", platform::QuoteValue(o.scene).c_str(), why.c_str());
-      return 2;
-    }
-    std::string list;
-    for (const auto& n : engine.SceneNames()) list += "\n  " + n;
-    std::fprintf(stderr, "toyrace: there is no scene %s. The scenes are:%s\n", platform::QuoteValue(o.scene).c_str(), list.c_str());
+  if (const std::string problem = content::SceneProblem(engine, rejected, o.scene); !problem.empty()) {
+    std::fprintf(stderr, "toyrace: %s\n", problem.c_str());
     return 2;
   }
   if (script) engine.input().SetScript(std::move(*script));

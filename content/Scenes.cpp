@@ -8,6 +8,8 @@
 #include "content/Catalogue.h"
 #include "content/TrackBuilder.h"
 #include "content/TrackData.h"
+#include "platform/core/Engine.h"
+#include "platform/files/Quote.h"
 #include "saves/CarsList.h"
 
 namespace content {
@@ -55,6 +57,15 @@ std::string WhyRejected(const std::vector<RejectedTrack>& rejected, const std::s
   for (const RejectedTrack& r : rejected)
     if (r.scene == scene) return r.reason;
   return {};
+}
+
+std::string SceneProblem(const platform::Engine& engine, const std::vector<RejectedTrack>& rejected, const std::string& scene) {
+  if (engine.HasScene(scene)) return {};
+  if (const std::string why = WhyRejected(rejected, scene); !why.empty())
+    return "the track " + platform::QuoteValue(scene) + " cannot be raced: " + why;
+  std::string list;
+  for (const auto& n : engine.SceneNames()) list += "\n  " + n;
+  return "there is no scene " + platform::QuoteValue(scene) + ". The scenes are:" + list;
 }
 
 }  // namespace content

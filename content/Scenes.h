@@ -27,4 +27,9 @@ int RegisterScenes(platform::Engine& engine, const std::string& dataDir = DataDi
 // Why `scene` is not registered: the reason of the rejected file that names it, or empty.
 std::string WhyRejected(const std::vector<RejectedTrack>& rejected, const std::string& scene);
 
+// Empty when `scene` is registered; else the one line that says why it cannot be played: the
+// track that names it cannot be raced (with the reason), or there is no such scene (with the
+// scenes there are).
+std::string SceneProblem(const platform::Engine& engine, const std::vector<RejectedTrack>& rejected, const std::string& scene);
+
 }  // namespace content
