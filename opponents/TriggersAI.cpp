@@ -14,11 +14,9 @@ void TriggersAI::Start() {
   Game_Manager* gm = gmObj ? gmObj->GetComponent<Game_Manager>() : nullptr;
   if (!gm) return;
   // Only the active volumes tagged as such take part, as when the list was first built.
-  auto take = [self = Ref<TriggersAI>(this), manager = Ref<Game_Manager>(gm)] {
-    TriggersAI* t = self.get();
-    Game_Manager* m = manager.get();
-    if (t && m && t->CompareTag("TriggerAI") && t->gameObject().activeInHierarchy()) t->InitTriggersAI(m->list_Cars);
-  };
+  auto take = WhileActive(*this, [this, manager = Ref<Game_Manager>(gm)] {
+    if (Game_Manager* m = manager.get(); m && CompareTag("TriggerAI")) InitTriggersAI(m->list_Cars);
+  });
   if (gm->b_initDone) take();
   gm->onCarsListed.AddListener(take);
 }

@@ -55,13 +55,10 @@ void NitrosHandler::Start() {
   powersOpenAt_ = time().time() + kPowersOpenAfter;
   Invoke("StartRace", kPowersOpenAfter, [this] { StartRace(); });
   // The race music steps back when the player finishes.
-  const Ref<NitrosHandler> self = this;
   for (LapCounter* laps : LapCounter::AllIn(scene()))
-    laps->onPlayerFinished.AddListener([self](int) {
-      const NitrosHandler* me = self.get();
-      if (!me || !me->gameObject().activeInHierarchy()) return;
-      if (AudioSource* music = me->mainBgSnd.get()) music->volume /= 1.35f;
-    });
+    laps->onPlayerFinished.AddListener(WhileActive(*this, [this](int) {
+      if (AudioSource* music = mainBgSnd.get()) music->volume /= 1.35f;
+    }));
 }
 
 Game_Manager* NitrosHandler::Manager() const {

@@ -10,12 +10,10 @@ using namespace platform;
 namespace game {
 
 void PowerUpActivator::Start() {
-  const Ref<PowerUpActivator> self = this;
   for (LapCounter* laps : LapCounter::AllIn(scene()))
-    laps->onLapStarted.AddListener([self](CarController& car, int) {
-      PowerUpActivator* me = self.get();
-      if (me && me->gameObject().activeInHierarchy() && !car.ComputerDriver()) me->ActivatePower();
-    });
+    laps->onLapStarted.AddListener(WhileActive(*this, [this](CarController& car, int) {
+      if (!car.ComputerDriver()) ActivatePower();
+    }));
 }
 
 void PowerUpActivator::ActivatePower() {

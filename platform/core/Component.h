@@ -17,6 +17,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/core/GameObject.h"
@@ -110,5 +111,16 @@ class Component : public SceneEntity {
   static constexpr unsigned kNoFixedUpdate = 1, kNoUpdate = 2, kNoLateUpdate = 4;
   unsigned unusedHooks_ = 0;
 };
+
+// A listener for a signal of another part of the game that `owner` hears only while it is there
+// and active in the hierarchy (a part destroyed or set aside after it began listening hears
+// nothing): `laps.onLapStarted.AddListener(WhileActive(*this, [this](CarController& c, int) {...}))`.
+template <class Fn>
+auto WhileActive(Component& owner, Fn fn) {
+  return [self = Ref<Component>(&owner), fn = std::move(fn)](auto&&... args) {
+    const Component* c = self.get();
+    if (c && c->gameObject().activeInHierarchy()) fn(std::forward<decltype(args)>(args)...);
+  };
+}
 
 }  // namespace platform
