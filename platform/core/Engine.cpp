@@ -52,6 +52,7 @@ void Engine::LoadNow(const std::string& name) {
   scene_->BeginBuild();
   builders_.at(name)(*scene_);
   scene_->EndBuild();
+  onSceneLoaded.Invoke(*scene_);
 }
 
 void Engine::RunFrame(double realDelta) {

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "platform/core/Services.h"
+#include "platform/core/Signal.h"
 #include "platform/events/EventStream.h"
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
@@ -58,6 +59,8 @@ class Engine {
   bool LoadScene(const std::string& name);
   Scene* activeScene() const { return scene_.get(); }
   std::uint64_t sceneLoadCount() const { return loadCount_; }
+  // Heard right after a scene has been built and its objects have woken, before its first frame.
+  Signal<Scene&> onSceneLoaded;
 
   // The frame loop.
   void RunFrame(double realDelta);

@@ -1,0 +1,85 @@
+#pragma once
+// MenuKit: the pieces the game's menu screens are built of, in one look shared by the hub, the
+// level map, the result board and the pause menu: a 1280 x 720 reference canvas, dark glassy
+// panels with a warm frame, amber titles, rounded-looking buttons in the toy colours with a
+// centred caption, and the focus ring the keyboard and the pad move (the painter lightens the
+// selected button; the ring makes it plain at a glance).
+//
+// Every button made here is a platform::Button on an Image (so the pointer, Enter and a pad's A
+// press it, and the router tints it as highlighted, pressed or disabled), with its caption as a
+// child Text named "<name>_Text".
+#include <string>
+
+#include "content/HudParts.h"
+#include "content/Layers.h"
+#include "platform/core/Scene.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+
+namespace content::menu {
+
+inline const platform::Vector4 kPanel{0.10f, 0.11f, 0.16f, 0.90f};      // the panels' dark glass
+inline const platform::Vector4 kPanelFrame{0.98f, 0.78f, 0.30f, 1.0f};  // their warm frame
+inline const platform::Vector4 kScrim{0.0f, 0.0f, 0.0f, 0.55f};         // dims the scene behind a pop-up
+inline const platform::Vector4 kTitle{1.0f, 0.84f, 0.35f, 1.0f};        // amber titles
+inline const platform::Vector4 kText = hud::kTextColor;
+inline const platform::Vector4 kMuted{0.72f, 0.74f, 0.80f, 1.0f};       // secondary lines
+inline const platform::Vector4 kGo{0.18f, 0.66f, 0.30f, 1.0f};          // play, claim, continue
+inline const platform::Vector4 kBlue{0.20f, 0.45f, 0.90f, 1.0f};        // ordinary choices
+inline const platform::Vector4 kRed{0.84f, 0.22f, 0.20f, 1.0f};         // quit, give up
+inline const platform::Vector4 kGold{0.95f, 0.66f, 0.12f, 1.0f};        // paid or doubled choices
+inline const platform::Vector4 kLocked{0.35f, 0.36f, 0.42f, 1.0f};      // locked levels
+
+using hud::Element;
+using hud::Fill;
+using hud::Inset;
+using hud::Label;
+
+// A screen canvas (1280 x 720 reference) under its own root object.
+inline platform::GameObject* Screen(platform::Scene& s, const std::string& name, int sortingOrder) {
+  platform::GameObject* o = s.CreateObject(name);
+  o->SetLayer(layers::UI);
+  hud::ScreenCanvas(o, sortingOrder);
+  return o;
+}
+
+// A plain rectangle in `colour` (it blocks the pointer for what lies below when `blocks`).
+inline platform::Image* Box(platform::GameObject* o, const platform::Vector4& colour, bool blocks = true) {
+  auto* image = o->AddComponent<platform::Image>();
+  image->color = colour;
+  image->raycastTarget = blocks;
+  return image;
+}
+
+// A framed panel: a frame rectangle with the dark glass inset by `frame` units.
+inline platform::GameObject* Panel(platform::Scene& s, const std::string& name, platform::Transform* parent,
+                                   platform::Vector2 anchor, platform::Vector2 position, platform::Vector2 size,
+                                   float frame = 3.0f) {
+  platform::GameObject* o = Element(s, name, parent, anchor, platform::Vector2(0.5f), position, size);
+  Box(o, kPanelFrame);
+  Box(Fill(s, name + "_Glass", &o->transform(), frame), kPanel);
+  return o;
+}
+
+// A button with a caption; returns the Button (its object is the button's rectangle).
+inline platform::Button* MakeButton(platform::Scene& s, const std::string& name, platform::Transform* parent,
+                                    platform::Vector2 anchor, platform::Vector2 position, platform::Vector2 size,
+                                    const std::string& caption, const platform::Vector4& colour = kBlue,
+                                    float fontSize = 26.0f) {
+  platform::GameObject* o = Element(s, name, parent, anchor, platform::Vector2(0.5f), position, size);
+  Box(o, colour);
+  Label(Fill(s, name + "_Text", &o->transform(), 6.0f), caption, fontSize, platform::TextAnchor::MiddleCenter);
+  return o->AddComponent<platform::Button>();
+}
+
+// The caption Text of a button made by MakeButton.
+inline platform::Text* Caption(platform::Button* b) {
+  if (!b) return nullptr;
+  platform::Transform* child = b->transform().GetChild(0);
+  return child ? child->gameObject().GetComponent<platform::Text>() : nullptr;
+}
+
+}  // namespace content::menu

@@ -1,0 +1,28 @@
+#pragma once
+// LocalizationManager: the game's texts looked up by table and key ("Power Menu", "Stage
+// Cleared"). Every screen asks it for what it shows; the keys are the English texts, so until a
+// language's tables are loaded a lookup gives the key itself, which is the English text.
+//
+// A language system installs its lookup with SetLookup; it may return nothing for a key it does
+// not have, and the English key is shown then. The lookup is engine-wide and outlives scenes.
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace game {
+
+class LocalizationManager {
+ public:
+  using Lookup = std::function<std::optional<std::string>(std::string_view table, std::string_view key)>;
+
+  // The text of `key` in `table` in the player's language; the key itself without a translation.
+  static std::string LocalizeWord(std::string_view table, std::string_view key);
+  // Installs (or, with an empty function, removes) the lookup of the loaded language.
+  static void SetLookup(Lookup lookup);
+
+ private:
+  static Lookup& lookup();
+};
+
+}  // namespace game
