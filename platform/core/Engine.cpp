@@ -92,6 +92,7 @@ void Engine::RunUntil(double seconds, double frameTime, const std::function<bool
   for (long long i = 0; i < maxFrames; ++i) {
     if (time_.timeSinceLevelLoad() + 1e-9 >= seconds) return;
     if (stop && stop()) return;
+    if (quitRequested_) return;
     RunFrame(frameTime);
   }
 }

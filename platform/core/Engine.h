@@ -35,6 +35,9 @@ using SceneBuilder = std::function<void(Scene&)>;
 struct EngineConfig {
   std::uint64_t seed = 1;
   bool headless = true;
+  // The developer keys (test chests, unlocking a car ...) work only when the game was started
+  // with them on (`--dev`).
+  bool developerKeys = false;
 };
 
 class Engine {
@@ -73,6 +76,11 @@ class Engine {
   std::function<void()> renderHook;
   bool inFrame() const { return inFrame_; }
 
+  // The game asks to end (the quit confirmation's yes, the kill switch): the front end stops
+  // after the current frame. Nothing else changes; the stores are already written.
+  void Quit() { quitRequested_ = true; }
+  bool quitRequested() const { return quitRequested_; }
+
  private:
   void LoadNow(const std::string& name);
 
@@ -87,6 +95,7 @@ class Engine {
   std::optional<std::string> pendingLoad_;
   std::uint64_t loadCount_ = 0;
   bool inFrame_ = false;
+  bool quitRequested_ = false;
 };
 
 }  // namespace platform

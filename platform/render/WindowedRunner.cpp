@@ -232,7 +232,7 @@ bool WindowedRunner::Frame() {
   const double start = Seconds();
   double present = 0.0;
   window_->PollEvents([this](const SDL_Event& e) { HandleEvent(e); });
-  if (window_->quitRequested()) return false;
+  if (window_->quitRequested() || engine_.quitRequested()) return false;
   present += Seconds() - start;
 
   double delta = options_.frameTime;
