@@ -16,6 +16,8 @@
 #include "platform/render/SceneCamera.h"
 #include "platform/render/TickInterpolated.h"
 #include "platform/route/RouteCircuit.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/StandaloneInputModule.h"
 #include "platform/ui/Text.h"
 #include "powers/NitrosHandler.h"
 #include "race/Cam_Follow.h"
@@ -238,6 +240,13 @@ void BuildTrackScene(Scene& s, const TrackData& t, const RaceContent& race) {
   cam->AddComponent<TickInterpolated>();  // moved in the physics tick, drawn smoothly between ticks
   gm->cam_P1 = follow;
   Make(s, "PauseManager")->AddComponent<game::PauseManager>();
+
+  // The selection the keyboard and a pad move on the race's screens (pause menu, result board).
+  GameObject* ui = Make(s, "EventSystem");
+  gm->eventSystem = ui->AddComponent<EventSystem>();
+  auto* module = ui->AddComponent<StandaloneInputModule>();
+  module->SetEnabled(false);  // the arrows steer the car; a screen that shows switches it on
+  gm->inputModule = module;
 }
 
 }  // namespace content

@@ -95,6 +95,7 @@ void UiInputRouter::Route(Scene& scene, const Input& input, const UiLayout& layo
   // Everything taken from the scene is taken before any handler runs: a handler may unload it.
   Ref<EventSystem> events = EventSystem::Current(scene);
   Ref<StandaloneInputModule> module = scene.FindObjectOfType<StandaloneInputModule>();
+  if (module && !module->isActiveAndEnabled()) module.reset();  // switched off: the keys drive, not the menus
   eventSystem_ = events ? Ref<GameObject>(&events->gameObject()) : Ref<GameObject>();
 
   const Vector2 point = input.pointerPosition();

@@ -27,7 +27,7 @@
 // - hovered() is the widget under the pointer, for drawing.
 //
 // Pad and keyboard, through the scene's StandaloneInputModule and EventSystem (nothing
-// without both): the submit button presses the selected Button (or flips the selected Toggle);
+// without both, or while the module is disabled: a race switches it off while the keys drive): the submit button presses the selected Button (or flips the selected Toggle);
 // the horizontal and vertical axes, past a threshold, move the selection to the nearest
 // interactable widget in that direction: once when the direction is pushed, again after a
 // repeat delay while it is held, and then at the repeat interval. On a selected slider, a
