@@ -22,6 +22,7 @@
 #include "app/Sim.h"
 #include "app/Windowed.h"
 #include "content/Scenes.h"
+#include "content/StartScene.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/events/EventStream.h"
@@ -58,7 +59,8 @@ Options:
   --frames N          with --screenshot: which frame to save (default: 1); alone: quit after N
                       frames
   --headless          run without a window and without sound, printing the race's events
-  --scene NAME        the scene to load (default: RaceTrack1_1)
+  --scene NAME        the scene to start in (default: the start-up, then the hub); a level's
+                      scene, e.g. RaceTrack1_1, races it at once
   --seed N            seed of the race's random draws (default: 1, or the seed of the
                       recording --input plays); same seed, same race
   --seconds S         stop after S seconds of game time (headless default: 30)
@@ -73,6 +75,7 @@ Options:
                       "full" (also survives a power cut, slower writes)
   --verbose           also show the game's debug lines on standard error (what a driver or a
                       power decided)
+  --dev               turn the developer keys on (test chests, unlocking cars ...)
   --help              show this text
   --version           show the version
 
@@ -96,6 +99,7 @@ struct Options {
   std::string inputFile;
   bool autopilot = false;
   bool verbose = false;
+  bool dev = false;
   double autopilotAfter = 0.0;  // seconds since the load before the autopilot takes the wheel
   std::string recordFile;
   bool json = false;
@@ -155,6 +159,8 @@ Options Parse(int argc, char** argv) {
       o.window.height = size->second;
     } else if (a == "--verbose") {
       o.verbose = true;
+    } else if (a == "--dev") {
+      o.dev = true;
     } else if (a == "--no-sound") {
       o.window.sound = false;
     } else if (a == "--screenshot") {
@@ -247,6 +253,7 @@ int Run(const Options& o) {
   platform::EngineConfig config;
   config.seed = seed;
   config.headless = o.headless;
+  config.developerKeys = o.dev;
   platform::Engine engine(config);
   engine.log().SetVerbose(o.verbose);
 
@@ -261,6 +268,7 @@ int Run(const Options& o) {
 
   std::vector<content::RejectedTrack> rejected;
   content::RegisterScenes(engine, dataFolder, &rejected);
+  content::RegisterStartScene(engine);
   for (const content::RejectedTrack& r : rejected)
     if (r.scene != o.scene) engine.log().Error(r.reason);
   if (const std::string problem = content::SceneProblem(engine, rejected, o.scene); !problem.empty()) {
@@ -282,9 +290,12 @@ int Run(const Options& o) {
       return 1;
     }
   }
+  // Every scene the run enters, in order.
+  engine.onSceneLoaded.AddListener([&engine](platform::Scene& scene) {
+    engine.events().Emit("scene", {{"name", scene.name()}});
+  });
   // What the race is about to read of the saved progress, before the load writes any of it.
   const std::vector<platform::ScriptValue> raceValues = game::ReadRaceValues(game::PrefsStore::Of(engine));
-  if (!engine.LoadScene(o.scene)) return 1;
   std::FILE* record = nullptr;
   if (!o.recordFile.empty()) {
     std::string error;
@@ -296,18 +307,32 @@ int Run(const Options& o) {
     std::fprintf(record, "# Key presses of the autopilot on %s, with the seed and the saved values the race read.\n%s",
                  o.scene.c_str(), platform::ScriptedInput::HeaderLines(seed, raceValues).c_str());
   }
+  // The autopilot drives in every race the run enters; the recording is of the first race.
   platform::Ref<game::Autopilot> pilot;
-  if (o.autopilot) {
-    pilot = engine.activeScene()->CreateObject("Autopilot")->AddComponent<game::Autopilot>();
-    pilot->startAfter = o.autopilotAfter;
-    if (record) pilot->onRecord = [record](const std::string& line) { std::fprintf(record, "%s\n", line.c_str()); };
-  }
+  bool piloted = false;
+  if (o.autopilot)
+    engine.onSceneLoaded.AddListener([&o, &pilot, &piloted, record](platform::Scene& scene) {
+      if (!scene.FindObjectOfType<game::Game_Manager>()) return;
+      game::Autopilot* p = scene.CreateObject("Autopilot")->AddComponent<game::Autopilot>();
+      p->startAfter = o.autopilotAfter;
+      if (!piloted && record) p->onRecord = [record](const std::string& line) { std::fprintf(record, "%s\n", line.c_str()); };
+      if (!piloted) pilot = p;
+      piloted = true;
+    });
+  if (!engine.LoadScene(o.scene)) return 1;
   const double frame = 1.0 / 60.0;
   int status = 0;
-  if (o.headless)
-    engine.RunUntil(o.seconds, frame);
-  else
+  if (o.headless) {
+    // --seconds counts game time over the whole run, through every scene it enters. A stopped
+    // clock (time scale 0) cannot spin for ever: at most ten times the frames of that time.
+    const long long maxFrames = static_cast<long long>(o.seconds / frame * 10.0) + 10;
+    for (long long i = 0; i < maxFrames && !engine.quitRequested(); ++i) {
+      if (engine.time().time() + 1e-9 >= o.seconds) break;
+      engine.RunFrame(frame);
+    }
+  } else {
     status = app::RunWindowed(engine, o.window);
+  }
   std::fflush(stdout);
   // The run is over: key releases while the scene closes are not part of the recording.
   if (game::Autopilot* p = pilot.get()) p->onRecord = nullptr;

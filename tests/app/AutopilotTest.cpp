@@ -108,7 +108,7 @@ TEST(Autopilot, DrivesThreeLapsAndItsRecordingReplaysTheSameRace) {
 TEST(Autopilot, ARecordingReplaysTheSameRaceOnAProfileThatHasMovedOn) {
   const std::string dir = Folder("moved");
   const std::string keys = dir + "/keys.txt", profile = dir + "/profile";
-  GameResult recorded = RunGame("--headless --autopilot --record-input " + keys + " --json --seconds 70 --seed 3 --profile " + profile, dir);
+  GameResult recorded = RunGame("--headless --scene RaceTrack1_1 --autopilot --record-input " + keys + " --json --seconds 70 --seed 3 --profile " + profile, dir);
   ASSERT_EQ(recorded.status, 0) << recorded.err;
   const std::string script = ReadFile(keys);
   EXPECT_NE(script.find("\nseed 3\n"), std::string::npos);
@@ -133,14 +133,14 @@ TEST(Autopilot, ARecordingReplaysTheSameRaceOnAProfileThatHasMovedOn) {
   };
   setProfile(5, "W");
   // No --seed: the recording's own.
-  GameResult replayed = RunGame("--headless --input " + keys + " --json --seconds 70 --profile " + profile, dir);
+  GameResult replayed = RunGame("--headless --scene RaceTrack1_1 --input " + keys + " --json --seconds 70 --profile " + profile, dir);
   ASSERT_EQ(replayed.status, 0) << replayed.err;
   EXPECT_EQ(replayed.out, recorded.out);
   EXPECT_EQ(readProfile(), "5 0 W") << "the replayed values are not the profile's";
 
   // The same profile played, not replayed, is another race: the squad comes in this last race
   // of the cycle and the up arrow no longer accelerates.
-  GameResult played = RunGame("--headless --autopilot --json --seconds 70 --seed 3 --profile " + profile, dir);
+  GameResult played = RunGame("--headless --scene RaceTrack1_1 --autopilot --json --seconds 70 --seed 3 --profile " + profile, dir);
   ASSERT_EQ(played.status, 0) << played.err;
   EXPECT_NE(played.out, recorded.out);
   EXPECT_EQ(readProfile(), "0 0 W");
@@ -151,7 +151,7 @@ TEST(Autopilot, RecordingToAnUnwritablePathIsRefused) {
   ASSERT_EQ(::mkfifo((dir + "/fifo").c_str(), 0600), 0);  // no reader: opening it must not wait for one
   for (const std::string& path : {dir + "/no/such/folder/keys.txt", dir, dir + "/fifo", std::string("/dev/null")}) {
     SCOPED_TRACE(path);
-    GameResult r = RunGame("--headless --autopilot --record-input " + path + " --seconds 5 --profile " + dir + "/profile", dir);
+    GameResult r = RunGame("--headless --scene RaceTrack1_1 --autopilot --record-input " + path + " --seconds 5 --profile " + dir + "/profile", dir);
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.err.find("cannot write " + platform::QuoteValue(path) + ":"), std::string::npos) << r.err;
     EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "one line: " << r.err;

@@ -187,13 +187,13 @@ TEST(CommandLine, AProfileInUseByAnotherGameIsRefused) {
     // This process stands for the first game: it holds the profile's lock as a game does.
     auto held = platform::FolderLock::Acquire(profile, game::kProfileLockFile, failure, error);
     ASSERT_TRUE(held) << error;
-    GameResult r = RunGame("--headless --seconds 5 --json --profile " + profile);
+    GameResult r = RunGame("--headless --scene RaceTrack1_1 --seconds 5 --json --profile " + profile);
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.err, "toyrace: the profile " + platform::QuoteValue(profile) + " is in use by another copy of the game\n");
     EXPECT_TRUE(r.out.empty());
     EXPECT_FALSE(std::filesystem::exists(profile + "/prefs.db"));
   }
-  GameResult r = RunGame("--headless --seconds 5 --json --profile " + profile);
+  GameResult r = RunGame("--headless --scene RaceTrack1_1 --seconds 5 --json --profile " + profile);
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_FALSE(r.out.empty());
 }

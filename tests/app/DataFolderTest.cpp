@@ -60,11 +60,11 @@ TEST(DataFolder, MissingDataIsOneLineAndExitOne) {
     std::string says;
   };
   const Case cases[] = {
-      {"the race, nothing beside the game", "env -u TOYRACE_DATA " + game + " --headless --seconds 1 --profile " + dir + "/profile",
+      {"the race, nothing beside the game", "env -u TOYRACE_DATA " + game + " --headless --scene RaceTrack1_1 --seconds 1 --profile " + dir + "/profile",
        dir + "/game/data/tracks"},
       {"the batch races, nothing beside the game", "env -u TOYRACE_DATA " + game + " sim --races 1",
        dir + "/game/data/tracks"},
-      {"TOYRACE_DATA naming no folder", "env TOYRACE_DATA=" + dir + "/nowhere " + game + " --headless --seconds 1 --profile " + dir + "/profile",
+      {"TOYRACE_DATA naming no folder", "env TOYRACE_DATA=" + dir + "/nowhere " + game + " --headless --scene RaceTrack1_1 --seconds 1 --profile " + dir + "/profile",
        "TOYRACE_DATA=" + dir + "/nowhere"},
   };
   for (const Case& c : cases) {

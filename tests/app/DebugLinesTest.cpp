@@ -15,7 +15,7 @@ TEST(DebugLines, ANormalRunPrintsNoneAndVerboseShowsThem) {
     int seen = 0;
     for (int race = 0; race < kRaces; ++race) {
       const testing_app::GameResult g = testing_app::RunGame(
-          std::string("--headless --autopilot --seconds 1 --profile ") + dir + "/profile" + (verbose ? " --verbose" : ""), dir);
+          std::string("--headless --scene RaceTrack1_1 --autopilot --seconds 1 --profile ") + dir + "/profile" + (verbose ? " --verbose" : ""), dir);
       ASSERT_EQ(g.status, 0) << g.err;
       if (g.err.find("PoliceCalled in last try") != std::string::npos) ++seen;
       if (!verbose) {

@@ -84,7 +84,7 @@ const Run& PowersRace() {
     }
     std::ofstream(dir + "/powers.txt") << kScript;
     const testing_app::GameResult g = testing_app::RunGame(
-        "--headless --autopilot --input " + dir + "/powers.txt --seconds 60 --json --seed 1 --profile " + r.profile, dir);
+        "--headless --scene RaceTrack1_1 --autopilot --input " + dir + "/powers.txt --seconds 60 --json --seed 1 --profile " + r.profile, dir);
     r.status = g.status;
     r.err = g.err;
     r.events = testing_app::JsonLines(g.out);
@@ -209,7 +209,7 @@ TEST(PowersRun, TheBallsHitACarAheadForTheirSavedTimes) {
   const std::string dir = testing_app::GameFolder("powers-balls");
   std::ofstream(dir + "/balls.txt") << "7.0 tap U\n7.6 tap Y\n";
   const testing_app::GameResult g = testing_app::RunGame(
-      "--headless --autopilot-after 5 --input " + dir + "/balls.txt --seconds 14 --json --seed 1 --profile " + dir + "/profile", dir);
+      "--headless --scene RaceTrack1_1 --autopilot-after 5 --input " + dir + "/balls.txt --seconds 14 --json --seed 1 --profile " + dir + "/profile", dir);
   ASSERT_EQ(g.status, 0) << g.err;
   std::map<int, int> position;  // race positions as last printed
   struct Hit {

@@ -77,7 +77,7 @@ TEST(FullScreen, FillsScreensOfOtherSizesThanTheWindow) {
     const std::string name = "fullscreen_" + std::to_string(s.width) + "x" + std::to_string(s.height);
     const std::string dir = testing_app::GameFolder(name), shot = ShotPath(name);
     // 30 frames of 1/60 s: the HUD is up, the countdown on its first number.
-    GameResult r = RunGameUnder(On(s), "--fullscreen --screenshot " + shot + " --frames 30 --profile " + dir + "/profile", dir);
+    GameResult r = RunGameUnder(On(s), "--fullscreen --scene RaceTrack1_1 --screenshot " + shot + " --frames 30 --profile " + dir + "/profile", dir);
     ASSERT_EQ(r.status, 0) << r.err;
     const Picture p = Load(shot);
     EXPECT_EQ(p.width, s.width) << name;
@@ -99,7 +99,7 @@ TEST(FullScreen, F11SwitchesItOnAndOff) {
     const std::string dir = testing_app::GameFolder(c.name), shot = ShotPath(c.name);
     std::ofstream(dir + "/f11.txt") << "0.2 tap F11\n";
     GameResult r = RunGameUnder(On(screen),
-                                std::string(c.start) + " --size 1280x720 --input " + dir + "/f11.txt --screenshot " + shot +
+                                std::string(c.start) + " --scene RaceTrack1_1 --size 1280x720 --input " + dir + "/f11.txt --screenshot " + shot +
                                     " --frames 30 --profile " + dir + "/profile",
                                 dir);
     ASSERT_EQ(r.status, 0) << r.err;

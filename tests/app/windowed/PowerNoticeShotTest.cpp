@@ -42,7 +42,7 @@ TEST(PowerNoticeShot, SpaceBeforeThePowersOpenShowsTheWaitOverTheQuickButton) {
     const std::string shot = (shots / (std::string("power_notice_") + run + ".png")).string();
     std::filesystem::remove(shot);
     // 150 frames of 1/60 s: 2.5 s after the load, half a second after the press.
-    all += DisplayPrefix() + " " + TOYRACE_BINARY_DIR + "/app/toyrace --windowed --size 1280x720 --input " + dir + "/" + run +
+    all += DisplayPrefix() + " " + TOYRACE_BINARY_DIR + "/app/toyrace --windowed --scene RaceTrack1_1 --size 1280x720 --input " + dir + "/" + run +
            ".txt --screenshot " + shot + " --frames 150 --profile " + dir + "/profile-" + run + " >" + dir + "/" + run + ".log 2>&1 &\n";
     all += "sleep 0.3\n";  // xvfb-run -a picks a free display: one at a time
   }

@@ -49,7 +49,7 @@ TEST(WindowedGame, ScreenshotOfTheRaceShowsTheHudAndTheScene) {
   std::filesystem::remove(shot);
   // 420 frames of 1/60 s: 7 s after the load, about 3.4 s after the start.
   GameResult r = RunGameUnder(DisplayPrefix(),
-                              "--windowed --size 1280x720 --screenshot " + shot + " --frames 420 --profile " + dir + "/profile", dir);
+                              "--windowed --scene RaceTrack1_1 --size 1280x720 --screenshot " + shot + " --frames 420 --profile " + dir + "/profile", dir);
   ASSERT_EQ(r.status, 0) << r.err;
   const Picture p = Load(shot);
   ASSERT_EQ(p.width, 1280) << "no PNG at " << shot;
