@@ -105,6 +105,9 @@ void SceneFader::Step(float deltaSeconds) {
 }
 
 void SceneFader::SceneLoaded(Scene& scene) {
+  // A scene that asked for a change while it was being built: its own cover is already up.
+  if (phase_ == Phase::FadingOut && !loadAsked_)
+    if (GameObject* o = cover_.get(); o && &o->scene() == &scene) return;
   if (phase_ == Phase::FadingOut && loadAsked_ && scene.name() == target_) {
     phase_ = Phase::FadingIn;
     alpha_ = 1.0f;
