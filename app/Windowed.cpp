@@ -7,6 +7,7 @@
 
 #include "content/HudIcons.h"
 #include "platform/core/Engine.h"
+#include "platform/core/QualityLevel.h"
 #include "platform/files/Quote.h"
 #include "platform/render/WindowedRunner.h"
 #include "platform/time/Time.h"
@@ -31,6 +32,23 @@ int RunWindowed(platform::Engine& engine, const WindowedRun& run) {
   o.window.height = run.height;
   o.window.fullscreen = run.fullscreen;
   o.sound = run.sound;
+  // The graphics quality level (0 best, 2 lowest) on a graphics card: level 1 takes the one-tap
+  // shadow filter in a 1024 map and two samples a pixel, level 2 also lights per vertex and
+  // drops multisampling. A software rasteriser keeps its own cheapest settings at every level.
+  switch (platform::QualityLevel::Of(engine).level()) {
+    case 1:
+      o.renderer.shadowMapSize = 1024;
+      o.renderer.shadowFilter = 2;
+      o.window.msaa = 2;
+      break;
+    case 2:
+      o.renderer.shadowMapSize = 1024;
+      o.renderer.shadowFilter = 2;
+      o.renderer.lighting = platform::Lighting::PerVertex;
+      o.window.msaa = 0;
+      break;
+    default: break;
+  }
   if (!run.screenshotPath.empty()) {
     // A picture of frame N shows the same moment of the race on every machine.
     o.frameTime = 1.0 / 60.0;

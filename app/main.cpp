@@ -24,6 +24,7 @@
 #include "content/Scenes.h"
 #include "content/StartScene.h"
 #include "platform/core/Engine.h"
+#include "platform/core/QualityLevel.h"
 #include "platform/core/Scene.h"
 #include "platform/events/EventStream.h"
 #include "platform/files/Quote.h"
@@ -33,7 +34,9 @@
 #include "platform/storage/UserFolders.h"
 #include "race/Autopilot.h"
 #include "race/Game_Manager.h"
+#include "saves/Keys.h"
 #include "saves/PrefsStore.h"
+#include "saves/SaveStore.h"
 #include "saves/RaceValues.h"
 
 namespace {
@@ -265,6 +268,12 @@ int Run(const Options& o) {
     return 2;
   }
   if (script) game::PinRaceValues(game::PrefsStore::Of(engine), script->savedValues(), engine.log());
+  // The graphics quality the player (or the first run) chose: "QualitySettings" 1 to 3.
+  {
+    const game::SaveStore& save = game::SaveStore::Of(engine);
+    const int quality = save.Load(game::keys::QualitySettings, game::keys::QualitySettingsDefault);
+    platform::QualityLevel::Of(engine).SetQualityLevel(quality - 1, false);
+  }
 
   std::vector<content::RejectedTrack> rejected;
   content::RegisterScenes(engine, dataFolder, &rejected);
