@@ -27,6 +27,8 @@ class Component;
 
 class Scene {
  public:
+  // Tells the engine's Input the scene's name (Input::OnSceneNamed), which a scripted input of
+  // scene sections plays by.
   Scene(Engine& engine, std::string name, std::uint64_t seed);
   ~Scene();
   Scene(const Scene&) = delete;

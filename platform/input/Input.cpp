@@ -86,16 +86,50 @@ void Input::ReleaseAll() {
 void Input::SetScript(ScriptedInput script) {
   script_ = std::move(script);
   scriptCursor_ = 0;
+  nextSection_ = 0;
+  awaitingSceneName_ = false;
+  // A script of sections plays nothing until a load of its first section's scene.
+  scriptEnd_ = script_->sections().empty() ? script_->events().size() : 0;
 }
 
 void Input::ClearScript() {
   script_.reset();
-  scriptCursor_ = 0;
+  scriptCursor_ = scriptEnd_ = nextSection_ = 0;
+  awaitingSceneName_ = false;
 }
 
 void Input::OnSceneLoad(double unscaledTime) {
   sceneStart_ = unscaledTime;
-  scriptCursor_ = 0;
+  if (!script_ || script_->sections().empty()) {
+    scriptCursor_ = 0;
+    return;
+  }
+  // The rest of the section that was playing is dropped; the next one waits for the scene's name.
+  scriptCursor_ = scriptEnd_ = 0;
+  awaitingSceneName_ = true;
+}
+
+void Input::OnSceneLoad(double unscaledTime, std::string_view sceneName) {
+  OnSceneLoad(unscaledTime);
+  OnSceneNamed(sceneName);
+}
+
+void Input::OnSceneNamed(std::string_view sceneName) {
+  if (!awaitingSceneName_ || !script_) return;
+  awaitingSceneName_ = false;
+  const std::vector<ScriptSection>& sections = script_->sections();
+  if (nextSection_ >= sections.size()) return;
+  const ScriptSection& next = sections[nextSection_];
+  if (next.named && next.scene != sceneName) return;  // another scene: the section waits for its own
+  scriptCursor_ = next.begin;
+  scriptEnd_ = next.end;
+  ++nextSection_;
+}
+
+bool Input::scriptFinished() const {
+  if (!script_) return true;
+  if (script_->sections().empty()) return scriptCursor_ >= script_->events().size();
+  return nextSection_ >= script_->sections().size() && scriptCursor_ >= scriptEnd_;
 }
 
 void Input::Apply(const ScriptEvent& e) {
@@ -135,7 +169,8 @@ void Input::NewFrame(double unscaledTime) {
   if (script_) {
     const double elapsed = now_ - sceneStart_;
     const auto& events = script_->events();
-    while (scriptCursor_ < events.size() && events[scriptCursor_].time <= elapsed + kScriptTolerance)
+    const std::size_t end = script_->sections().empty() ? events.size() : std::min(scriptEnd_, events.size());
+    while (scriptCursor_ < end && events[scriptCursor_].time <= elapsed + kScriptTolerance)
       Apply(events[scriptCursor_++]);
   }
 
@@ -189,8 +224,9 @@ bool Input::anyKeyDown() const {
 namespace {
 // Keys behind the virtual buttons; an empty list for a plain key name.
 std::vector<KeyCode> VirtualButtonKeys(std::string_view name) {
-  if (name == "Submit") return {KeyCode::Return, KeyCode::KeypadEnter, KeyCode::JoystickButton0};
-  if (name == "Cancel") return {KeyCode::Escape, KeyCode::JoystickButton1};
+  // A pad's south (A) and east (B) buttons, as SdlInput names them.
+  if (name == "Submit") return {KeyCode::Return, KeyCode::KeypadEnter, KeyCode::JoystickButton16};
+  if (name == "Cancel") return {KeyCode::Escape, KeyCode::JoystickButton17};
   return {};
 }
 }  // namespace

@@ -23,6 +23,13 @@
 // the timeline starts again from its beginning, so a script describes the input of a scene from
 // its load; states it set stay as they are until it changes them.
 //
+// A script of sections (`scene <Name>` lines, see ScriptedInput.h) plays one section per load
+// instead: at a load, the first section not yet played starts, its times counting from that
+// load, when it is for that scene (or is the untitled part before the first `scene` line, which
+// goes with whatever scene loads first); a load of another scene plays nothing and leaves the
+// section waiting. A section stops at the next load, played or not. The scene's name reaches
+// Input through OnSceneNamed, which the Scene calls as it is made, right after OnSceneLoad.
+//
 // Axes by name, values -1..1 (writes are clamped): "Joystick<n>Axis<k>" for pad n 1..4 and axis
 // k 1..10, and "Horizontal" and "Vertical". The last two add the keyboard to what a source writes
 // under their names: RightArrow or D give +1 and LeftArrow or A -1 on "Horizontal", UpArrow or W
@@ -32,7 +39,8 @@
 // the same through both. Unknown axis names read 0.
 //
 // Buttons by name: any key-code name ("Joystick1Button19", "Space"), plus "Submit" (Return,
-// KeypadEnter or JoystickButton0) and "Cancel" (Escape or JoystickButton1). Unknown names and ""
+// KeypadEnter or JoystickButton16, any pad's south button A) and "Cancel" (Escape or
+// JoystickButton17, any pad's east button B; see SdlInput.h for the pad layout). Unknown names and ""
 // read false. "JoystickButton<k>" is held while button k of any pad is.
 //
 // The pointer is the mouse as a touch: its press is the key Mouse0, its position is in screen
@@ -57,6 +65,11 @@ class Input {
   // Engine side.
   void NewFrame(double unscaledTime);
   void OnSceneLoad(double unscaledTime);
+  // The name of the scene whose load OnSceneLoad announced (the scene tells it as it is made);
+  // only a script of sections needs it. Calls that follow no load change nothing.
+  void OnSceneNamed(std::string_view sceneName);
+  // Both at once.
+  void OnSceneLoad(double unscaledTime, std::string_view sceneName);
 
   // Keys.
   bool GetKey(KeyCode key) const { return Read(held_, key); }
@@ -96,7 +109,7 @@ class Input {
   void ClearScript();
   bool hasScript() const { return script_.has_value(); }
   // Every event of the script has been applied (true without a script).
-  bool scriptFinished() const { return !script_ || scriptCursor_ >= script_->events().size(); }
+  bool scriptFinished() const;
 
  private:
   static constexpr std::size_t kPads = 4;
@@ -122,6 +135,9 @@ class Input {
 
   std::optional<ScriptedInput> script_;
   std::size_t scriptCursor_ = 0;
+  std::size_t scriptEnd_ = 0;       // sections: the end of the section playing (the cursor's limit)
+  std::size_t nextSection_ = 0;     // sections: the first section not yet played
+  bool awaitingSceneName_ = false;  // sections: a scene was loaded and its name is still to come
   std::vector<KeyCode> tapRelease_;  // tapped keys to release at the next NewFrame
 
   double now_ = 0.0;

@@ -76,15 +76,22 @@ std::optional<std::string> Decode(std::string_view word) {
 }  // namespace
 
 void ScriptedInput::Add(ScriptEvent e) {
-  auto it = std::upper_bound(events_.begin(), events_.end(), e.time,
-                             [](double t, const ScriptEvent& ev) { return t < ev.time; });
+  const auto first = sections_.empty() ? events_.begin() : events_.begin() + static_cast<std::ptrdiff_t>(sections_.back().begin);
+  auto it = std::upper_bound(first, events_.end(), e.time, [](double t, const ScriptEvent& ev) { return t < ev.time; });
   events_.insert(it, std::move(e));
+  if (!sections_.empty()) ++sections_.back().end;
 }
 
 std::optional<ScriptedInput> ScriptedInput::Parse(std::string_view text, std::string& error) {
   std::vector<ScriptEvent> events;
   std::optional<std::uint64_t> seed;
   std::vector<ScriptValue> values;
+  std::vector<ScriptSection> sections;
+  // Sorts the events since the last `scene` line by time, keeping the text's order for equal times.
+  const auto closeSection = [&events](std::size_t begin) {
+    std::stable_sort(events.begin() + static_cast<std::ptrdiff_t>(begin), events.end(),
+                     [](const ScriptEvent& a, const ScriptEvent& b) { return a.time < b.time; });
+  };
   int lineNo = 0;
   std::size_t pos = 0;
   while (pos <= text.size()) {
@@ -111,6 +118,17 @@ std::optional<ScriptedInput> ScriptedInput::Parse(std::string_view text, std::st
       return std::nullopt;
     };
 
+    if (w[0] == "scene") {
+      std::string_view name = line.substr(line.find("scene") + 5);
+      while (!name.empty() && (name.front() == ' ' || name.front() == '\t')) name.remove_prefix(1);
+      while (!name.empty() && (name.back() == ' ' || name.back() == '\t')) name.remove_suffix(1);
+      if (name.empty()) return fail("scene needs the name of a scene");
+      if (sections.empty() && !events.empty()) sections.push_back({std::string(), false, 0, events.size(), 0});
+      if (!sections.empty()) closeSection(sections.back().begin);
+      sections.push_back({std::string(name), true, events.size(), events.size(), lineNo});
+      if (end == text.size()) break;
+      continue;
+    }
     if (w[0] == "seed") {
       if (seed) return fail("a second seed");
       std::uint64_t value = 0;
@@ -190,12 +208,13 @@ std::optional<ScriptedInput> ScriptedInput::Parse(std::string_view text, std::st
     if (w.size() > used) return fail("unexpected " + Quote(w[used]) + " at the end of the line");
     if (events.size() == ScriptedInput::kMaxEvents) return fail("more than " + std::to_string(ScriptedInput::kMaxEvents) + " events");
     events.push_back(std::move(e));
+    if (!sections.empty()) sections.back().end = events.size();
     if (end == text.size()) break;
   }
-  std::stable_sort(events.begin(), events.end(),
-                   [](const ScriptEvent& a, const ScriptEvent& b) { return a.time < b.time; });
+  closeSection(sections.empty() ? 0 : sections.back().begin);
   ScriptedInput out;
   out.events_ = std::move(events);
+  out.sections_ = std::move(sections);
   out.seed_ = seed;
   out.savedValues_ = std::move(values);
   error.clear();

@@ -32,6 +32,22 @@
 //   saved "PP_1_Desktop_Acceleration" "UpArrow"
 // The script carries the header; what the values mean is the game's business.
 //
+// Sections: a script that drives several scenes (a menu, then a race, then the menu again) is cut
+// into sections by `scene` lines:
+//
+//   scene <Name>                         the events below, up to the next `scene` line, count
+//                                        from the next load of the scene <Name>
+//
+// <Name> is the rest of the line after `scene `, trimmed of spaces and tabs, so it may hold
+// spaces ("scene RaceTrack1_Tutorial 1"); a `#` still starts a comment. Sections are played in
+// file order, one per load: each starts at the next load of its scene once the sections before it
+// have been played; a load of another scene in between plays no events and does not use the section up.
+// A section ends at the next scene load even when events of it are still to come (their times
+// are past the scene's life), and a section with no events just waits for its scene. Events
+// before the first `scene` line are an untitled section that goes with the next load of any scene.
+// A script without any `scene` line has no sections and plays as described above: from the start
+// again at every load. Events are sorted by time inside their section only.
+//
 // Example:
 //   0.5  down UpArrow        # full throttle
 //   2    tap  H              # respawn
@@ -67,6 +83,14 @@ struct ScriptEvent {
   int line = 0;  // source line, 0 when added in code
 };
 
+// The events of one `scene` section: events()[begin, end).
+struct ScriptSection {
+  std::string scene;   // the scene whose load starts it
+  bool named = true;   // false for the untitled events before the first `scene` line
+  std::size_t begin = 0, end = 0;
+  int line = 0;        // the `scene` line, 0 for the untitled section
+};
+
 // One "saved" header line.
 struct ScriptValue {
   enum class Kind { Absent, Number, Text };
@@ -93,9 +117,13 @@ class ScriptedInput {
   // As Parse, for a file; errors start with the quoted path ("'tap.txt': line 3: ...").
   static std::optional<ScriptedInput> LoadFile(const std::string& path, std::string& error);
 
-  // Adds one event in time order (after events of the same time).
+  // Adds one event in time order (after events of the same time); in a script of sections, to
+  // the last section.
   void Add(ScriptEvent e);
+  // Every event, section after section, each section in time order.
   const std::vector<ScriptEvent>& events() const { return events_; }
+  // The sections in file order; empty for a script without `scene` lines.
+  const std::vector<ScriptSection>& sections() const { return sections_; }
   bool empty() const { return events_.empty(); }
 
   // The header: the recorded seed, if any, and the saved values in the order of the file.
@@ -106,6 +134,7 @@ class ScriptedInput {
 
  private:
   std::vector<ScriptEvent> events_;
+  std::vector<ScriptSection> sections_;
   std::optional<std::uint64_t> seed_;
   std::vector<ScriptValue> savedValues_;
 };

@@ -1,6 +1,7 @@
 #include "platform/render/UiPainter.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "platform/core/GameObject.h"
@@ -66,30 +67,57 @@ Vector4 UiPainter::Tinted(const Vector4& color, UiVisualState state, const UiTin
 }
 
 void UiPainter::Paint(Canvas2D& canvas, const UiLayout& layout, const UiInputRouter* router) {
-  for (const UiElement& e : layout.elements()) {
-    const GameObject* o = e.ref.get();
-    if (!o || !o->activeInHierarchy()) continue;
-    const Slider* slider = o->GetComponent<Slider>();
-    const Toggle* toggle = o->GetComponent<Toggle>();
-    const bool widget = slider || toggle || o->GetComponent<Button>();
-    UiVisualState state = UiVisualState::Normal;
-    if (widget) {
-      if (router) {
-        state = router->StateOf(*o);
-      } else {
-        const Button* b = o->GetComponent<Button>();
-        const bool on = b ? b->IsInteractable() : toggle ? toggle->IsInteractable() : slider->IsInteractable();
-        if (!on) state = UiVisualState::Disabled;
-      }
-    }
-    const Image* image = o->GetComponent<Image>();
-    const bool hasImage = image && image->enabled();
-    if (hasImage) PaintImage(canvas, *image, e.rect, Tinted(image->color, state, options_.tint));
-    if (slider && slider->enabled()) PaintSlider(canvas, *slider, e.rect, hasImage, state);
-    if (toggle && toggle->enabled()) PaintToggle(canvas, *toggle, e.rect, state);
-    if (const Text* text = o->GetComponent<Text>(); text && text->enabled())
-      PaintText(canvas, *text, e.rect, layout.canvases()[static_cast<std::size_t>(e.canvas)].scale);
+  // The focus ring goes after the last element of the focused widget's canvas.
+  const GameObject* focus = router ? router->focused(layout) : nullptr;
+  const UiElement* focusElement = focus ? layout.Find(focus) : nullptr;
+  std::size_t ringAfter = layout.elements().size();
+  if (focusElement) {
+    const UiCanvasLayout& c = layout.canvases()[static_cast<std::size_t>(focusElement->canvas)];
+    ringAfter = static_cast<std::size_t>(c.firstElement + c.elementCount - 1);
   }
+  for (std::size_t i = 0; i < layout.elements().size(); ++i) {
+    PaintElement(canvas, layout, layout.elements()[i], router);
+    if (focusElement && i == ringAfter) PaintFocusRing(canvas, focusElement->rect);
+  }
+}
+
+void UiPainter::PaintElement(Canvas2D& canvas, const UiLayout& layout, const UiElement& e, const UiInputRouter* router) {
+  const GameObject* o = e.ref.get();
+  if (!o || !o->activeInHierarchy()) return;
+  const Slider* slider = o->GetComponent<Slider>();
+  const Toggle* toggle = o->GetComponent<Toggle>();
+  const bool widget = slider || toggle || o->GetComponent<Button>();
+  UiVisualState state = UiVisualState::Normal;
+  if (widget) {
+    if (router) {
+      state = router->StateOf(*o);
+    } else {
+      const Button* b = o->GetComponent<Button>();
+      const bool on = b ? b->IsInteractable() : toggle ? toggle->IsInteractable() : slider->IsInteractable();
+      if (!on) state = UiVisualState::Disabled;
+    }
+  }
+  const Image* image = o->GetComponent<Image>();
+  const bool hasImage = image && image->enabled();
+  if (hasImage) PaintImage(canvas, *image, e.rect, Tinted(image->color, state, options_.tint));
+  if (slider && slider->enabled()) PaintSlider(canvas, *slider, e.rect, hasImage, state);
+  if (toggle && toggle->enabled()) PaintToggle(canvas, *toggle, e.rect, state);
+  if (const Text* text = o->GetComponent<Text>(); text && text->enabled())
+    PaintText(canvas, *text, e.rect, layout.canvases()[static_cast<std::size_t>(e.canvas)].scale);
+}
+
+void UiPainter::PaintFocusRing(Canvas2D& canvas, const Rect& rect) {
+  const float w = std::max(1.0f, std::round(options_.focusRingWidth));
+  const float gap = std::max(0.0f, std::round(options_.focusRingGap));
+  // On whole pixels: the ring's edges never blur across two pixel rows.
+  const Vector2 innerMin(std::floor(rect.min.x) - gap, std::floor(rect.min.y) - gap);
+  const Vector2 innerMax(std::ceil(rect.max().x) + gap, std::ceil(rect.max().y) + gap);
+  const Vector2 outerMin = innerMin - Vector2(w), outerMax = innerMax + Vector2(w);
+  const Vector4& c = options_.focusRing;
+  canvas.FillRect(outerMin, Vector2(outerMax.x - outerMin.x, w), c);                   // bottom
+  canvas.FillRect(Vector2(outerMin.x, innerMax.y), Vector2(outerMax.x - outerMin.x, w), c);  // top
+  canvas.FillRect(Vector2(outerMin.x, innerMin.y), Vector2(w, innerMax.y - innerMin.y), c);  // left
+  canvas.FillRect(Vector2(innerMax.x, innerMin.y), Vector2(w, innerMax.y - innerMin.y), c);  // right
 }
 
 void UiPainter::PaintImage(Canvas2D& canvas, const Image& image, const Rect& rect, const Vector4& color) {

@@ -23,6 +23,12 @@
 //   unknown tags are drawn as written. A line with several colours is shaped part by part, left
 //   to right. A text with a shadow colour is drawn a second time under itself, shifted by its
 //   shadow offset (canvas units, scaled like the font). Without a usable FontSet, text is not drawn.
+// - Focus ring: the widget the pad and keyboard act on (the router's selection, when it is an
+//   interactable Button, Toggle or Slider that is laid out) gets a warm outline around its
+//   rectangle besides its highlight tint, so the focus shows at a glance: focusRingWidth pixels
+//   wide, focusRingGap pixels outside the rectangle, on whole pixels (crisp at any window size;
+//   it never covers the widget's label). It is drawn after the last element of the widget's
+//   canvas, over that canvas's content and under any canvas above it. No router, no ring.
 // Nothing is clipped: the content of a scroll view is drawn wherever the layout puts it.
 #include <memory>
 #include <string>
@@ -46,6 +52,7 @@ class Text;
 class Toggle;
 class UiLayout;
 struct Rect;
+struct UiElement;
 
 struct UiTintOptions {
   float highlightLighten = 0.25f;  // fraction of the way to white
@@ -60,6 +67,9 @@ struct UiPainterOptions {
   Vector4 sliderHandle{1.0f, 1.0f, 1.0f, 1.0f};
   Vector4 toggleBox{1.0f, 1.0f, 1.0f, 1.0f};
   Vector4 toggleCheck{0.1f, 0.6f, 0.2f, 1.0f};
+  Vector4 focusRing{1.0f, 0.72f, 0.1f, 1.0f};  // amber: stands out on the game's blue and grey panels
+  float focusRingWidth = 3.0f;                  // pixels
+  float focusRingGap = 2.0f;                    // pixels between the widget and the ring
 };
 
 class UiPainter {
@@ -82,10 +92,12 @@ class UiPainter {
     std::string text;
     Vector4 color;
   };
+  void PaintElement(Canvas2D& canvas, const UiLayout& layout, const UiElement& e, const UiInputRouter* router);
   void PaintImage(Canvas2D& canvas, const Image& image, const Rect& rect, const Vector4& color);
   void PaintSlider(Canvas2D& canvas, const Slider& slider, const Rect& rect, bool hasImage, UiVisualState state);
   void PaintToggle(Canvas2D& canvas, const Toggle& toggle, const Rect& rect, UiVisualState state);
   void PaintText(Canvas2D& canvas, const Text& text, const Rect& rect, float scale);
+  void PaintFocusRing(Canvas2D& canvas, const Rect& rect);
   // Splits a label into lines of coloured runs.
   void SplitRuns(const Text& text);
 

@@ -4,7 +4,8 @@
 // Like an editor's UI, every widget is a Component on a GameObject and the object hierarchy is
 // the widget tree: a Canvas at the root, RectTransforms placing each element inside its parent,
 // and Text, Image, Button, Slider, Toggle and ScrollRect on the elements; StandaloneInputModule
-// names the Input axes and buttons that navigate the selection. A panel is an object with its
+// names the Input axes and buttons that navigate the selection, and UiBack says what Back (Escape,
+// a pad's B) does on the screen on top. A panel is an object with its
 // active flag (nothing more is needed: an inactive object hides its subtree and its buttons
 // ignore presses). The scene's EventSystem holds the selected element. Events are
 // UiEvent listener lists, run in the order listeners were added.
@@ -25,4 +26,5 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
 #include "platform/ui/Tweens.h"
+#include "platform/ui/UiBack.h"
 #include "platform/ui/UiEvent.h"

@@ -14,6 +14,7 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/StandaloneInputModule.h"
 #include "platform/ui/Toggle.h"
+#include "platform/ui/UiBack.h"
 #include "platform/ui/UiLayout.h"
 
 namespace platform {
@@ -57,6 +58,25 @@ float SliderFraction(const Slider& s, const Rect& r, Vector2 p) {
     case SliderDirection::TopToBottom: return 1.0f - frac(p.y, r.min.y, r.size.y);
   }
   return 0.0f;
+}
+
+// The stronger of two pushes along one axis.
+float Stronger(float a, float b) { return std::abs(b) > std::abs(a) ? b : a; }
+
+// The push of every pad's d-pad and left stick, x right and y up (a stick reads y down).
+Vector2 PadPush(const Input& input) {
+  static constexpr std::string_view kStickX[] = {"Joystick1Axis1", "Joystick2Axis1", "Joystick3Axis1", "Joystick4Axis1"};
+  static constexpr std::string_view kStickY[] = {"Joystick1Axis2", "Joystick2Axis2", "Joystick3Axis2", "Joystick4Axis2"};
+  Vector2 push(0.0f);
+  // JoystickButton5..8: the d-pad's up, down, left and right of any pad.
+  const auto held = [&input](KeyCode k) { return input.GetKey(k) ? 1.0f : 0.0f; };
+  push.x = held(KeyCode::JoystickButton8) - held(KeyCode::JoystickButton7);
+  push.y = held(KeyCode::JoystickButton5) - held(KeyCode::JoystickButton6);
+  for (std::size_t pad = 0; pad < 4; ++pad) {
+    push.x = Stronger(push.x, input.GetAxisRaw(kStickX[pad]));
+    push.y = Stronger(push.y, -input.GetAxisRaw(kStickY[pad]));
+  }
+  return push;
 }
 
 }  // namespace
@@ -109,7 +129,8 @@ void UiInputRouter::Route(Scene& scene, const Input& input, const UiLayout& layo
     if (up) PointerUp(layout, point);
   }
 
-  if (module && events) {
+  if (module && input.GetButtonDown(module->cancelButton)) Back(layout);
+  if (module && events) {  // Back's handler may have destroyed them
     if (input.GetButtonDown(module->submitButton)) {
       if (GameObject* sel = events->currentSelectedGameObject().get()) {
         if (Button* b = sel->GetComponent<Button>())
@@ -119,8 +140,13 @@ void UiInputRouter::Route(Scene& scene, const Input& input, const UiLayout& layo
       }
     }
     if (module && events) {  // the submit's handler may have destroyed them
-      const float h = input.GetAxisRaw(module->horizontalAxis);
-      const float v = input.GetAxisRaw(module->verticalAxis);
+      float h = input.GetAxisRaw(module->horizontalAxis);
+      float v = input.GetAxisRaw(module->verticalAxis);
+      if (module->padNavigation) {
+        const Vector2 pad = PadPush(input);
+        h = Stronger(h, pad.x);
+        v = Stronger(v, pad.y);
+      }
       Vector2 dir(0.0f);
       if (std::max(std::abs(h), std::abs(v)) >= options_.navigationThreshold)
         dir = std::abs(h) >= std::abs(v) ? Vector2(h > 0 ? 1.0f : -1.0f, 0.0f) : Vector2(0.0f, v > 0 ? 1.0f : -1.0f);
@@ -236,6 +262,15 @@ void UiInputRouter::PointerUp(const UiLayout& layout, Vector2 point) {
   }
 }
 
+void UiInputRouter::Back(const UiLayout& layout) {
+  const std::vector<UiElement>& els = layout.elements();
+  for (std::size_t i = els.size(); i-- > 0;) {
+    GameObject* o = els[i].ref.get();
+    if (!o || !o->activeInHierarchy()) continue;
+    if (UiBack* back = o->GetComponent<UiBack>(); back && back->Back()) return;
+  }
+}
+
 void UiInputRouter::Navigate(const UiLayout& layout, Vector2 dir) {
   GameObject* esObject = eventSystem_.get();
   EventSystem* es = esObject ? esObject->GetComponent<EventSystem>() : nullptr;
@@ -260,15 +295,34 @@ void UiInputRouter::Navigate(const UiLayout& layout, Vector2 dir) {
     }
   }
 
+  const std::vector<UiElement>& els = layout.elements();
+  const auto selectable = [&](const UiElement& e) {
+    GameObject* o = e.ref.get();
+    return o && o != sel && o->activeInHierarchy() && Selectable(*o) ? o : nullptr;
+  };
+  if (!from) {
+    // Nothing selected: the first widget of the topmost canvas that has one, so a menu over the
+    // HUD takes the focus, never the HUD's buttons under it.
+    const std::vector<UiCanvasLayout>& canvases = layout.canvases();
+    for (std::size_t c = canvases.size(); c-- > 0;) {
+      const auto first = static_cast<std::size_t>(canvases[c].firstElement);
+      const std::size_t last = first + static_cast<std::size_t>(canvases[c].elementCount);
+      for (std::size_t i = first; i < last && i < els.size(); ++i)
+        if (GameObject* o = selectable(els[i])) {
+          es->SetSelectedGameObject(o);
+          return;
+        }
+    }
+    return;
+  }
+
+  // The selection moves among the widgets of its own canvas only.
   GameObject* best = nullptr;
   float bestScore = std::numeric_limits<float>::max();
-  for (const UiElement& e : layout.elements()) {
-    GameObject* o = e.ref.get();
-    if (!o || o == sel || !o->activeInHierarchy() || !Selectable(*o)) continue;
-    if (!from) {  // nothing selected: the first widget there is
-      best = o;
-      break;
-    }
+  for (const UiElement& e : els) {
+    if (e.canvas != from->canvas) continue;
+    GameObject* o = selectable(e);
+    if (!o) continue;
     const Vector2 d = e.rect.center() - from->rect.center();
     const float along = d.x * dir.x + d.y * dir.y;
     if (along <= 0.0f) continue;
@@ -296,6 +350,12 @@ UiVisualState UiInputRouter::StateOf(const GameObject& object) const {
   if (hover && pressed_.get() == &object) return UiVisualState::Pressed;
   if (hover || selected_.get() == &object) return UiVisualState::Highlighted;
   return UiVisualState::Normal;
+}
+
+GameObject* UiInputRouter::focused(const UiLayout& layout) const {
+  GameObject* o = selected_.get();
+  if (!o || !o->activeInHierarchy() || !layout.Find(o) || !Selectable(*o)) return nullptr;
+  return o;
 }
 
 }  // namespace platform

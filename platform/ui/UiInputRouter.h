@@ -27,12 +27,21 @@
 // - hovered() is the widget under the pointer, for drawing.
 //
 // Pad and keyboard, through the scene's StandaloneInputModule and EventSystem (nothing
-// without both, or while the module is disabled: a race switches it off while the keys drive): the submit button presses the selected Button (or flips the selected Toggle);
-// the horizontal and vertical axes, past a threshold, move the selection to the nearest
-// interactable widget in that direction: once when the direction is pushed, again after a
-// repeat delay while it is held, and then at the repeat interval. On a selected slider, a
-// push along the slider's own axis changes its value by a step instead. With nothing selected,
-// a push selects the first interactable widget in draw order.
+// without both, or while the module is disabled: a race switches it off while the keys drive):
+// - The cancel button ("Cancel": Escape, a pad's B) runs Back on the topmost UiBack in draw order
+//   (see UiBack.h); this one needs the module only. It is handled before the submit.
+// - The submit button ("Submit": Return, KeypadEnter, a pad's A) presses the selected Button (or
+//   flips the selected Toggle).
+// - The horizontal and vertical axes (the arrows and WASD), and with the module's padNavigation
+//   every pad's d-pad and left stick (the strongest push of them all counts), past a threshold,
+//   move the selection to the nearest interactable widget in that direction on the selection's
+//   own canvas: once when the direction is pushed, again after a repeat delay while it is held,
+//   and then at the repeat interval. On a selected slider, a push along the slider's own axis
+//   changes its value by a step instead. With nothing selected (or a selection that is inactive
+//   or not laid out), a push selects the first interactable widget, in tree order, of the
+//   topmost canvas that has one: a pause menu over the HUD takes the focus, the HUD's buttons
+//   never do. A screen that opens over another one and wants its own first button focused
+//   sets EventSystem::SetSelectedGameObject (or clears the selection) as it opens.
 //
 // Handlers may deactivate or destroy objects, or unload the scene: the router keeps Refs and
 // checks them after every handler; the rest of a frame's events see the objects as they are then.
@@ -77,6 +86,11 @@ class UiInputRouter {
   // How a widget should be drawn: Disabled when not interactable, Pressed while it is held
   // with the pointer over it, Highlighted under the pointer or when selected, else Normal.
   UiVisualState StateOf(const GameObject& object) const;
+  // The event system's selection at the end of the last Route.
+  GameObject* selected() const { return selected_.get(); }
+  // The selection when it is worth a focus ring: active, laid out in `layout` and interactable
+  // (a Button, Toggle or Slider); else null.
+  GameObject* focused(const UiLayout& layout) const;
 
   // Forgets the press, the hover and the pad's repeat (a scene change).
   void Reset();
@@ -87,6 +101,7 @@ class UiInputRouter {
   void PointerUp(const UiLayout& layout, Vector2 point);
   void Drag(const UiLayout& layout, Vector2 point, Vector2 delta);
   void Navigate(const UiLayout& layout, Vector2 direction);
+  void Back(const UiLayout& layout);
 
   UiRouterOptions options_;
   Ref<GameObject> pressed_;

@@ -114,6 +114,29 @@ TEST_F(InputFixture, ButtonsByName) {
   EXPECT_TRUE(input.GetButtonUp("Joystick1Button19"));
 }
 
+TEST_F(InputFixture, SubmitAndCancelArePadsAAndB) {
+  struct Case {
+    KeyCode key;
+    bool submit, cancel;
+  };
+  const Case cases[] = {
+      {KeyCode::Joystick1Button16, true, false}, {KeyCode::Joystick4Button16, true, false},
+      {KeyCode::Joystick2Button17, false, true}, {KeyCode::Escape, false, true},
+      {KeyCode::Joystick1Button0, false, false}, {KeyCode::Joystick1Button1, false, false},
+      {KeyCode::Joystick1Button9, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(KeyCodeName(c.key)));
+    input.SetKey(c.key, true);
+    Frame();
+    EXPECT_EQ(input.GetButtonDown("Submit"), c.submit);
+    EXPECT_EQ(input.GetButtonDown("Cancel"), c.cancel);
+    input.SetKey(c.key, false);
+    Frame();
+    EXPECT_EQ(input.GetButtonUp("Submit"), c.submit);
+  }
+}
+
 TEST(InputAxes, AxisNames) {
   for (const char* ok :
        {"Horizontal", "Vertical", "Joystick1Axis1", "Joystick1Axis6", "Joystick2Axis5", "Joystick4Axis10"})

@@ -304,3 +304,41 @@ TEST_F(UiPainterTest, SliderAndToggleShowTheirValues) {
   EXPECT_LT(ColorDistance(PixelAt(img, 200, 160), fill), 3.0);
   EXPECT_GT(ColorDistance(PixelAt(img, 70, 70), check), 30.0) << "off";
 }
+
+TEST_F(UiPainterTest, TheFocusedWidgetWearsACrispAmberRingAndOnlyIt) {
+  Button* first = nullptr;
+  Button* second = nullptr;
+  EventSystem* events = nullptr;
+  Build([&](Scene& s, GameObject& c) {
+    GameObject* a = Element(s, c, {40, 60}, {100, 50});
+    a->AddComponent<Image>()->color = Vector4(0.2f, 0.2f, 0.8f, 1);
+    first = a->AddComponent<Button>();
+    GameObject* b = Element(s, c, {200, 60}, {100, 50});
+    b->AddComponent<Image>()->color = Vector4(0.2f, 0.2f, 0.8f, 1);
+    second = b->AddComponent<Button>();
+    GameObject* es = s.CreateObject("EventSystem");
+    events = es->AddComponent<EventSystem>();
+    es->AddComponent<StandaloneInputModule>();
+  });
+  const Rgb amber = ToRgb(Vector3(painter_->options().focusRing));
+  const int ringPixels = (100 + 4 + 6) * (50 + 4 + 6) - (100 + 4) * (50 + 4);  // 3 px wide, 2 px out
+
+  // Nothing selected: the two buttons and nothing else.
+  EXPECT_EQ(Count(Frame(), 0, 0, 1, 1).total, 2 * 100 * 50);
+
+  events->SetSelectedGameObject(&first->gameObject());
+  PixelImage img = Frame();
+  for (const auto& [x, y] : std::vector<std::pair<int, int>>{{35, 85}, {37, 85}, {90, 56}, {90, 113}, {144, 57}})
+    EXPECT_LT(ColorDistance(PixelAt(img, x, y), amber), 3.0) << x << "," << y;
+  for (const auto& [x, y] : std::vector<std::pair<int, int>>{{38, 85}, {39, 85}, {34, 85}, {196, 85}, {90, 115}})
+    EXPECT_EQ(PixelAt(img, x, y).r + PixelAt(img, x, y).g, 0) << x << "," << y << " is outside the ring";
+  EXPECT_EQ(Count(img, 0, 0, 1, 1).total, 2 * 100 * 50 + ringPixels) << "whole pixels: no blurred edge";
+
+  events->SetSelectedGameObject(&second->gameObject());
+  img = Frame();
+  EXPECT_LT(ColorDistance(PixelAt(img, 196, 85), amber), 3.0) << "the ring follows the selection";
+  EXPECT_EQ(PixelAt(img, 37, 85).r, 0);
+
+  second->interactable = false;  // a button that cannot be pressed shows no focus
+  EXPECT_EQ(Count(Frame(), 0, 0, 1, 1).total, 2 * 100 * 50);
+}
