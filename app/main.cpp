@@ -29,6 +29,7 @@
 #include "platform/events/EventStream.h"
 #include "platform/files/Quote.h"
 #include "platform/files/TextFile.h"
+#include "platform/ui/HeadlessUi.h"
 #include "platform/input/Input.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/storage/UserFolders.h"
@@ -328,6 +329,9 @@ int Run(const Options& o) {
       if (!piloted) pilot = p;
       piloted = true;
     });
+  // Headless, the menus are laid out on a 1280 x 720 screen and scripted keys and pointer
+  // presses reach them as they would in the window.
+  if (o.headless) platform::HeadlessUi::Install(engine);
   if (!engine.LoadScene(o.scene)) return 1;
   const double frame = 1.0 / 60.0;
   int status = 0;

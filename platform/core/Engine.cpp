@@ -45,7 +45,7 @@ void Engine::LoadNow(const std::string& name) {
   scene_.reset();  // the old scene's objects hear OnDisable / OnDestroy first
   ++loadCount_;
   time_.MarkLevelLoad();
-  input_.OnSceneLoad(time_.unscaledTime());
+  input_.OnSceneLoad(time_.unscaledTime(), name);
   // Each scene's random source comes from the run's seed, the scene's name and how many scenes this
   // run has loaded: the same run always draws the same, and a restarted race draws afresh.
   scene_ = std::make_unique<Scene>(*this, name, config_.seed ^ Fnv1a(name) ^ (loadCount_ * 0x9E3779B97F4A7C15ull));

@@ -11,8 +11,6 @@ namespace platform {
 Scene::Scene(Engine& engine, std::string name, std::uint64_t seed)
     : engine_(&engine), name_(std::move(name)), scheduler_(engine.time()), random_(seed) {
   physics_ = std::make_unique<PhysicsWorld>(*this);
-  // A script of scene sections picks its section by the name of the scene being loaded.
-  engine.input().OnSceneNamed(name_);
 }
 
 Scene::~Scene() {

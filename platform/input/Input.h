@@ -27,8 +27,8 @@
 // instead: at a load, the first section not yet played starts, its times counting from that
 // load, when it is for that scene (or is the untitled part before the first `scene` line, which
 // goes with whatever scene loads first); a load of another scene plays nothing and leaves the
-// section waiting. A section stops at the next load, played or not. The scene's name reaches
-// Input through OnSceneNamed, which the Scene calls as it is made, right after OnSceneLoad.
+// section waiting. A section stops at the next load, played or not. The engine tells Input the
+// name of each scene it loads (OnSceneLoad with the name).
 //
 // Axes by name, values -1..1 (writes are clamped): "Joystick<n>Axis<k>" for pad n 1..4 and axis
 // k 1..10, and "Horizontal" and "Vertical". The last two add the keyboard to what a source writes
@@ -65,10 +65,10 @@ class Input {
   // Engine side.
   void NewFrame(double unscaledTime);
   void OnSceneLoad(double unscaledTime);
-  // The name of the scene whose load OnSceneLoad announced (the scene tells it as it is made);
-  // only a script of sections needs it. Calls that follow no load change nothing.
+  // The name of the scene whose load OnSceneLoad announced; only a script of sections needs it.
+  // Calls that follow no load change nothing.
   void OnSceneNamed(std::string_view sceneName);
-  // Both at once.
+  // Both at once: what the engine calls at every load.
   void OnSceneLoad(double unscaledTime, std::string_view sceneName);
 
   // Keys.
