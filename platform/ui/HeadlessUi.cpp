@@ -4,6 +4,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
+#include "platform/ui/StandaloneInputModule.h"
 
 namespace platform {
 
@@ -32,9 +33,19 @@ void HeadlessUi::Route() {
   if (engine_.sceneLoadCount() != routedLoad_) {  // a new scene: forget the old one's presses
     router_.Reset();
     routedLoad_ = engine_.sceneLoadCount();
+    module_ = scene->FindObjectOfType<StandaloneInputModule>();
   }
+  // Nothing to route while no screen takes the keys and the pointer is still: a race's frames
+  // then cost no layout (the layout of a race's HUD is most of a headless frame's UI work).
+  const Input& input = engine_.input();
+  const Vector2 pointer = input.pointerPosition();
+  const bool pointerActive = input.pointerDown() || input.pointerHeld() || input.pointerUp() || pointer != lastPointer_;
+  lastPointer_ = pointer;
+  const StandaloneInputModule* module = module_.get();
+  if (!pointerActive && !(module && module->isActiveAndEnabled()) && !routedLastFrame_) return;
+  routedLastFrame_ = pointerActive || (module && module->isActiveAndEnabled());
   layout_.Compute(*scene, screenSize_);
-  router_.Route(*scene, engine_.input(), layout_, engine_.time().unscaledTime());
+  router_.Route(*scene, input, layout_, engine_.time().unscaledTime());
 }
 
 }  // namespace platform

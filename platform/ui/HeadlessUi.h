@@ -21,6 +21,8 @@
 
 namespace platform {
 
+class StandaloneInputModule;
+
 class Engine;
 
 class HeadlessUi {
@@ -53,6 +55,9 @@ class HeadlessUi {
   UiLayout layout_;
   UiInputRouter router_;
   std::uint64_t routedLoad_ = 0;
+  Vector2 lastPointer_{0.0f};
+  bool routedLastFrame_ = false;
+  Ref<StandaloneInputModule> module_;  // the scene's, found when it loads  // one more frame is routed after the last one that had to be
 };
 
 }  // namespace platform
