@@ -2,7 +2,8 @@
 // sounds, as `toyrace` plays it, with the autopilot at the wheel of the player's car so that the
 // cars drive, the HUD texts change and the camera moves.
 //
-//   ninja -C build bench_race_window && ./build/bench/bench_race_window [frames]
+//   ninja -C build bench_race_window && ./build/bench/bench_race_window [frames] [scene]
+// (any level's scene, RaceTrack1_1 by default)
 //   LP_NUM_THREADS=2 ./build/bench/bench_race_window        (a two-core machine)
 //
 // SDL's off-screen driver (an EGL pbuffer; pixel for pixel what Xvfb shows) unless
@@ -40,6 +41,7 @@ using namespace platform;
 int main(int argc, char** argv) {
   // 3000 frames: the countdown and several seconds of racing even at a few hundred frames a second.
   const int frames = argc > 1 ? std::max(10, std::atoi(argv[1])) : 3000;
+  const std::string scene = argc > 2 ? argv[2] : "RaceTrack1_1";
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   const std::string profile = "/tmp/bench_race_window-" + std::to_string(::getpid());
@@ -51,7 +53,7 @@ int main(int argc, char** argv) {
     engine.log().SetQuiet(true);
     game::OpenProfile(engine, profile, Synchronous::Normal);
     content::RegisterScenes(engine);
-    if (!engine.LoadScene("RaceTrack1_1")) {
+    if (!engine.LoadScene(scene)) {
       std::fprintf(stderr, "bench_race_window: the race scene did not load\n");
       return 1;
     }
