@@ -27,7 +27,10 @@ void PauseHandler::OnDestroy() { engine().onApplicationPause.RemoveListener(back
 void PauseHandler::Start() {
   // Read once the race manager has written the default bindings (it wakes first).
   const PrefsStore& prefs = PrefsStore::Of(engine());
-  for (int p = 1; p <= 2; ++p) padPause_[p - 1] = prefs.GetString(keys::Binding(p, "Pad", "Pause"));
+  for (int p = 1; p <= 2; ++p) {
+    padPause_[p - 1] = prefs.GetString(keys::Binding(p, "Pad", "Pause"));
+    padBack_[p - 1] = prefs.GetString(keys::Binding(p, "Pad", "Back"));
+  }
 }
 
 Game_Manager* PauseHandler::Manager() const { return Game_Manager::instance.get(); }
@@ -42,12 +45,16 @@ bool PauseHandler::WheelOpen() const {
   return n && n->isScrollerOn;
 }
 
+namespace {
+bool AnyDown(const Input& in, const std::string (&names)[2]) {
+  for (const std::string& name : names)
+    if (!name.empty() && in.GetButtonDown(name)) return true;
+  return false;
+}
+}  // namespace
+
 bool PauseHandler::PauseKeyPressed() const {
-  const Input& in = input();
-  bool pressed = in.GetKeyDown(KeyCode::P);
-  for (const std::string& name : padPause_)
-    if (!name.empty() && in.GetButtonDown(name)) pressed = true;
-  if (!pressed) return false;
+  if (!input().GetKeyDown(KeyCode::P) && !AnyDown(input(), padPause_)) return false;
   if (scene().Find("Canvas_MainMenu")) return false;
   return PrefsStore::Of(engine()).GetString(keys::Which_GameMode) != keys::GameModeOnline;
 }
@@ -57,8 +64,8 @@ void PauseHandler::Update() {
   const Input& in = input();
   const bool pauseKey = PauseKeyPressed();
   if (isGamePaused) {
-    // Escape and the pad's B are "Cancel": back to the race, as P and Start.
-    if (pauseKey || in.GetButtonDown("Cancel")) PauseGame();
+    // Escape and a pad's back button (B) go back to the race, as P and Start do.
+    if (pauseKey || in.GetKeyDown(KeyCode::Escape) || AnyDown(in, padBack_)) PauseGame();
     return;
   }
   const bool escape = in.GetKeyDown(KeyCode::Escape) && !wheelWasOpen_ && !WheelOpen();

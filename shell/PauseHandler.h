@@ -8,7 +8,8 @@
 //   P, pad Start   pause and resume (the pad's button is the one bound under "PP_1_Pad_Pause"
 //                  or "PP_2_Pad_Pause"); not while the scene holds the racing core's own menu
 //                  canvas ("Canvas_MainMenu", which takes these keys) nor in an online race
-//   pad B          resumes while paused (the "Cancel" button, as Escape)
+//   pad B          resumes while paused (the button bound under "PP_1_Pad_Back" or
+//                  "PP_2_Pad_Back")
 //   the menu       Resume, Restart (the same track again) and Home (the hub), by pointer,
 //                  keyboard or pad
 //   the background the application losing the focus or minimised (Engine::onApplicationPause)
@@ -99,6 +100,7 @@ class PauseHandler : public platform::Component {
   // even when the wheel has already closed on it.
   bool wheelWasOpen_ = false;
   std::string padPause_[2];
+  std::string padBack_[2];
   platform::Signal<bool>::ListenerId backgroundListener_ = 0;
 };
 

@@ -29,6 +29,9 @@ namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
 constexpr double kNormalStep = 0.02;
+// The pad's Start and B under the race's default bindings ("PP_1_Pad_Pause", "PP_1_Pad_Back").
+constexpr KeyCode kPadStart = KeyCode::Joystick1Button9;
+constexpr KeyCode kPadB = KeyCode::Joystick1Button17;
 
 struct Race {
   explicit Race(double runFor = 1.0, bool withHub = true) {
@@ -99,10 +102,10 @@ TEST(Pause, EachPauseKeyPausesAndEachResumeKeyResumes) {
   const Case cases[] = {
       {"Escape twice", KeyCode::Escape, KeyCode::Escape},
       {"P twice", KeyCode::P, KeyCode::P},
-      {"pad Start twice", KeyCode::Joystick1Button9, KeyCode::Joystick1Button9},
-      {"Escape, then the pad's B", KeyCode::Escape, KeyCode::Joystick1Button1},
+      {"pad Start twice", kPadStart, kPadStart},
+      {"Escape, then the pad's B", KeyCode::Escape, kPadB},
       {"P, then Escape", KeyCode::P, KeyCode::Escape},
-      {"pad Start, then P", KeyCode::Joystick1Button9, KeyCode::P},
+      {"pad Start, then P", kPadStart, KeyCode::P},
   };
   for (const Case& c : cases) {
     Race r;
@@ -117,7 +120,7 @@ TEST(Pause, EachPauseKeyPausesAndEachResumeKeyResumes) {
 
 TEST(Pause, ThePadsBDoesNotPauseARunningRace) {
   Race r;
-  r.Tap(KeyCode::Joystick1Button1);
+  r.Tap(kPadB);
   EXPECT_FALSE(r.pause().isPaused());
   EXPECT_TRUE(r.Pauses().empty());
 }
@@ -242,7 +245,7 @@ TEST(Pause, NothingPausesOnceTheRaceIsOver) {
   const Case cases[] = {
       {"Escape", [](Race& r) { r.Tap(KeyCode::Escape); }},
       {"P", [](Race& r) { r.Tap(KeyCode::P); }},
-      {"pad Start", [](Race& r) { r.Tap(KeyCode::Joystick1Button9); }},
+      {"pad Start", [](Race& r) { r.Tap(kPadStart); }},
       {"the background", [](Race& r) { r.w.engine.onApplicationPause.Invoke(true); }},
       {"the pause operation", [](Race& r) { r.pause().PauseGame(); }},
   };
