@@ -12,7 +12,6 @@
 #include "platform/ui/Text.h"
 #include "race/KMH.h"
 #include "race/MobileButtons.h"
-#include "race/PauseInput.h"
 #include "race/ShowOnPointer.h"
 
 using namespace platform;
@@ -136,10 +135,6 @@ RaceHud BuildRaceHud(Scene& s) {
       mb->btn_Respawn = r.respawn;
     }
   }
-
-  // P on the keyboard or the pad's start button: the pause broadcast.
-  GameObject* pause = s.CreateObject("PauseInput");
-  pause->AddComponent<game::PauseInput>();
   return hud;
 }
 

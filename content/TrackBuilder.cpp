@@ -5,6 +5,7 @@
 #include <string>
 
 #include "content/Layers.h"
+#include "content/PauseMenu.h"
 #include "content/PowerContent.h"
 #include "content/RaceHud.h"
 #include "content/RaceSound.h"
@@ -247,6 +248,9 @@ void BuildTrackScene(Scene& s, const TrackData& t, const RaceContent& race) {
   auto* module = ui->AddComponent<StandaloneInputModule>();
   module->SetEnabled(false);  // the arrows steer the car; a screen that shows switches it on
   gm->inputModule = module;
+
+  // The pause menu with the pause itself (keys, clock, the application going to the background).
+  BuildPauseMenu(s);
 }
 
 }  // namespace content

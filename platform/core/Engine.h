@@ -76,6 +76,11 @@ class Engine {
   std::function<void()> renderHook;
   bool inFrame() const { return inFrame_; }
 
+  // The application went to the background (true: its window lost the focus or was minimised)
+  // or came back to the front (false). The windowed front end announces each change once;
+  // headless runs never do (a test announces it itself).
+  Signal<bool> onApplicationPause;
+
   // The game asks to end (the quit confirmation's yes, the kill switch): the front end stops
   // after the current frame. Nothing else changes; the stores are already written.
   void Quit() { quitRequested_ = true; }

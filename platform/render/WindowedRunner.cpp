@@ -196,6 +196,17 @@ void WindowedRunner::HandleEvent(const SDL_Event& e) {
     const SDL_Scancode k = e.key.keysym.scancode;
     if (k == SDL_SCANCODE_F12) shotRequested_ = true;
   }
+  if (e.type == SDL_WINDOWEVENT && SDL_GetWindowFromID(e.window.windowID) == window_->sdlWindow()) {
+    // Losing the focus or being minimised sends the game to the background; the focus coming
+    // back or the window restored brings it to the front. Each change is announced once.
+    const Uint8 w = e.window.event;
+    const bool away = w == SDL_WINDOWEVENT_FOCUS_LOST || w == SDL_WINDOWEVENT_MINIMIZED;
+    const bool back = w == SDL_WINDOWEVENT_FOCUS_GAINED || w == SDL_WINDOWEVENT_RESTORED;
+    if ((away && !inBackground_) || (back && inBackground_)) {
+      inBackground_ = away;
+      engine_.onApplicationPause.Invoke(away);
+    }
+  }
   // The mouse reports window units; the UI lays out in drawable pixels (twice as many on a
   // high-DPI screen), so pointer positions are scaled to the drawable.
   if ((e.type == SDL_MOUSEMOTION || e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP) &&

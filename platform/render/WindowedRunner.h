@@ -9,7 +9,8 @@
 //
 // One frame:
 //   1. the window's events: input to SdlInput; F12 asks for a screenshot; the close button ends
-//      the run;
+//      the run; losing the focus or being minimised, and coming back, are announced on the
+//      engine's onApplicationPause (the race pauses then);
 //   2. Engine::RunFrame with the real time since the last frame (or a fixed frame time, for
 //      reproducible pictures), during which
 //      - the input hook switches full screen on and off when F11 or Alt+Enter went down (read
@@ -171,6 +172,8 @@ class WindowedRunner {
   int runResult_ = 0;
   double hookSeconds_ = 0.0;
   bool shotRequested_ = false;
+  // The window lost the focus or was minimised (announced on Engine::onApplicationPause).
+  bool inBackground_ = false;
   std::string lastScreenshot_;
   std::string screenshotError_;
   std::string qualitySummary_;

@@ -1,6 +1,6 @@
 // The windowed frame loop on SDL's off-screen driver: a tiny scene drawn through its camera with
-// the UI on top, the asked screenshot, F12, the close button, the pointer on a button, and
-// named sounds reaching the mixer.
+// the UI on top, the asked screenshot, F12, the close button, the pointer on a button, named
+// sounds reaching the mixer, and the window's trips to the background.
 #include <stb_image.h>
 
 #include <SDL.h>
@@ -224,6 +224,32 @@ TEST_F(WindowedRunnerTest, AClickReachesItsButtonF12SavesADatedShotF11TogglesFul
   Push(quit);
   EXPECT_EQ(runner->Run(), 0);
   EXPECT_EQ(runner->stats().frames, 4u) << "the close button ends the run before another frame";
+}
+
+TEST_F(WindowedRunnerTest, LosingTheFocusOrMinimisingIsAnnouncedOnceAndSoIsComingBack) {
+  WindowedOptions o;
+  o.sound = false;
+  START_OR_SKIP(o);
+  ASSERT_TRUE(runner->Frame());
+  std::vector<bool> heard;
+  engine.onApplicationPause.AddListener([&](bool away) { heard.push_back(away); });
+  const auto window = [&](SDL_WindowEventID what, Uint32 id) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = static_cast<Uint8>(what);
+    e.window.windowID = id;
+    Push(e);
+  };
+  const Uint32 id = SDL_GetWindowID(runner->window().sdlWindow());
+  window(SDL_WINDOWEVENT_FOCUS_LOST, id);
+  window(SDL_WINDOWEVENT_MINIMIZED, id);  // the same trip away
+  ASSERT_TRUE(runner->Frame());
+  EXPECT_EQ(heard, std::vector<bool>{true});
+  window(SDL_WINDOWEVENT_RESTORED, id);
+  window(SDL_WINDOWEVENT_FOCUS_GAINED, id);  // the same return
+  window(SDL_WINDOWEVENT_FOCUS_LOST, id + 1);  // another window's
+  ASSERT_TRUE(runner->Frame());
+  EXPECT_EQ(heard, (std::vector<bool>{true, false}));
 }
 
 TEST_F(WindowedRunnerTest, AScreenshotThatCannotBeWrittenFailsTheRun) {
