@@ -45,7 +45,9 @@ bool Shown(const Ref<GameObject>& o) {
 
 }  // namespace
 
-void MainMenuHandler::Awake() { Instance = this; }
+void MainMenuHandler::Awake() {
+  if (!Instance) Instance = this;
+}
 
 void MainMenuHandler::Start() {
   SaveStore& save = SaveStore::Of(engine());
