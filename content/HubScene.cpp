@@ -228,10 +228,10 @@ void BuildShowroom(Scene& s) {
 void BuildCamera(Scene& s) {
   GameObject* cam = s.CreateObject("Main Camera");
   cam->SetTag("CameraMainMenu");
-  cam->transform().SetPosition(Vector3(0.0f, 0.42f, -1.05f));
+  cam->transform().SetPosition(Vector3(0.0f, 0.55f, -1.45f));
   cam->transform().LookAt(Vector3(0.0f, 0.12f, 0.0f));
   auto* lens = cam->AddComponent<SceneCamera>();
-  lens->fieldOfView = 42.0f;  // degrees: a longer lens than the race's, the car fills the middle third
+  lens->fieldOfView = 40.0f;  // degrees: a longer lens than the race's, the car fills the middle third
   lens->nearClip = 0.05f;
   lens->farClip = 20.0f;
 }
@@ -326,12 +326,12 @@ void BuildMainScreen(Scene& s, game::MainMenuHandler* hub, Tweens* tweens) {
   GameObject* level = Element(s, "Skill_Level", pt, Vector2(0.0f, 0.0f), Vector2(0.0f, 0.0f), Vector2(14.0f, 14.0f), Vector2(44.0f, 44.0f));
   Box(level, kBlue, false);
   hub->skillLevelText = Label(Fill(s, "Skill_Level_Text", &level->transform()), "0", 26.0f, TextAnchor::MiddleCenter);
-  GameObject* bar = Element(s, "Skill_Slider", pt, Vector2(0.0f, 0.0f), Vector2(0.0f, 0.0f), Vector2(70.0f, 24.0f), Vector2(250.0f, 24.0f));
+  GameObject* bar = Element(s, "Skill_Slider", pt, Vector2(0.0f, 0.0f), Vector2(0.0f, 0.0f), Vector2(70.0f, 24.0f), Vector2(170.0f, 24.0f));
   auto* slider = bar->AddComponent<Slider>();
   slider->interactable = false;  // a display: the arrows never stop on it
   hub->skillSlider = slider;
-  hub->skillValueText = Label(Element(s, "Skill_Value", pt, Vector2(0.0f, 0.0f), Vector2(0.0f, 0.0f), Vector2(70.0f, 50.0f), Vector2(250.0f, 26.0f)),
-                              "0/100", 20.0f, TextAnchor::MiddleLeft, kMuted);
+  hub->skillValueText = Label(Element(s, "Skill_Value", pt, Vector2(0.0f, 0.0f), Vector2(0.0f, 0.0f), Vector2(250.0f, 20.0f), Vector2(80.0f, 32.0f)),
+                              "0/100", 22.0f, TextAnchor::MiddleRight, kText);
 
   // Top right: the balances, and under them the chest badge.
   const auto balance = [&](const std::string& name, float y, const Vector4& coin, bool diamonds) {
@@ -498,7 +498,7 @@ void BuildLevelScreen(Scene& s, game::MainMenuHandler* hub, Tweens* tweens) {
   GameObject* screen = Screen(s, "Canvas_LevelSelect", 20, false);
   hub->levelSelectCanvas = screen;
   Transform* root = &screen->transform();
-  Box(Fill(s, "Level_Backdrop", root), Vector4(0.06f, 0.07f, 0.11f, 0.82f));
+  Box(Fill(s, "Level_Backdrop", root), Vector4(0.06f, 0.07f, 0.11f, 0.88f));
   GameObject* header = Element(s, "Level_Header", root, Vector2(0.5f, 1.0f), Vector2(0.5f, 1.0f), Vector2(0.0f, -20.0f), Vector2(700.0f, 80.0f));
   Label(header, Word("Levels"), 64.0f, TextAnchor::MiddleCenter, kTitle);
   HubButton(s, hub, "Level_Back", root, Vector2(0.0f, 1.0f), Vector2(24.0f + 100.0f, -24.0f - 35.0f), Vector2(200.0f, 70.0f), Word("Back"), kBlue,
