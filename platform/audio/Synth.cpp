@@ -825,6 +825,189 @@ std::vector<float> JohnWick() {
 }
 
 
+// --- The hub's sounds ------------------------------------------------------------------------
+
+// A reward shown: a sparkling run up two octaves of the major pentatonic, ringing out.
+std::vector<float> Reward() {
+  std::vector<Note> notes;
+  const int run[] = {72, 74, 76, 79, 81, 84, 86, 88, 91, 96};
+  for (int i = 0; i < 10; ++i) {
+    const double at = 0.045 * i;
+    notes.push_back({at, 0.08, static_cast<double>(run[i]), 0.22, Wave::Sine, 0.0, 0.0, 0.3, 0.1, 0.25});
+    notes.push_back({at, 0.05, static_cast<double>(run[i]) + 12.0, 0.06, Wave::Triangle, 0.0, 0.0, 0.1, 0.04, 0.1});
+  }
+  for (double p : {84.0, 88.0, 91.0}) notes.push_back({0.45, 0.3, p, 0.14, Wave::Sine, 0.0, 0.0, 0.2, 0.2, 0.3});
+  return FromNotes(1.0, notes, 0.75f);
+}
+
+// Gold spent: the till's "ka-ching", a metallic knock and two bright bell notes.
+std::vector<float> UiPurchase() {
+  std::vector<float> s(static_cast<std::size_t>(Frames(0.6)));
+  Noise noise(0x6b6163ull);
+  Biquad knock = Biquad::BandPass(2500.0, 3.0);
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const double t = static_cast<double>(i) / kRate;
+    s[i] = static_cast<float>(0.6 * std::exp(-t / 0.015) * knock.Run(noise.Next()) * 3.0);
+  }
+  for (const auto& [at, note] : {std::pair{0.06, 88.0}, std::pair{0.14, 95.0}}) {
+    AddNote(s, {at, 0.05, note, 0.35, Wave::Sine, 0.0, 0.0, 0.0, 0.09, 0.3}, false);
+    AddNote(s, {at, 0.05, note + 7.02, 0.12, Wave::Sine, 0.0, 0.0, 0.0, 0.05, 0.2}, false);
+  }
+  Normalize(s, 0.75f);
+  FadeEnds(s, 0.001, 0.05);
+  return s;
+}
+
+// A power upgraded: a quick climbing pulse arpeggio that lands on a bright fifth.
+std::vector<float> UiUpgrade() {
+  std::vector<Note> notes;
+  const int climb[] = {60, 64, 67, 72, 76, 79};
+  for (int i = 0; i < 6; ++i) notes.push_back({0.05 * i, 0.05, static_cast<double>(climb[i]), 0.25, Wave::Pulse50});
+  notes.push_back({0.3, 0.25, 84.0, 0.25, Wave::Pulse25, 0.0, 0.15, 0.4, 0.1, 0.1});
+  notes.push_back({0.3, 0.25, 91.0, 0.12, Wave::Sine, 0.0, 0.0, 0.4, 0.1, 0.1});
+  return FromNotes(0.7, notes, 0.7f);
+}
+
+// Diamonds bought: glassy bell partials (not whole-number harmonics) shimmering down.
+std::vector<float> DiamondBuy() {
+  std::vector<float> s(static_cast<std::size_t>(Frames(0.9)));
+  const double partials[][2] = {{1.0, 0.5}, {2.76, 0.3}, {5.40, 0.18}, {8.93, 0.1}};
+  for (const auto& [at, base] : {std::pair{0.0, 1568.0}, std::pair{0.12, 2093.0}, std::pair{0.24, 2637.0}}) {
+    const int start = Frames(at);
+    for (std::size_t i = static_cast<std::size_t>(start); i < s.size(); ++i) {
+      const double t = static_cast<double>(i - static_cast<std::size_t>(start)) / kRate;
+      double v = 0.0;
+      for (const auto& [ratio, amp] : partials) v += amp * std::exp(-t * ratio / 0.25) * std::sin(kTwoPi * base * ratio * t);
+      s[i] += static_cast<float>(v * std::min(1.0, t / 0.002));
+    }
+  }
+  Normalize(s, 0.7f);
+  FadeEnds(s, 0.001, 0.1);
+  return s;
+}
+
+// A car picked in the garage: an engine blip rising, then a two-tone horn.
+std::vector<float> CarSelected() {
+  std::vector<float> s(static_cast<std::size_t>(Frames(0.8)));
+  double phase = 0.0;
+  for (std::size_t i = 0; i < static_cast<std::size_t>(Frames(0.35)); ++i) {
+    const double t = static_cast<double>(i) / kRate;
+    const double hz = 90.0 + 160.0 * std::sin(3.14159265358979 * t / 0.35);
+    phase += hz / kRate;
+    const double v = std::sin(kTwoPi * phase) + 0.5 * std::sin(kTwoPi * 2.0 * phase) + 0.3 * std::sin(kTwoPi * 3.0 * phase);
+    s[i] += static_cast<float>(0.3 * std::tanh(1.5 * v) * std::sin(3.14159265358979 * t / 0.35));
+  }
+  AddNote(s, {0.38, 0.14, 76.0, 0.25, Wave::Pulse50}, false);
+  AddNote(s, {0.38, 0.14, 80.0, 0.2, Wave::Pulse50}, false);
+  AddNote(s, {0.56, 0.18, 76.0, 0.25, Wave::Pulse50}, false);
+  AddNote(s, {0.56, 0.18, 81.0, 0.2, Wave::Pulse50}, false);
+  Normalize(s, 0.7f);
+  FadeEnds(s, 0.002, 0.04);
+  return s;
+}
+
+// The lucky wheel passing a peg: a tiny wooden tick.
+std::vector<float> WheelTick() {
+  std::vector<float> s(static_cast<std::size_t>(Frames(0.04)));
+  Noise noise(0x7469636bull);
+  Biquad wood = Biquad::BandPass(3200.0, 4.0);
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const double t = static_cast<double>(i) / kRate;
+    s[i] = static_cast<float>(std::exp(-t / 0.004) * (2.0 * wood.Run(noise.Next()) + 0.6 * std::sin(kTwoPi * 1300.0 * t)));
+  }
+  Normalize(s, 0.6f);
+  FadeEnds(s, 0.0002, 0.01);
+  return s;
+}
+
+// The lucky wheel at rest on a prize: a bright "ding-ding" over a soft chord.
+std::vector<float> WheelStop() {
+  std::vector<Note> notes;
+  notes.push_back({0.0, 0.12, 88.0, 0.3, Wave::Sine, 0.0, 0.0, 0.2, 0.12, 0.2});
+  notes.push_back({0.16, 0.4, 93.0, 0.3, Wave::Sine, 0.0, 0.0, 0.25, 0.2, 0.3});
+  for (double p : {69.0, 73.0, 76.0}) notes.push_back({0.16, 0.45, p, 0.1, Wave::Triangle, 0.0, 0.0, 0.5, 0.3, 0.25});
+  return FromNotes(0.9, notes, 0.7f);
+}
+
+// The hub's music: 8 bars at 120 bpm of a relaxed tune over C Am F G, a sine and triangle
+// melody with a soft pulse counter-line, a walking triangle bass and a light shaker, quieter and
+// slower than the race's chiptune so the menus feel like a break between races.
+std::vector<float> MusicHub() {
+  constexpr double kStep = 0.25;  // an eighth note at 120 bpm
+  constexpr int kSteps = 64;      // 8 bars of 8 eighths
+  const int stepFrames = Frames(kStep);
+  std::vector<float> s(static_cast<std::size_t>(stepFrames * kSteps));
+  // 0 holds the previous note, -1 rests.
+  constexpr std::array<int, kSteps> kLead = {
+      76, 0,  79, 0,  84, 0,  83, 81,  //
+      79, 0,  0,  76, 72, 0,  -1, -1,  //
+      77, 0,  81, 0,  84, 0,  86, 84,  //
+      83, 0,  79, 0,  74, 0,  -1, -1,  //
+      76, 0,  79, 0,  84, 0,  88, 86,  //
+      84, 0,  81, 0,  77, 0,  81, 0,   //
+      79, 0,  77, 76, 74, 0,  71, 0,   //
+      72, 0,  0,  0,  -1, -1, -1, -1};
+  constexpr std::array<int, 8> kRoots = {48, 45, 41, 43, 48, 41, 43, 48};
+  for (int i = 0; i < kSteps; ++i) {
+    if (kLead[static_cast<std::size_t>(i)] <= 0) continue;
+    int len = 1;
+    while (i + len < kSteps && kLead[static_cast<std::size_t>(i + len)] == 0) ++len;
+    const double start = i * kStep, length = len * kStep * 0.85;
+    const double pitch = kLead[static_cast<std::size_t>(i)];
+    AddNote(s, {start, length, pitch, 0.18, Wave::Sine, 0.0, 0.08, 0.6, 0.15, 0.08}, true);
+    AddNote(s, {start, length, pitch + 12.0, 0.04, Wave::Triangle, 0.0, 0.0, 0.4, 0.1, 0.08}, true);
+  }
+  for (int bar = 0; bar < 8; ++bar) {
+    const double root = kRoots[static_cast<std::size_t>(bar)];
+    // The chord's third and fifth as soft offbeat stabs.
+    const bool minor = bar == 1;
+    for (int beat = 1; beat < 8; beat += 2) {
+      const double at = (bar * 8 + beat) * kStep;
+      AddNote(s, {at, kStep * 0.5, root + 24.0 + (minor ? 3.0 : 4.0), 0.05, Wave::Pulse25}, true);
+      AddNote(s, {at, kStep * 0.5, root + 31.0, 0.05, Wave::Pulse25}, true);
+    }
+    const double walk[] = {0.0, 7.0, 12.0, 7.0};
+    for (int q = 0; q < 4; ++q)
+      AddNote(s, {(bar * 8 + q * 2) * kStep, kStep * 1.6, root + walk[q], 0.25, Wave::Triangle, 0.0, 0.0, 0.7, 0.1, 0.06}, true);
+  }
+  Noise noise(0x687562ull);
+  for (int i = 0; i < kSteps; ++i) AddHat(s, i * stepFrames, i % 2 ? 0.05 : 0.025, noise);
+  Normalize(s, 0.7f);
+  return s;
+}
+
+// The race's result board, a won race: a brassy three-chord fanfare (IV V I) with a drum roll
+// under it, longer and grander than the finish line's jingle.
+std::vector<float> ResultsWin() {
+  std::vector<float> s(static_cast<std::size_t>(Frames(2.4)));
+  const double chords[][4] = {{0.0, 65, 69, 72}, {0.3, 67, 71, 74}, {0.6, 72, 76, 79}};
+  for (const auto& c : chords) {
+    const double length = c[0] < 0.5 ? 0.24 : 1.3;
+    for (int k = 1; k < 4; ++k) {
+      AddNote(s, {c[0], length, c[k], 0.18, Wave::Pulse50, 0.0, c[0] < 0.5 ? 0.0 : 0.12, 0.6, 0.15, 0.3}, false);
+      AddNote(s, {c[0], length, c[k] - 12.0, 0.1, Wave::Triangle, 0.0, 0.0, 0.6, 0.15, 0.3}, false);
+    }
+  }
+  AddNote(s, {0.6, 1.3, 48.0, 0.35, Wave::Triangle, 0.0, 0.0, 0.5, 0.3, 0.4}, false);
+  Noise noise(0x77696eull);
+  for (int i = 0; i < 10; ++i) AddSnare(s, Frames(0.03 * i), noise);
+  AddKick(s, Frames(0.6));
+  Normalize(s, 0.8f);
+  FadeEnds(s, 0.001, 0.3);
+  return s;
+}
+
+// The result board, a race not won: a gentle "try again" (a questioning phrase that ends up,
+// not the finish line's drooping lose).
+std::vector<float> ResultsLose() {
+  std::vector<Note> notes;
+  const double phrase[][2] = {{0.0, 72}, {0.25, 71}, {0.5, 69}, {0.75, 67}};
+  for (const auto& p : phrase) notes.push_back({p[0], 0.22, p[1], 0.25, Wave::Triangle, 0.0, 0.0, 0.6, 0.1, 0.05});
+  notes.push_back({1.0, 0.6, 69.0, 0.25, Wave::Sine, 2.0, 0.1, 0.6, 0.2, 0.2});
+  for (double p : {53.0, 57.0, 60.0}) notes.push_back({1.0, 0.7, p, 0.1, Wave::Triangle, 0.0, 0.0, 0.6, 0.2, 0.3});
+  return FromNotes(2.0, notes, 0.7f);
+}
+
 struct Recipe {
   const char* name;
   std::vector<float> (*make)();
@@ -860,6 +1043,16 @@ const std::vector<Recipe>& Recipes() {
       {"bull_start", &BullStart},
       {"bull_loop", &BullLoop},
       {"johnwick", &JohnWick},
+      {"reward", &Reward},              // a reward shown in the hub
+      {"ui_purchase", &UiPurchase},     // gold spent
+      {"ui_upgrade", &UiUpgrade},       // a power upgraded
+      {"diamond_buy", &DiamondBuy},     // diamonds bought or paid
+      {"car_selected", &CarSelected},   // a car picked in the garage
+      {"wheel_tick", &WheelTick},       // the lucky wheel passing a peg
+      {"wheel_stop", &WheelStop},       // the lucky wheel at rest on its prize
+      {"music_hub", &MusicHub},         // the hub's music
+      {"results_win", &ResultsWin},     // the result board of a won race
+      {"results_lose", &ResultsLose},   // the result board of a race not won
   }};
   return recipes;
 }

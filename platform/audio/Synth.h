@@ -33,6 +33,16 @@
 //   bull_start      1.2 s          a snort, then a low growling bellow
 //   bull_loop       1.0 s   loop   four heavy stamps a second
 //   johnwick        2.0 s          the agent's car: an engine revving under a spy chord
+//   reward          1.0 s          a reward shown: a sparkling pentatonic run
+//   ui_purchase     0.6 s          gold spent: a till's knock and two bell notes
+//   ui_upgrade      0.7 s          a power upgraded: a climbing arpeggio
+//   diamond_buy     0.9 s          diamonds: glassy bell partials shimmering down
+//   car_selected    0.8 s          a car picked: an engine blip and a two-tone horn
+//   wheel_tick      0.04 s         the lucky wheel passing a peg
+//   wheel_stop      0.9 s          the lucky wheel at rest: "ding-ding" over a chord
+//   music_hub       16.0 s  loop   8 bars at 120 bpm: a relaxed sine melody, walking bass, shaker
+//   results_win     2.4 s          the result board of a won race: a brassy fanfare on a drum roll
+//   results_lose    2.0 s          the result board of a race not won: a "try again" phrase
 // Loops are seamless: tones run a whole number of cycles in the clip, looping noise is cross-faded
 // into its own start, and the music is rendered into a circular buffer so that notes ringing past
 // the end continue at the start.

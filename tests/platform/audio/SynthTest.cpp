@@ -29,6 +29,10 @@ const ClipCase kClips[] = {
     {"nitro_start", 1.2f, false},   {"nitro_loop", 1.0f, true},  {"horse_start", 1.0f, false},
     {"horse_loop", 1.0f, true},     {"bull_start", 1.2f, false}, {"bull_loop", 1.0f, true},
     {"johnwick", 2.0f, false},
+    {"reward", 1.0f, false},        {"ui_purchase", 0.6f, false}, {"ui_upgrade", 0.7f, false},
+    {"diamond_buy", 0.9f, false},   {"car_selected", 0.8f, false}, {"wheel_tick", 0.04f, false},
+    {"wheel_stop", 0.9f, false},    {"music_hub", 16.0f, true},  {"results_win", 2.4f, false},
+    {"results_lose", 2.0f, false},
 };
 
 float Rms(const std::vector<float>& s) {
