@@ -568,11 +568,13 @@ void BuildWorldLook(Scene& s, const TrackData& t, const RouteCircuit& route) {
   std::vector<Vector3> centre;
   centre.reserve(samples.size());
   for (const RoutePoint& p : samples) centre.push_back(p.position);
-  Show(Holder(s, "Road_Surface", parent), RoadSurface(centre, t), ShadowCasting::Off);
+  // Straights become single segments (curves keep their points, to within 3 mm): the road's
+  // strips and walls then cost triangles by their corners and stripes, not by the lap's length.
+  const std::vector<Vector3> line = Simplify(centre, 0.003f);
+  Show(Holder(s, "Road_Surface", parent), RoadSurface(line, t), ShadowCasting::Off);
 
   {
     // On the walls' colliders: their inner faces stand at the road's edge.
-    const std::vector<Vector3> line = Simplify(centre, 0.003f);
     const std::vector<Vector3> sides = MitredSides(line);
     const float inner = 0.5f * t.roadWidth, outer = inner + t.wallThickness;
     Mesh walls;

@@ -35,7 +35,7 @@ LAYOUTS = [
      [(-9.0, -4.4, 1.8), (6.5, -4.4, 1.5), (10.0, -1.0, 1.6), (10.0, 4.5, 1.5), (6.5, 7.0, 1.5),
       (-6.0, 4.4, 2.2), (-9.5, 4.4, 1.6)],
      "a long sofa straight, a kink round the dining set and a fast diagonal home"),
-    ("RaceTrack1_4", 4, "LivingRoom", (30.0, 20.0),
+    ("RaceTrack1_4", 4, "LivingRoom", (27.0, 18.6),
      [(-8.5, -4.6, 1.6), (-1.0, -4.6, 1.4), (1.5, -6.9, 1.4), (6.0, -6.9, 1.5), (8.5, -4.2, 1.6),
       (8.5, 4.8, 1.6), (-1.0, 4.8, 1.4), (-3.0, 7.3, 1.3), (-7.5, 7.3, 1.5), (-8.5, 4.8, 1.3)],
      "two S-bends: one under the TV, one round the bookcase; the longest lap of the living room"),
