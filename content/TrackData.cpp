@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <limits>
 #include <string_view>
 
@@ -118,6 +119,21 @@ class Fields {
       return Fail(Key(key) + " must be a name of 1 to " + std::to_string(TrackLimits::kMaxSceneName) +
                   " letters, digits, '_' or '-', not " + Shown(*v));
     out = v->get<std::string>();
+  }
+
+  // One of the house's rooms, by the name kTrackRoomNames gives it.
+  void Room(const char* key, TrackRoom& out) {
+    const nlohmann::json* v = Find(key);
+    if (!v) return;
+    std::string names;
+    for (std::size_t i = 0; i < std::size(kTrackRoomNames); ++i) {
+      if (v->is_string() && v->get_ref<const std::string&>() == kTrackRoomNames[i]) {
+        out = static_cast<TrackRoom>(i);
+        return;
+      }
+      names += (i ? ", " : "") + std::string(kTrackRoomNames[i]);
+    }
+    Fail(Key(key) + " must be one of " + names + ", not " + Shown(*v));
   }
 
   void Whole(const char* key, int& out, int lo, int hi) {
@@ -382,6 +398,7 @@ std::optional<TrackData> TrackData::Parse(const std::string& text, std::string& 
   if (scene) *scene = t.scene;
   f.Whole("levelIndex", t.levelIndex, 0, L::kMaxLevelIndex);
   f.Whole("laps", t.laps, 1, L::kMaxLaps);
+  f.Room("room", t.room);
   f.Number("roadWidth", t.roadWidth, L::kMinRoadWidth, L::kMaxRoadWidth, "metres");
   f.Number("wallHeight", t.wallHeight, L::kMinWallHeight, L::kMaxWallHeight, "metres");
   f.Number("wallThickness", t.wallThickness, L::kMinWallThickness, L::kMaxWallThickness, "metres");

@@ -9,6 +9,12 @@
 
 namespace content {
 
+// The room of the house a track is laid out in: it picks the floor, the walls, the light and the
+// furniture around the road (WorldLook). A track file names it in "room"; without it, the living room.
+enum class TrackRoom { LivingRoom, Kitchen, Bedroom, Attic };
+// The name a track file gives each room, in TrackRoom's order.
+inline constexpr const char* kTrackRoomNames[] = {"LivingRoom", "Kitchen", "Bedroom", "Attic"};
+
 struct TrackCorner {
   float x = 0.0f, z = 0.0f, radius = 1.0f;
 };
@@ -78,6 +84,7 @@ struct TrackData {
   std::string scene;
   int levelIndex = 1;
   int laps = 3;
+  TrackRoom room = TrackRoom::LivingRoom;
   float roadWidth = 1.6f;
   float wallHeight = 0.12f;
   float wallThickness = 0.05f;

@@ -11,6 +11,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "content/LookParts.h"
+#include "content/RoomLooks.h"
 #include "platform/core/Engine.h"
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshRenderer.h"
@@ -20,8 +21,13 @@ using namespace platform;
 
 namespace content {
 
-using look::Rgb;
+using look::AddBox;
+using look::AddFloorQuad;
+using look::AddQuad;
+using look::AddTable;
 using look::At;
+using look::Rgb;
+using look::Yaw;
 
 namespace {
 
@@ -48,27 +54,6 @@ const Vector4 kToyColours[] = {Rgb(0.90f, 0.20f, 0.18f), Rgb(0.20f, 0.45f, 0.90f
                                Rgb(0.20f, 0.70f, 0.35f), Rgb(0.95f, 0.50f, 0.12f), Rgb(0.60f, 0.30f, 0.80f)};
 
 Vector4 Toy(int i) { return kToyColours[static_cast<std::size_t>(i) % std::size(kToyColours)]; }
-
-Matrix4 Yaw(float degrees) { return glm::rotate(Matrix4(1.0f), degrees * math::Deg2Rad, math::Up); }
-
-// A box standing on y = 0 (its base at `y` above it), centred at x, z.
-void AddBox(Mesh& m, const Vector3& size, const Vector4& colour, float x, float y, float z) {
-  m.Append(MeshBuilder::Box(size, colour), At(x, y + 0.5f * size.y, z));
-}
-
-// One quad a-b-c-d (corners in order around it) with per-corner normals, facing `facing`.
-void AddQuad(Mesh& m, const Vector3 (&p)[4], const Vector3 (&n)[4], const Vector4& colour, const Vector3& facing) {
-  const auto i = static_cast<std::uint32_t>(m.vertices.size());
-  for (int k = 0; k < 4; ++k) m.vertices.push_back({p[k], n[k], colour});
-  const bool flip = glm::dot(glm::cross(p[1] - p[0], p[2] - p[0]), facing) < 0.0f;
-  if (flip) m.indices.insert(m.indices.end(), {i, i + 2, i + 1, i, i + 3, i + 2});
-  else m.indices.insert(m.indices.end(), {i, i + 1, i + 2, i, i + 2, i + 3});
-}
-
-void AddFloorQuad(Mesh& m, float x0, float z0, float x1, float z1, float y, const Vector4& colour) {
-  const Vector3 up = math::Up;
-  AddQuad(m, {{x0, y, z0}, {x1, y, z0}, {x1, y, z1}, {x0, y, z1}}, {up, up, up, up}, colour, up);
-}
 
 // The route sampled as the road's collider is (every quarter of a waypoint spacing).
 std::vector<RoutePoint> SampleRoute(const RouteCircuit& route, const TrackData& t) {
@@ -335,13 +320,6 @@ Mesh Sofa() {
   return m;
 }
 
-// Four legs under a top, `h` high.
-void AddTable(Mesh& m, float w, float d, float h, float leg, const Vector4& top, const Vector4& legs) {
-  for (float sx : {-1.0f, 1.0f})
-    for (float sz : {-1.0f, 1.0f}) AddBox(m, {leg, h - 0.04f, leg}, legs, sx * (0.5f * w - leg), 0.0f, sz * (0.5f * d - leg));
-  AddBox(m, {w, 0.04f, d}, top, 0.0f, h - 0.04f, 0.0f);
-}
-
 Mesh CoffeeTable() {
   Mesh m;
   AddTable(m, 1.2f, 0.6f, 0.42f, 0.05f, kMidWood, kDarkWood);
@@ -486,14 +464,6 @@ Mesh FloorLamp() {
   return m;
 }
 
-struct PropPlace {
-  const char* name;
-  std::function<Mesh()> build;
-  float x, z, yaw;
-  ShadowCasting shadow = ShadowCasting::On;
-  float lift = 0.0f;
-};
-
 }  // namespace
 
 float PropClearance(const TrackData& track) { return 0.5f * track.roadWidth + track.wallThickness + 0.15f; }
@@ -511,10 +481,13 @@ float RouteDistanceToFootprint(const RouteCircuit& route, const Vector2& min, co
   return best;
 }
 
-void BuildWorldLook(Scene& s, const TrackData& t, const RouteCircuit& route) {
-  if (route.Length() <= 0.0f) return;
-  GameObject* root = s.CreateObject("World_Look");
-  Environment env;
+namespace {
+
+// The living room: warm light from the window, wooden boards, the sofa, the dining set and the
+// toys on the rug. Every prop has its one place.
+RoomLook LivingRoomLook(const TrackData& t) {
+  RoomLook r;
+  Environment& env = r.env;
   env.clearColor = {0.86f, 0.78f, 0.68f, 1.0f};  // the ceiling's warm white above the walls
   env.sun.direction = math::Normalized(Vector3(0.3f, -0.85f, -0.45f));  // from the window, high
   env.sun.color = {1.0f, 0.93f, 0.82f};
@@ -530,20 +503,78 @@ void BuildWorldLook(Scene& s, const TrackData& t, const RouteCircuit& route) {
   env.fog.end = 60.0f;
   env.shadows.distance = 10.0f;
   env.shadows.lowestGround = 0.0f;
-  root->AddComponent<SceneEnvironment>(env);
+  r.floorName = "Floor_Boards";
+  r.floor = FloorBoards(t);
+  r.shell = RoomShell(t);
+  // Placed from the room's walls (furniture) or its middle (the rug and the toys on it).
+  const float hw = 0.5f * t.floorWidth, hd = 0.5f * t.floorDepth;
+  r.props = {
+      {"Rug", [] { return Rug(9.0f, 4.6f); }, {{0.0f, 0.2f, 0.0f}}, ShadowCasting::Off, kRugLift},
+      {"Sofa", Sofa, {{-3.5f, -hd + 0.6f, 0.0f}}},
+      {"CoffeeTable", CoffeeTable, {{-3.4f, -hd + 1.85f, 0.0f}}},
+      {"TvCabinet", TvCabinet, {{4.0f, -hd + 0.3f, 180.0f}}},
+      {"DiningSet", DiningSet, {{hw - 1.6f, -0.6f, 0.0f}}},
+      {"Bookcase", Bookcase, {{-4.5f, hd - 0.2f, 180.0f}}},
+      {"ToyChest", ToyChest, {{-hw + 1.3f, 1.6f, 90.0f}}},
+      {"PottedPlant", PottedPlant, {{hw - 0.6f, hd - 0.6f, 0.0f}}},
+      {"FloorLamp", FloorLamp, {{-hw + 0.5f, hd - 0.5f, 0.0f}}},
+      {"BlockTower", BlockTower, {{-2.6f, 0.4f, 20.0f}}},
+      {"Ball", Ball, {{2.4f, -1.0f, 0.0f}}},
+      {"BookPile", BookPile, {{0.8f, 1.5f, -15.0f}}},
+      {"RingStacker", RingStacker, {{-0.6f, -1.2f, 0.0f}}},
+  };
+  return r;
+}
+
+RoomLook LookOf(const TrackData& t) {
+  switch (t.room) {
+    case TrackRoom::Kitchen: return KitchenLook(t);
+    case TrackRoom::Bedroom: return BedroomLook(t);
+    case TrackRoom::Attic: return AtticLook(t);
+    case TrackRoom::LivingRoom: break;
+  }
+  return LivingRoomLook(t);
+}
+
+// Metres more than PropClearance that a prop with a choice of spots keeps from the route's
+// centre line: a power item on the road's edge then stays a metre clear of it too.
+constexpr float kMovableExtraClearance = 0.7f;
+// Metres kept between the footprints of two props where a prop has a choice of spots.
+constexpr float kPropGap = 0.1f;
+
+struct Placed {
+  Vector2 lo, hi;
+};
+
+bool Overlaps(const Vector2& lo, const Vector2& hi, const std::vector<Placed>& solid) {
+  for (const Placed& p : solid)
+    if (lo.x < p.hi.x + kPropGap && hi.x > p.lo.x - kPropGap && lo.y < p.hi.y + kPropGap && hi.y > p.lo.y - kPropGap)
+      return true;
+  return false;
+}
+
+}  // namespace
+
+void BuildWorldLook(Scene& s, const TrackData& t, const RouteCircuit& route) {
+  if (route.Length() <= 0.0f) return;
+  RoomLook room = LookOf(t);
+  GameObject* root = s.CreateObject("World_Look");
+  root->AddComponent<SceneEnvironment>(room.env);
 
   Transform* parent = &root->transform();
-  Show(Holder(s, "Floor_Boards", parent), FloorBoards(t), ShadowCasting::Off);
+  Show(Holder(s, room.floorName, parent), std::move(room.floor), ShadowCasting::Off);
 
   const std::vector<RoutePoint> samples = SampleRoute(route, t);
   std::vector<Vector3> centre;
   centre.reserve(samples.size());
   for (const RoutePoint& p : samples) centre.push_back(p.position);
-  Show(Holder(s, "Road_Surface", parent), RoadSurface(centre, t), ShadowCasting::Off);
+  // Straights become single segments (curves keep their points, to within 3 mm): the road's
+  // strips and walls then cost triangles by their corners and stripes, not by the lap's length.
+  const std::vector<Vector3> line = Simplify(centre, 0.003f);
+  Show(Holder(s, "Road_Surface", parent), RoadSurface(line, t), ShadowCasting::Off);
 
   {
     // On the walls' colliders: their inner faces stand at the road's edge.
-    const std::vector<Vector3> line = Simplify(centre, 0.003f);
     const std::vector<Vector3> sides = MitredSides(line);
     const float inner = 0.5f * t.roadWidth, outer = inner + t.wallThickness;
     Mesh walls;
@@ -552,43 +583,37 @@ void BuildWorldLook(Scene& s, const TrackData& t, const RouteCircuit& route) {
     Show(Holder(s, "Road_Walls", parent), std::move(walls), ShadowCasting::On);
   }
   Show(Holder(s, "Start_Finish", parent), StartFinish(route, t), ShadowCasting::Off);
-  Show(Holder(s, "Room", parent), RoomShell(t), ShadowCasting::Off);
+  Show(Holder(s, "Room", parent), std::move(room.shell), ShadowCasting::Off);
 
-  // The props, placed from the room's walls (furniture) or its middle (the rug and the toys on it).
-  const float hw = 0.5f * t.floorWidth, hd = 0.5f * t.floorDepth;
-  const PropPlace props[] = {
-      {"Rug", [] { return Rug(9.0f, 4.6f); }, 0.0f, 0.2f, 0.0f, ShadowCasting::Off, kRugLift},
-      {"Sofa", Sofa, -3.5f, -hd + 0.6f, 0.0f},
-      {"CoffeeTable", CoffeeTable, -3.4f, -hd + 1.85f, 0.0f},
-      {"TvCabinet", TvCabinet, 4.0f, -hd + 0.3f, 180.0f},
-      {"DiningSet", DiningSet, hw - 1.6f, -0.6f, 0.0f},
-      {"Bookcase", Bookcase, -4.5f, hd - 0.2f, 180.0f},
-      {"ToyChest", ToyChest, -hw + 1.3f, 1.6f, 90.0f},
-      {"PottedPlant", PottedPlant, hw - 0.6f, hd - 0.6f, 0.0f},
-      {"FloorLamp", FloorLamp, -hw + 0.5f, hd - 0.5f, 0.0f},
-      {"BlockTower", BlockTower, -2.6f, 0.4f, 20.0f},
-      {"Ball", Ball, 2.4f, -1.0f, 0.0f},
-      {"BookPile", BookPile, 0.8f, 1.5f, -15.0f},
-      {"RingStacker", RingStacker, -0.6f, -1.2f, 0.0f},
-  };
   GameObject* holder = Holder(s, "Room_Props", parent);
   const float clearance = PropClearance(t);
-  for (const PropPlace& p : props) {
+  std::vector<Placed> solid;  // the footprints of the props standing on the floor so far
+  for (const RoomProp& p : room.props) {
     Mesh mesh = p.build();
-    const Quaternion turn = math::Euler(0.0f, p.yaw, 0.0f);
-    const Matrix4 place = At(p.x, p.lift, p.z) * glm::mat4_cast(turn);
-    // The footprint the prop will cover, to keep it off the road.
-    Vector3 lo, hi;
-    Mesh placed = mesh;
-    placed.Transform(place);
-    placed.Bounds(lo, hi);
-    if (RouteDistanceToFootprint(route, {lo.x, lo.z}, {hi.x, hi.z}) < clearance) {
-      s.engine().log().Warn("Track " + t.scene + ": the " + p.name + " would stand on the road; left out");
-      continue;
+    const bool movable = p.spots.size() > 1;
+    const bool flat = p.lift > 0.0f;
+    bool placed = false;
+    for (const PropSpot& spot : p.spots) {
+      const Quaternion turn = math::Euler(0.0f, spot.yaw, 0.0f);
+      const Matrix4 place = At(spot.x, p.lift, spot.z) * glm::mat4_cast(turn);
+      // The footprint the prop will cover, to keep it off the road.
+      Vector3 lo, hi;
+      Mesh footprint = mesh;
+      footprint.Transform(place);
+      footprint.Bounds(lo, hi);
+      const Vector2 lo2(lo.x, lo.z), hi2(hi.x, hi.z);
+      if (movable && Overlaps(lo2, hi2, solid)) continue;
+      if (RouteDistanceToFootprint(route, lo2, hi2) < clearance + (movable ? kMovableExtraClearance : 0.0f)) continue;
+      GameObject* o = Holder(s, p.name, &holder->transform());
+      o->transform().SetPositionAndRotation({spot.x, p.lift, spot.z}, turn);
+      Show(o, std::move(mesh), p.shadow);
+      if (!flat) solid.push_back({lo2, hi2});
+      placed = true;
+      break;
     }
-    GameObject* o = Holder(s, p.name, &holder->transform());
-    o->transform().SetPositionAndRotation({p.x, p.lift, p.z}, turn);
-    Show(o, std::move(mesh), p.shadow);
+    if (!placed)
+      s.engine().log().Warn("Track " + t.scene + ": the " + p.name +
+                            (movable ? " finds no place clear of the road; left out" : " would stand on the road; left out"));
   }
 }
 

@@ -84,6 +84,12 @@ TEST(TrackFile, EveryValueOutOfItsRangeIsRefusedNamingTheField) {
       {R"({"scene": "two words"})", R"("scene" must be a name of 1 to 64 letters)"},
       {R"({"scene": 42})", R"("scene" must be a name of 1 to 64 letters)"},
       {R"({"scene": null})", R"("scene" is missing)"},
+      // The room round the road: one of the house's four, by its exact name.
+      {R"({"room": "Garage"})", R"("room" must be one of LivingRoom, Kitchen, Bedroom, Attic, not '"Garage"')"},
+      {R"({"room": "kitchen"})", R"("room" must be one of LivingRoom, Kitchen, Bedroom, Attic, not '"kitchen"')"},
+      {R"({"room": ""})", R"("room" must be one of LivingRoom, Kitchen, Bedroom, Attic, not '""')"},
+      {R"({"room": 2})", R"("room" must be one of LivingRoom, Kitchen, Bedroom, Attic, not '2')"},
+      {R"({"room": ["Attic"]})", R"("room" must be one of LivingRoom, Kitchen, Bedroom, Attic, not '["Attic"]')"},
       // Corners.
       {R"({"corners": [{"x": -5, "z": -3, "radius": 1}, {"x": 5, "z": -3, "radius": 1}]})",
        R"("corners" must be a list of 3 to 128 corners, not 2)"},
@@ -122,6 +128,28 @@ TEST(TrackFile, EveryValueOutOfItsRangeIsRefusedNamingTheField) {
     track.merge_patch(json::parse(c.patch));
     const std::string error = Problem(track);
     EXPECT_NE(error.find(c.says), std::string::npos) << c.patch << "\n  says: " << error;
+  }
+}
+
+TEST(TrackFile, EachRoomIsReadByItsNameAndATrackWithoutOneIsInTheLivingRoom) {
+  struct Case {
+    const char* patch;
+    content::TrackRoom room;
+  };
+  const Case cases[] = {
+      {"{}", content::TrackRoom::LivingRoom},
+      {R"({"room": "LivingRoom"})", content::TrackRoom::LivingRoom},
+      {R"({"room": "Kitchen"})", content::TrackRoom::Kitchen},
+      {R"({"room": "Bedroom"})", content::TrackRoom::Bedroom},
+      {R"({"room": "Attic"})", content::TrackRoom::Attic},
+  };
+  for (const Case& c : cases) {
+    json track = Base();
+    track.merge_patch(json::parse(c.patch));
+    std::string error;
+    const auto t = TrackData::Parse(track.dump(), error);
+    ASSERT_TRUE(t) << c.patch << ": " << error;
+    EXPECT_EQ(t->room, c.room) << c.patch;
   }
 }
 

@@ -17,6 +17,7 @@
 #include "platform/render/SceneDrawer.h"
 #include "platform/render/SceneEnvironment.h"
 #include "platform/route/RouteCircuit.h"
+#include "progression/Levels.h"
 #include "race/CarController.h"
 #include "tests/platform/render/RenderFixture.h"
 #include "tests/support/CarFixture.h"
@@ -372,4 +373,56 @@ TEST_F(RaceLookPicture, FromAboveTheRoadTheRugAndTheCarsShow) {
   const testing_render::Rgb background = testing_render::ToRgb(Vector3(env.clearColor));
   EXPECT_GT(rug.r, rug.b + 40);
   EXPECT_GT(testing_render::ColorDistance(rug, background), 30.0);
+}
+
+// The largest track of each room, with its grid on the road: the room's own floor and light, its
+// flat layers without shadows.
+TEST(RoomLooks, EachRoomHasItsOwnFloorAndLightWithItsFlatLayersCastingNoShadow) {
+  struct Case {
+    const char* scene;
+    const char* floor;
+  };
+  const Case cases[] = {{"RaceTrack1_4", "Floor_Boards"},
+                        {"RaceTrack2_4", "Floor_Tiles"},
+                        {"RaceTrack3_4", "Floor_Carpet"},
+                        {"RaceTrack4_4", "Floor_Planks"}};
+  std::set<std::vector<float>> lights;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.scene);
+    Engine engine;
+    engine.log().SetQuiet(true);
+    ASSERT_GE(content::RegisterScenes(engine), 1);
+    ASSERT_TRUE(engine.LoadScene(c.scene));
+    engine.RunFrames(10);
+    Scene& s = *engine.activeScene();
+    ASSERT_EQ(s.FindGameObjectsWithTag("Car").size(), 4u);
+    for (const Case& other : cases)
+      EXPECT_EQ(s.Find(other.floor) != nullptr, &other == &c) << other.floor;
+    for (const char* flat : {c.floor, "Road_Surface", "Start_Finish", "Room"}) {
+      ASSERT_NE(s.Find(flat), nullptr) << flat;
+      EXPECT_EQ(CountUnder(RenderersUnder(*s.Find(flat))).shadow, 0) << flat;
+    }
+    EXPECT_GE(RenderersUnder(*s.Find("Room_Props")).size(), 8u) << "the room is furnished";
+    const Environment& env = s.FindObjectOfType<SceneEnvironment>()->environment;
+    lights.insert({env.clearColor.r, env.clearColor.g, env.clearColor.b, env.sun.direction.x, env.sun.intensity});
+  }
+  EXPECT_EQ(lights.size(), std::size(cases)) << "each room has its own light";
+}
+
+// Every level's track, its grid of four on the road: the whole frame within the software
+// renderer's budget, however long its lap and whatever room it is in.
+TEST(RoomLooks, EveryLevelsFrameStaysWithinTheSoftwareRenderersBudget) {
+  Engine engine;
+  engine.log().SetQuiet(true);
+  ASSERT_GE(content::RegisterScenes(engine), 1);
+  for (int level = 1; level <= game::LevelCount; ++level) {
+    const std::string scene = game::LevelNumberToNameConverter(level);
+    ASSERT_TRUE(engine.LoadScene(scene)) << scene;
+    engine.RunFrames(10);
+    Scene& s = *engine.activeScene();
+    ASSERT_EQ(s.FindGameObjectsWithTag("Car").size(), 4u) << scene;
+    const Triangles all = CountUnder(s.FindObjectsOfType<MeshRenderer>());
+    RecordProperty(scene + "_frame_triangles", static_cast<int>(all.frame()));
+    EXPECT_LE(all.frame(), kFrameTriangleBudget) << scene;
+  }
 }
