@@ -22,6 +22,7 @@
 #include "app/Sim.h"
 #include "app/Windowed.h"
 #include "content/Scenes.h"
+#include "content/HubScene.h"
 #include "content/StartScene.h"
 #include "platform/core/Engine.h"
 #include "platform/core/QualityLevel.h"
@@ -96,7 +97,7 @@ struct Options {
   bool headless = false;  // what the run does, decided from `mode` and the scripted options
   bool scripted = false;  // --seconds, --input, --autopilot, --json or --record-input given
   bool secondsGiven = false;
-  std::string scene = "RaceTrack1_1";
+  std::string scene = content::kStartScene;
   std::uint64_t seed = 1;
   bool seedGiven = false;  // else a recording's own seed, when it has one
   double seconds = 30.0;
@@ -279,6 +280,7 @@ int Run(const Options& o) {
   std::vector<content::RejectedTrack> rejected;
   content::RegisterScenes(engine, dataFolder, &rejected);
   content::RegisterStartScene(engine);
+  content::RegisterHubScene(engine);
   for (const content::RejectedTrack& r : rejected)
     if (r.scene != o.scene) engine.log().Error(r.reason);
   if (const std::string problem = content::SceneProblem(engine, rejected, o.scene); !problem.empty()) {

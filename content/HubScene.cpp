@@ -8,6 +8,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "content/Catalogue.h"
+#include "content/HubShell.h"
 #include "content/LevelMapData.h"
 #include "content/LookParts.h"
 #include "content/MenuKit.h"
@@ -587,6 +588,11 @@ void BuildHubScene(Scene& s) {
   BuildFader(s, hub, tweens);
 }
 
-void RegisterHubScene(Engine& engine) { engine.RegisterScene("MainMenu", [](Scene& s) { BuildHubScene(s); }); }
+void RegisterHubScene(Engine& engine) {
+  engine.RegisterScene("MainMenu", [](Scene& s) {
+    BuildHubScene(s);
+    BuildHubShell(s);
+  });
+}
 
 }  // namespace content

@@ -33,7 +33,7 @@ class Turntable : public platform::Component {
 
 // Builds the hub into `scene`.
 void BuildHubScene(platform::Scene& scene);
-// Registers the scene "MainMenu" with the engine.
+// Registers the scene "MainMenu" with the engine: the hub and its shell parts (HubShell).
 void RegisterHubScene(platform::Engine& engine);
 
 }  // namespace content
