@@ -8,6 +8,7 @@
 #include "content/PowerContent.h"
 #include "content/RaceHud.h"
 #include "content/RaceSound.h"
+#include "content/ResultScreen.h"
 #include "content/WorldLook.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
@@ -247,6 +248,9 @@ void BuildTrackScene(Scene& s, const TrackData& t, const RaceContent& race) {
   auto* module = ui->AddComponent<StandaloneInputModule>();
   module->SetEnabled(false);  // the arrows steer the car; a screen that shows switches it on
   gm->inputModule = module;
+
+  // The result board, the reward screen and the bonus card the race ends with.
+  BuildResultScreen(s, t);
 }
 
 }  // namespace content
