@@ -25,9 +25,6 @@ namespace {
 
 using namespace menu;
 
-const Vector4 kStarLit{1.0f, 0.80f, 0.18f, 1.0f};     // a won star's gold
-const Vector4 kStarCore{1.0f, 0.93f, 0.55f, 1.0f};    // its bright heart
-const Vector4 kStarUnlit{0.24f, 0.25f, 0.31f, 1.0f};  // the empty place, a shade above the glass
 const Vector4 kXp{0.42f, 0.36f, 0.92f, 1.0f};         // skill points' violet
 const Vector4 kLevel{0.20f, 0.62f, 0.86f, 1.0f};      // the level's sky blue
 const Vector4 kChest{0.62f, 0.38f, 0.16f, 1.0f};      // a wooden chest
@@ -60,11 +57,9 @@ class SliderGauge : public Component {
 void StarPlace(Scene& s, Transform* row, int i, float x, float size, game::WinningRewardHandler& h) {
   const float y = i == 1 ? 14.0f : 0.0f;  // the middle star sits higher, as on a podium
   GameObject* unlit = Element(s, "FailedStar_" + std::to_string(i), row, {0.5f, 0.5f}, {0.5f, 0.5f}, {x, y}, {size, size});
-  Box(unlit, kPanelFrame, false)->color = Vector4(0.45f, 0.40f, 0.30f, 1.0f);
-  Box(Fill(s, unlit->name() + "_In", &unlit->transform(), 5.0f), kStarUnlit, false);
+  Box(unlit, Vector4(1.0f), false)->sprite = hud_sprites::StarEmpty;
   GameObject* lit = Element(s, "Star_" + std::to_string(i), row, {0.5f, 0.5f}, {0.5f, 0.5f}, {x, y}, {size, size});
-  Box(lit, kStarLit, false);
-  Box(Fill(s, lit->name() + "_Core", &lit->transform(), size * 0.22f), kStarCore, false);
+  Box(lit, Vector4(1.0f), false)->sprite = hud_sprites::Star;
   lit->SetActive(false);
   h.stars.emplace_back(lit);
   h.failedStars.emplace_back(unlit);
@@ -208,9 +203,9 @@ void BuildResultScreen(Scene& s, const TrackData& t) {
   h->canvasTitleText = Label(Inset(s, "Result_Title", pt, {0.0f, 0.86f}, {1.0f, 0.98f}), "", 58.0f, TextAnchor::MiddleCenter, kTitle);
 
   GameObject* starRow = Element(s, "Result_Stars", pt, {0.5f, 1.0f}, {0.5f, 0.5f}, {0.0f, -170.0f}, {460.0f, 130.0f});
-  StarPlace(s, &starRow->transform(), 0, -140.0f, 92.0f, *h);
-  StarPlace(s, &starRow->transform(), 1, 0.0f, 116.0f, *h);
-  StarPlace(s, &starRow->transform(), 2, 140.0f, 92.0f, *h);
+  StarPlace(s, &starRow->transform(), 0, -140.0f, 104.0f, *h);
+  StarPlace(s, &starRow->transform(), 1, 0.0f, 132.0f, *h);
+  StarPlace(s, &starRow->transform(), 2, 140.0f, 104.0f, *h);
 
   GameObject* skill = Element(s, "Result_Skill", pt, {0.5f, 1.0f}, {0.5f, 0.5f}, {0.0f, -288.0f}, {640.0f, 64.0f});
   GameObject* badge = Element(s, "Result_SkillBadge", &skill->transform(), {0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.0f}, {64.0f, 64.0f});
