@@ -43,7 +43,10 @@ platform::Sequence MainMenuController::ShowResultCanvasAfterDelay() {
 
 void MainMenuController::BackToMenu() {
   SaveStore::Of(engine()).Save(keys::ReturnedFromLevel, true);
-  platform::SceneFader::Of(engine()).FadeToScene("MainMenu", platform::Vector4(0.0f, 0.0f, 0.0f, 1.0f), 1.0f);
+  if (!engine().HasScene("MainMenu"))
+    log().Warn("There is no \"MainMenu\" scene to go back to");
+  else
+    platform::SceneFader::Of(engine()).FadeToScene("MainMenu", platform::Vector4(0.0f, 0.0f, 0.0f, 1.0f), 1.0f);
 }
 
 void MainMenuController::RestartLevel() {

@@ -218,14 +218,17 @@ void TreasureHandler::GiveRewards() {
     ShowContinue(true);
     return;
   }
-  // The chest: its choices, and the keep-for-later choice a little later.
+  // The chest: its choices, and the keep-for-later choice a little later (not for a chest that
+  // could not be kept, whose contents came with the claim: its Open leads on to the hub).
   isRewardViewed = false;
   ShowContinue(false);
   SetActiveIf(extraGlowObject, true);
-  const Ref<TreasureHandler> self = this;
-  Invoke("ShowBackButton", 2.0f, [self] {
-    if (TreasureHandler* t = self.get()) t->ShowBackButton();
-  });
+  if (!isChestDirectOpen) {
+    const Ref<TreasureHandler> self = this;
+    Invoke("ShowBackButton", 2.0f, [self] {
+      if (TreasureHandler* t = self.get()) t->ShowBackButton();
+    });
+  }
   SetActiveIf(directOpenButton, isChestDirectOpen);
   SetActiveIf(optionButtons, !isChestDirectOpen);
   FocusFirstButton(scene(), isChestDirectOpen ? directOpenButton.get() : optionButtons.get());
@@ -355,8 +358,10 @@ void TreasureHandler::SkipChest() {
 
 void TreasureHandler::LoadNextLevel() {
   SaveStore::Of(engine()).Save(keys::ReturnedFromLevel, true);
-  if (!SceneFader::Of(engine()).FadeToScene("MainMenu", Vector4(0.0f, 0.0f, 0.0f, 1.0f), 1.0f))
-    log().Debug("The way back to the hub waits for the fade under way");
+  if (!engine().HasScene("MainMenu"))
+    log().Warn("There is no \"MainMenu\" scene to go back to");
+  else
+    SceneFader::Of(engine()).FadeToScene("MainMenu", Vector4(0.0f, 0.0f, 0.0f, 1.0f), 1.0f);  // refused while a fade runs
 }
 
 void TreasureHandler::CloseCanvas() {

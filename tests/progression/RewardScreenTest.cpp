@@ -166,6 +166,8 @@ TEST(RewardScreen, KeepingTheChestWithThreeOrFourStored) {
     EXPECT_TRUE(b.Shown("Reward_DirectOpen"));
     EXPECT_FALSE(b.Shown("Reward_Options"));
     EXPECT_EQ(b.selected()->name(), "Reward_DirectOpen");
+    b.Run(2.5);
+    EXPECT_FALSE(b.Shown("Reward_Keep")) << "a chest that cannot be kept is not offered for later";
     if (open) {
       b.Key(KeyCode::Return);
       b.TapUntilStep(7);
