@@ -14,6 +14,7 @@
 #include "progression/LevelAnalytics.h"
 #include "progression/Levels.h"
 #include "progression/MainMenuController.h"
+#include "progression/SliderFill.h"
 #include "progression/TreasureHandler.h"
 #include "progression/WinningRewardHandler.h"
 
@@ -38,20 +39,6 @@ AudioSource* Sound(Scene& s, Transform& parent, const std::string& name, const c
   a->spatialBlend = 0.0f;  // the same wherever the camera is
   return a;
 }
-
-// Keeps a filled bar's length on the value of a slider that is only shown, never moved: the
-// slider itself stays switched off, so the keys and the pointer pass it by.
-class SliderGauge : public Component {
- public:
-  Ref<Slider> slider;
-  Ref<Image> fill;
-
- protected:
-  void LateUpdate() override {
-    if (Slider* s = slider.get())
-      if (Image* f = fill.get()) f->SetFillAmount(s->normalizedValue());
-  }
-};
 
 // A star place: the unlit star, and the lit one over it (hidden until it lights).
 void StarPlace(Scene& s, Transform* row, int i, float x, float size, game::WinningRewardHandler& h) {
@@ -221,7 +208,7 @@ void BuildResultScreen(Scene& s, const TrackData& t) {
   slider->interactable = false;
   slider->SetWholeNumbers(true);
   slider->SetEnabled(false);
-  auto* gauge = bar->AddComponent<SliderGauge>();
+  auto* gauge = bar->AddComponent<game::SliderFill>();
   gauge->slider = slider;
   gauge->fill = barFill;
   h->skillSlider = slider;

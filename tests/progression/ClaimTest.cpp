@@ -101,3 +101,27 @@ TEST(Claim, ALevelMissingFromTheTableClaimsNothingAndStillLeadsToTheHub) {
   b.Run(3.0);
   EXPECT_EQ(b.scene().name(), "MainMenu");
 }
+
+TEST(Claim, ThePointerPressesTheBoardsButtons) {
+  Board b(1);
+  b.Finish(1);
+  auto* driver = b.scene().FindObjectOfType<testing_support::UiDriver>();
+  ASSERT_NE(driver, nullptr);
+  auto clickOn = [&](const std::string& name) {
+    const std::optional<Rect> r = driver->layout.RectOf(*b.Find(name));
+    ASSERT_TRUE(r.has_value()) << name;
+    b.engine.input().SetPointer(r->center(), true);
+    b.engine.RunFrame(1.0 / 60.0);
+    b.engine.input().SetPointer(r->center(), false);
+    b.engine.RunFrame(1.0 / 60.0);
+  };
+  // A press on the panel beside the buttons does nothing; one on Claim claims.
+  clickOn("Result_Title");
+  EXPECT_TRUE(b.Named("claim").empty());
+  clickOn("Result_VictoryButtons_0");
+  ASSERT_EQ(b.Named("claim").size(), 1u);
+  b.Run(0.2);
+  clickOn("Reward_Continue");
+  b.Run(0.2);
+  EXPECT_EQ(b.treasure()->rewardCount, 1);
+}
