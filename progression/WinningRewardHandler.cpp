@@ -14,6 +14,7 @@
 #include "progression/BonusCard.h"
 #include "progression/LevelAnalytics.h"
 #include "progression/MenuFocus.h"
+#include "progression/RewardLedger.h"
 #include "progression/RewardCollection.h"
 #include "progression/TreasureHandler.h"
 #include "saves/Keys.h"
@@ -116,6 +117,8 @@ Sequence WinningRewardHandler::Victory() {
   const int position = playerRank;
   const bool won = position == 1;
   const int s = StarsFor(position);
+  // A reward the last game did not finish saving is finished first, so the skill shown is whole.
+  ledger::SettlePending(engine());
   SetRank();
   // Everything the race earned is saved now; the screen then shows it.
   RecordResult(s, won);
