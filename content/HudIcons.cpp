@@ -204,6 +204,25 @@ PixelCanvas RoundPlate(int size, const Vector4& face, const Vector4& rim, float 
   return c;
 }
 
+// A five-pointed star filling a 256-pixel square, with a rim and a lighter heart.
+PixelCanvas StarPicture(const Vector4& fill, const Vector4& heart, const Vector4& rim) {
+  PixelCanvas c(kButton, kButton);
+  const Vector2 mid(kButton * 0.5f, kButton * 0.53f);  // a star's weight sits a little low
+  auto points = [&](float outer, float inner) {
+    std::array<Vector2, 10> p{};
+    for (int i = 0; i < 10; ++i) {
+      const float a = static_cast<float>(i) * 3.14159265f / 5.0f;
+      const float r = i % 2 == 0 ? outer : inner;
+      p[static_cast<std::size_t>(i)] = mid + Vector2(std::sin(a), -std::cos(a)) * r;  // y down: the first point up
+    }
+    return p;
+  };
+  c.FillPolygon(points(122.0f, 52.0f), rim);
+  c.FillPolygon(points(104.0f, 43.0f), fill);
+  c.FillPolygon(points(52.0f, 22.0f), heart);
+  return c;
+}
+
 bool DrawPowerPicture(std::string_view name, PixelCanvas& out) {
   using Painter = void (*)(PixelCanvas&);
   constexpr Painter painters[10] = {&NitroBottle, &Flame, &Thunderbolt, &Snowflake, &BullHorns,
@@ -228,6 +247,14 @@ bool DrawPowerPicture(std::string_view name, PixelCanvas& out) {
   if (name == hud_sprites::WheelBack) {
     out = RoundPlate(640, {0.05f, 0.06f, 0.12f, 0.66f}, {1.0f, 0.78f, 0.22f, 0.55f}, 6.0f);
     out.StrokeCircle({320.0f, 320.0f}, 244.0f, 86.0f, {1.0f, 1.0f, 1.0f, 0.07f});  // the track the buttons ride on
+    return true;
+  }
+  if (name == hud_sprites::Star) {
+    out = StarPicture({1.0f, 0.78f, 0.16f, 1.0f}, {1.0f, 0.93f, 0.55f, 1.0f}, {0.62f, 0.36f, 0.05f, 1.0f});
+    return true;
+  }
+  if (name == hud_sprites::StarEmpty) {
+    out = StarPicture({0.20f, 0.21f, 0.27f, 1.0f}, {0.24f, 0.25f, 0.31f, 1.0f}, {0.50f, 0.44f, 0.30f, 1.0f});
     return true;
   }
   if (name == hud_sprites::KeyHint) {
@@ -259,7 +286,7 @@ const std::vector<std::string>& HudIconNames() {
     std::vector<std::string> n = {hud_sprites::Left,      hud_sprites::Right,    hud_sprites::Accelerate, hud_sprites::Brake,
                                   hud_sprites::Respawn,   hud_sprites::Panel,    hud_sprites::WidePanel,  hud_sprites::WrongWay,
                                   hud_sprites::PowerFrame, hud_sprites::NitroGauge, hud_sprites::WheelBack, hud_sprites::KeyHint,
-                                  hud_sprites::SpeedStreak};
+                                  hud_sprites::SpeedStreak, hud_sprites::Star, hud_sprites::StarEmpty};
     for (const char* power : kPowerIconSprites) n.emplace_back(power);
     return n;
   }();

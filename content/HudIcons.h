@@ -32,6 +32,8 @@ inline constexpr const char* NitroGauge = "hud_nitro_gauge";  // a disc behind t
 inline constexpr const char* WheelBack = "hud_wheel_back";    // the open wheel's backing disc
 inline constexpr const char* KeyHint = "hud_key_hint";        // a pill behind a key's name, stretched to fit
 inline constexpr const char* SpeedStreak = "hud_speed_streak";  // one tapered speed line, stretched
+inline constexpr const char* Star = "menu_star";               // a won star of the result board, gold
+inline constexpr const char* StarEmpty = "menu_star_empty";    // the place of a star not won
 }  // namespace hud_sprites
 
 // The power icons, indexed by the power kind's wheel image index (NitrosHandler::powerUIImages):

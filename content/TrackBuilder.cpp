@@ -9,6 +9,7 @@
 #include "content/PowerContent.h"
 #include "content/RaceHud.h"
 #include "content/RaceSound.h"
+#include "content/ResultScreen.h"
 #include "content/WorldLook.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
@@ -251,6 +252,8 @@ void BuildTrackScene(Scene& s, const TrackData& t, const RaceContent& race) {
 
   // The pause menu with the pause itself (keys, clock, the application going to the background).
   BuildPauseMenu(s);
+  // The result board, the reward screen and the bonus card the race ends with.
+  BuildResultScreen(s, t);
 }
 
 }  // namespace content

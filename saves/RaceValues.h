@@ -10,7 +10,9 @@
 // - "Which_GameMode" (the race manager, the pause input, the respawn key);
 // - the key and pad bindings of players 1 and 2, "PP_<p>_<Pad|Desktop>_<action>", which turn the
 //   recorded key presses into driving (CarController, PauseInput; the race manager writes the
-//   defaults when player 1's are missing).
+//   defaults when player 1's are missing);
+// - "RANK", "SkillLevel" and "SkillValue", which the result board reports (and raises) when the
+//   player finishes (WinningRewardHandler).
 // A race also writes some of them (the police cycle moves on, a power used lowers its count).
 //
 // Recording reads them all before the race starts (ReadRaceValues); the recording writes them as

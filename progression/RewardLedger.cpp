@@ -1,0 +1,122 @@
+#include "progression/RewardLedger.h"
+
+#include "platform/core/Engine.h"
+#include "platform/storage/Record.h"
+#include "progression/MainMenuHandler.h"
+#include "saves/Keys.h"
+#include "saves/PowerKeys.h"
+#include "saves/PrefsStore.h"
+#include "saves/Saturating.h"
+#include "saves/SaveStore.h"
+#include "saves/SkillPoints.h"
+
+using namespace platform;
+
+namespace game::ledger {
+
+namespace {
+
+constexpr std::string_view kSerial = "serial";
+constexpr std::string_view kXp = "xp";
+constexpr std::string_view kPower = "power";
+constexpr std::string_view kCars = "cars";
+constexpr std::string_view kDone = "done";
+
+void ApplyPrefsHalf(PrefsStore& prefs, const Record& pending) {
+  const std::int64_t serial = pending.GetInt(kSerial, 0);
+  auto tx = prefs.Begin();
+  const std::int64_t xp = pending.GetInt(kXp, 0);
+  if (xp > 0) AddSkillPoints(prefs, xp > INT32_MAX ? INT32_MAX : static_cast<int>(xp));
+  const std::int64_t power = pending.GetInt(kPower, 0);
+  const std::string_view countKey = keys::PowerCountKeyByIndex(power >= 1 && power <= 10 ? static_cast<int>(power) : 0);
+  if (!countKey.empty()) prefs.SetInt(countKey, SaturatingAdd(prefs.GetInt(countKey, keys::PowerCountDefault), 1));
+  for (std::int64_t car : pending.GetIntList(kCars))
+    if (car >= 0 && car <= INT32_MAX) prefs.SetInt(keys::CarLocked(static_cast<int>(car)), 1);
+  prefs.SetInt(PayoutApplied, serial > INT32_MAX ? INT32_MAX : static_cast<int>(serial));
+  tx.Commit();
+}
+
+// The pending record, when its preferences half is still to be applied.
+bool Pending(const SaveStore& save, const PrefsStore& prefs, Record& out) {
+  if (save.kv().TypeOf(PendingPayout) != ValueType::Record) return false;
+  out = save.kv().GetRecord(PendingPayout);
+  if (out.GetBool(kDone, false)) return false;
+  return out.GetInt(kSerial, 0) > prefs.GetInt(PayoutApplied, 0);
+}
+
+}  // namespace
+
+void AddGold(Engine& engine, int amount) {
+  if (amount == 0) return;
+  if (MainMenuHandler* hub = MainMenuHandler::Instance.get()) {
+    hub->UpdateGoldCoins(amount);
+    return;
+  }
+  SaveStore& save = SaveStore::Of(engine);
+  save.Save(keys::GoldCoins, SaturatingAdd(save.Load(keys::GoldCoins, keys::GoldCoinsDefault), amount));
+}
+
+void AddDiamonds(Engine& engine, int amount) {
+  if (amount == 0) return;
+  if (MainMenuHandler* hub = MainMenuHandler::Instance.get()) {
+    hub->UpdateDiamondCoins(amount);
+    return;
+  }
+  SaveStore& save = SaveStore::Of(engine);
+  save.Save(keys::DiamondCoins, SaturatingAdd(save.Load(keys::DiamondCoins, keys::DiamondCoinsDefault), amount));
+}
+
+int DiamondBalance(Engine& engine) {
+  if (MainMenuHandler* hub = MainMenuHandler::Instance.get()) return hub->totalDiamondCoins;
+  return SaveStore::Of(engine).Load(keys::DiamondCoins, keys::DiamondCoinsDefault);
+}
+
+bool SettlePending(Engine& engine) {
+  SaveStore& save = SaveStore::Of(engine);
+  PrefsStore& prefs = PrefsStore::Of(engine);
+  Record pending;
+  if (!Pending(save, prefs, pending)) return false;
+  engine.log().Info("A reward the game had not finished saving is credited now (pay-out " +
+                    std::to_string(pending.GetInt(kSerial, 0)) + ")");
+  ApplyPrefsHalf(prefs, pending);
+  save.kv().SetRecord(PendingPayout, pending.SetBool(kDone, true));
+  return true;
+}
+
+void Credit(Engine& engine, const Payout& payout, const std::function<void(SaveStore&)>& alsoInSave) {
+  SettlePending(engine);
+  SaveStore& save = SaveStore::Of(engine);
+  PrefsStore& prefs = PrefsStore::Of(engine);
+  const bool powerGiven = !keys::PowerCountKeyByIndex(payout.power).empty();
+  const bool prefsHalf = payout.xp > 0 || powerGiven || !payout.cars.empty();
+
+  // 1. The save store's half, and the preferences half written down beside it.
+  const int serial = SaturatingAdd(save.Load(PayoutSerial, 0), 1);
+  Record pending;
+  {
+    auto tx = save.Begin();
+    AddGold(engine, payout.gold);
+    AddDiamonds(engine, payout.diamonds);
+    if (powerGiven) save.Save(keys::PowerAlarm, SaturatingAdd(save.Load(keys::PowerAlarm, keys::PowerAlarmDefault), 1));
+    if (!payout.cars.empty())
+      save.Save(keys::CarAlarm, SaturatingAdd(save.Load(keys::CarAlarm, keys::CarAlarmDefault),
+                                              static_cast<int>(payout.cars.size())));
+    if (alsoInSave) alsoInSave(save);
+    if (prefsHalf) {
+      pending.SetInt(kSerial, serial)
+          .SetInt(kXp, payout.xp > 0 ? payout.xp : 0)
+          .SetInt(kPower, powerGiven ? payout.power : 0)
+          .SetIntList(kCars, Record::IntList(payout.cars.begin(), payout.cars.end()))
+          .SetBool(kDone, false);
+      save.Save(PayoutSerial, serial);
+      save.kv().SetRecord(PendingPayout, pending);
+    }
+    tx.Commit();
+  }
+  if (!prefsHalf) return;
+  // 2. The preferences store's half, marked with the pay-out's number; then the note is closed.
+  ApplyPrefsHalf(prefs, pending);
+  save.kv().SetRecord(PendingPayout, pending.SetBool(kDone, true));
+}
+
+}  // namespace game::ledger
