@@ -63,6 +63,7 @@ int main(int argc, char** argv) {
     engine.LoadScene(content::kStartScene);
     WindowedOptions o;
     o.window.vsync = false;
+    const double beforeWindow = Now();
     Created<WindowedRunner> made = WindowedRunner::Create(engine, o);
     if (!made) {
       std::fprintf(stderr, "bench_scene_change: %s\n", made.error.c_str());
@@ -72,22 +73,26 @@ int main(int argc, char** argv) {
     content::RegisterHudIcons(runner.painter().sprites());
     SceneFader& fader = SceneFader::Of(engine);
 
-    // Runs frames until the fader is idle again; returns the seconds the screen stayed covered.
+    // Runs frames until the fader is idle again; returns the seconds the screen stayed covered:
+    // from the start of the frame that drew the cover opaque (the new scene loads at its end)
+    // to the end of the first frame of the new scene, whose cover has begun to clear.
     auto change = [&]() {
-      double coveredAt = -1.0, covered = 0.0;
-      for (int i = 0; i < 20000 && runner.Frame(); ++i) {
-        const double t = Now();
-        if (coveredAt < 0.0 && fader.phase() == SceneFader::Phase::FadingOut && fader.alpha() >= 1.0f) coveredAt = t;
-        if (coveredAt >= 0.0 && covered == 0.0 && fader.phase() == SceneFader::Phase::FadingIn && fader.alpha() < 1.0f)
-          covered = t - coveredAt;
-        if (!fader.busy() && coveredAt >= 0.0) break;
+      double covered = -1.0, frameStart = Now(), loadFrameStart = -1.0;
+      SceneFader::Phase before = fader.phase();
+      for (int i = 0; i < 20000; ++i) {
+        frameStart = Now();
+        if (!runner.Frame()) break;
+        const SceneFader::Phase now = fader.phase();
+        if (before == SceneFader::Phase::FadingOut && now == SceneFader::Phase::FadingIn) loadFrameStart = frameStart;
+        else if (loadFrameStart >= 0.0 && covered < 0.0) covered = Now() - loadFrameStart;
+        before = now;
+        if (!fader.busy()) break;
       }
       return covered;
     };
     // The start: the start scene's own change into the hub.
-    runner.Frame();
-    std::printf("first frame %.3f s after the start\n", runner.stats().firstFrameSeconds + 0.0);
     double worst = change();
+    std::printf("first frame %.3f s after the start of the program\n", beforeWindow + runner.stats().firstFrameSeconds);
     std::printf("%-26s covered %.3f s\n", "Startup -> MainMenu", worst);
     std::string from = "MainMenu";
     for (const std::string& to : route) {

@@ -283,7 +283,7 @@ Sequence Game_Manager::ResultSequence(bool arcade) {
     if (canvas_MainMenu) canvas_MainMenu->GoToPage(12);
     SelectButton(nextPageButton);
   }
-  events().Emit("results");
+  events().Emit("result_canvas");
 }
 
 void Game_Manager::Pause() { b_Pause = !b_Pause; }

@@ -107,8 +107,8 @@ TEST(RaceSpine, HandDrivenRaceCountsLapsRanksAndFinishesEveryCarOnce) {
   for (int car = 1; car <= 4; ++car) EXPECT_TRUE(w.car(car)->raceIsFinished);
   // The result canvas came up 2 s after the player's finish, and the results board after it.
   EXPECT_TRUE(race.menu->resultCanvas->activeSelf());
-  ASSERT_EQ(w.EventsNamed("results").size(), 1u);
-  EXPECT_NEAR(w.EventsNamed("results")[0].t - race.Finish(1)->t, 2.0, 2.0 / 60.0 + 1e-6);
+  ASSERT_EQ(w.EventsNamed("result_canvas").size(), 1u);
+  EXPECT_NEAR(w.EventsNamed("result_canvas")[0].t - race.Finish(1)->t, 2.0, 2.0 / 60.0 + 1e-6);
   // Laps rise at the route's zero point, before the line: the lap text read 2/3 and 3/3 in turn.
   EXPECT_EQ(lc->Txt_P1_Lap->text, "3/3");
 }
