@@ -1,5 +1,6 @@
 #include "progression/LevelInfoPanel.h"
 
+#include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/EventSystem.h"
 #include "progression/LevelSelectButton.h"
@@ -98,6 +99,10 @@ void LevelInfoPanel::LockCloseForTutorial() {
   if (!gameObject().activeInHierarchy()) return;
   const MainMenuHandler* hub = menuHandler.get();
   if (!hub) return;
+  // Only while there is a walkthrough to lead the player on: a game without its tutorial race
+  // never moves past step 1, and a panel that cannot be closed would keep every new player on a
+  // locked level's panel, whose Play does nothing, for good.
+  if (!engine().HasScene(std::string(kTutorialScene))) return;
   if (hub->tutorialIndexOther == 1 || hub->tutorialIndexOther == 2)
     if (Button* close = closeBtn.get()) close->interactable = false;
 }

@@ -5,7 +5,8 @@
 // Play starts. An error pop-up says why a special level refused the player's car.
 //
 // Each time the panel is shown, 0.2 s later, the close button stops taking presses while the
-// hub's tutorial step is 1 or 2 (the menu walkthrough keeps the player on the panel).
+// hub's tutorial step is 1 or 2 (the menu walkthrough keeps the player on the panel), in a game
+// that has its tutorial race (kTutorialScene): without one nothing ever moves the step on.
 //
 // While shown, the panel takes the keyboard's and the pad's selection: its Play button (or Close
 // when the level is locked) is selected, and the level buttons behind it are set aside until it
@@ -22,6 +23,9 @@
 #include "platform/ui/Text.h"
 
 namespace game {
+
+// The tutorial race, whose walkthrough the close lock serves.
+inline constexpr const char* kTutorialScene = "RaceTrack1_Tutorial 1";
 
 class LevelSelectButton;
 class MainMenuHandler;

@@ -194,11 +194,14 @@ TEST(LevelMap, ASpecialLevelShowsItsLockMarkUntilTheLevelBeforeHasThreeStars) {
 TEST(LevelMap, ThePanelHoldsTheFocusAndTheTutorialKeepsThePlayerOnIt) {
   struct Case {
     int tutorial;
+    bool tutorialRace;  // the game has its tutorial race
     bool closeLocked;
   };
-  for (const Case& c : {Case{1, true}, Case{2, true}, Case{3, false}, Case{5, false}}) {
-    SCOPED_TRACE(c.tutorial);
+  for (const Case& c : {Case{1, true, true}, Case{2, true, true}, Case{3, true, false}, Case{5, true, false},
+                        Case{1, false, false}, Case{2, false, false}}) {
+    SCOPED_TRACE(std::to_string(c.tutorial) + (c.tutorialRace ? " with the tutorial race" : " without it"));
     Hub hub;
+    if (c.tutorialRace) hub.engine.RegisterScene(kTutorialScene, [](platform::Scene&) {});
     hub.save().Save(keys::TutorialIndex, c.tutorial);
     hub.Open();
     LevelSelectButton* b = hub.Level(1);
