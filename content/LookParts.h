@@ -12,6 +12,12 @@
 namespace content::look {
 
 inline platform::Vector4 Rgb(float r, float g, float b) { return {r, g, b, 1.0f}; }
+// The toys' bright colours, in turn: red, blue, yellow, green, orange, purple.
+inline platform::Vector4 Toy(int i) {
+  static const platform::Vector4 kToys[] = {Rgb(0.90f, 0.20f, 0.18f), Rgb(0.20f, 0.45f, 0.90f), Rgb(0.98f, 0.80f, 0.15f),
+                                            Rgb(0.20f, 0.70f, 0.35f), Rgb(0.95f, 0.50f, 0.12f), Rgb(0.60f, 0.30f, 0.80f)};
+  return kToys[static_cast<std::size_t>(i < 0 ? -i : i) % std::size(kToys)];
+}
 inline platform::Matrix4 At(const platform::Vector3& p) { return glm::translate(platform::Matrix4(1.0f), p); }
 inline platform::Matrix4 At(float x, float y, float z) { return At(platform::Vector3(x, y, z)); }
 inline platform::Matrix4 Yaw(float degrees) {

@@ -29,9 +29,6 @@ const Vector4 kOak = Rgb(0.58f, 0.40f, 0.24f);
 const Vector4 kOldWood = Rgb(0.40f, 0.29f, 0.19f);
 const Vector4 kCardboard = Rgb(0.72f, 0.56f, 0.36f);
 const Vector4 kTape = Rgb(0.84f, 0.72f, 0.50f);
-const Vector4 kBright[] = {Rgb(0.90f, 0.20f, 0.18f), Rgb(0.20f, 0.45f, 0.90f), Rgb(0.98f, 0.80f, 0.15f),
-                           Rgb(0.20f, 0.70f, 0.35f), Rgb(0.95f, 0.50f, 0.12f), Rgb(0.60f, 0.30f, 0.80f)};
-Vector4 Bright(int i) { return kBright[static_cast<std::size_t>(i) % std::size(kBright)]; }
 
 // Four walls `height` high round the floor, with skirting at their feet.
 void AddWalls(Mesh& m, const TrackData& t, const Vector4& paint, float height, const Vector4& skirting) {
@@ -151,7 +148,7 @@ Mesh KitchenShell(const TrackData& t) {
   // A wall clock over the door side and a calendar.
   m.Append(MeshBuilder::Cylinder(0.2f, 0.04f, 10, kWhite, Rgb(0.98f, 0.97f, 0.9f)),
            At(0.5f * hw, 1.9f, -hd + 0.02f) * glm::rotate(Matrix4(1.0f), 1.5708f, Vector3(1, 0, 0)));
-  AddBox(m, {0.4f, 0.55f, 0.01f}, Bright(2), hw - 0.01f, 1.2f, 0.3f * hd);
+  AddBox(m, {0.4f, 0.55f, 0.01f}, look::Toy(2), hw - 0.01f, 1.2f, 0.3f * hd);
   return m;
 }
 
@@ -177,7 +174,7 @@ Mesh Counter() {
       m.Append(MeshBuilder::Cylinder(0.08f, 0.008f, 8, Rgb(0.25f, 0.25f, 0.27f), Rgb(0.3f, 0.3f, 0.32f)),
                At(1.2f + dx, 0.96f, dz));
   // A kettle and a jar on the worktop.
-  m.Append(MeshBuilder::Cylinder(0.09f, 0.2f, 8, Bright(0), kSteel), At(0.3f, 1.04f, 0.05f));
+  m.Append(MeshBuilder::Cylinder(0.09f, 0.2f, 8, look::Toy(0), kSteel), At(0.3f, 1.04f, 0.05f));
   m.Append(MeshBuilder::Cylinder(0.06f, 0.16f, 6, Rgb(0.85f, 0.9f, 0.9f), kOak), At(-1.8f, 1.02f, 0.12f));
   // Wall cupboards.
   AddBox(m, {0.6f * L, 0.65f, 0.34f}, body, -0.2f * L, 1.5f, 0.13f);
@@ -191,7 +188,7 @@ Mesh Fridge() {
   AddBox(m, {0.7f, 0.015f, 0.01f}, Rgb(0.7f, 0.7f, 0.7f), 0.0f, 1.15f, -0.345f);
   for (float y : {0.75f, 1.3f}) AddBox(m, {0.03f, 0.3f, 0.04f}, kSteel, 0.28f, y, -0.36f);
   for (int i = 0; i < 4; ++i)  // magnets and a drawing
-    AddBox(m, {0.05f, 0.05f, 0.01f}, Bright(i), -0.2f + 0.1f * static_cast<float>(i), 1.45f + 0.04f * static_cast<float>(i % 2), -0.345f);
+    AddBox(m, {0.05f, 0.05f, 0.01f}, look::Toy(i), -0.2f + 0.1f * static_cast<float>(i), 1.45f + 0.04f * static_cast<float>(i % 2), -0.345f);
   AddBox(m, {0.28f, 0.2f, 0.006f}, Rgb(0.98f, 0.98f, 0.95f), -0.08f, 1.2f, -0.343f);
   return m;
 }
@@ -239,8 +236,8 @@ Mesh Stool() {
 Mesh PetBowls() {
   Mesh m;
   AddFloorQuad(m, -0.3f, -0.18f, 0.3f, 0.18f, 0.002f, Rgb(0.55f, 0.75f, 0.9f));
-  m.Append(MeshBuilder::Cylinder(0.1f, 0.05f, 10, Bright(0), Rgb(0.5f, 0.3f, 0.2f)), At(-0.13f, 0.027f, 0.0f));
-  m.Append(MeshBuilder::Cylinder(0.1f, 0.05f, 10, Bright(1), Rgb(0.7f, 0.85f, 0.95f)), At(0.13f, 0.027f, 0.0f));
+  m.Append(MeshBuilder::Cylinder(0.1f, 0.05f, 10, look::Toy(0), Rgb(0.5f, 0.3f, 0.2f)), At(-0.13f, 0.027f, 0.0f));
+  m.Append(MeshBuilder::Cylinder(0.1f, 0.05f, 10, look::Toy(1), Rgb(0.7f, 0.85f, 0.95f)), At(0.13f, 0.027f, 0.0f));
   return m;
 }
 
@@ -272,10 +269,10 @@ Mesh Oranges() {
 // A toy tea set on a tray: a pot and four cups.
 Mesh TeaSet() {
   Mesh m;
-  AddBox(m, {0.6f, 0.02f, 0.42f}, Bright(3), 0.0f, 0.0f, 0.0f);
+  AddBox(m, {0.6f, 0.02f, 0.42f}, look::Toy(3), 0.0f, 0.0f, 0.0f);
   m.Append(MeshBuilder::Sphere(0.1f, 4, 8, kWhite), At(0.0f, 0.11f, 0.0f));
   for (int i = 0; i < 4; ++i)
-    m.Append(MeshBuilder::Cylinder(0.04f, 0.06f, 6, Bright(i + 1), kWhite),
+    m.Append(MeshBuilder::Cylinder(0.04f, 0.06f, 6, look::Toy(i + 1), kWhite),
              At(0.2f * (i % 2 ? 1.0f : -1.0f), 0.05f, 0.12f * (i < 2 ? 1.0f : -1.0f)));
   return m;
 }
@@ -308,7 +305,7 @@ Mesh BedroomShell(const TrackData& t) {
   // A rocket poster on the right wall.
   AddBox(m, {0.01f, 0.9f, 0.6f}, Rgb(0.12f, 0.15f, 0.35f), hw - 0.01f, 1.2f, 0.2f * hd);
   AddBox(m, {0.012f, 0.45f, 0.12f}, kWhite, hw - 0.015f, 1.42f, 0.2f * hd);
-  AddBox(m, {0.012f, 0.12f, 0.26f}, Bright(0), hw - 0.015f, 1.36f, 0.2f * hd);
+  AddBox(m, {0.012f, 0.12f, 0.26f}, look::Toy(0), hw - 0.015f, 1.36f, 0.2f * hd);
   return m;
 }
 
@@ -329,7 +326,7 @@ Mesh Nightstand() {
   Mesh m;
   AddBox(m, {0.45f, 0.5f, 0.4f}, kPine, 0.0f, 0.0f, 0.0f);
   AddBox(m, {0.4f, 0.18f, 0.01f}, Rgb(0.86f, 0.7f, 0.5f), 0.0f, 0.26f, -0.2f);
-  m.Append(MeshBuilder::Cylinder(0.05f, 0.25f, 6, Bright(1), Bright(1)), At(0.0f, 0.625f, 0.05f));
+  m.Append(MeshBuilder::Cylinder(0.05f, 0.25f, 6, look::Toy(1), look::Toy(1)), At(0.0f, 0.625f, 0.05f));
   m.Append(MeshBuilder::Cylinder(0.13f, 0.16f, 8, Rgb(0.98f, 0.92f, 0.7f), Rgb(0.98f, 0.92f, 0.7f)), At(0.0f, 0.82f, 0.05f));
   return m;
 }
@@ -347,12 +344,12 @@ Mesh Wardrobe() {
 // The desk with its chair, a lamp, books and a globe; its back to +z.
 Mesh Desk() {
   Mesh m;
-  AddTable(m, 1.2f, 0.6f, 0.72f, 0.05f, Rgb(0.95f, 0.95f, 0.93f), Bright(1));
+  AddTable(m, 1.2f, 0.6f, 0.72f, 0.05f, Rgb(0.95f, 0.95f, 0.93f), look::Toy(1));
   AddBox(m, {0.4f, 0.5f, 0.5f}, Rgb(0.95f, 0.95f, 0.93f), 0.35f, 0.18f, 0.0f);
-  m.Append(KitchenChair(Bright(0)), At(-0.15f, 0.0f, -0.55f) * Yaw(175.0f));
+  m.Append(KitchenChair(look::Toy(0)), At(-0.15f, 0.0f, -0.55f) * Yaw(175.0f));
   m.Append(MeshBuilder::Cylinder(0.08f, 0.03f, 8, kBlack, kBlack), At(-0.45f, 0.735f, 0.15f));
   m.Append(MeshBuilder::Box({0.03f, 0.35f, 0.03f}, kBlack), At(-0.45f, 0.9f, 0.15f) * glm::rotate(Matrix4(1.0f), 0.3f, Vector3(1, 0, 0)));
-  for (int i = 0; i < 3; ++i) AddBox(m, {0.06f, 0.26f, 0.2f}, Bright(i + 2), 0.1f + 0.07f * static_cast<float>(i), 0.72f, 0.15f);
+  for (int i = 0; i < 3; ++i) AddBox(m, {0.06f, 0.26f, 0.2f}, look::Toy(i + 2), 0.1f + 0.07f * static_cast<float>(i), 0.72f, 0.15f);
   m.Append(MeshBuilder::Sphere(0.13f, 5, 8, Rgb(0.3f, 0.55f, 0.85f)), At(0.42f, 0.96f, 0.05f));
   return m;
 }
@@ -367,10 +364,10 @@ Mesh RoundRug() {
 
 Mesh ToyBox() {
   Mesh m;
-  AddBox(m, {0.8f, 0.45f, 0.45f}, Bright(3), 0.0f, 0.0f, 0.0f);
-  for (float x : {-0.25f, 0.0f, 0.25f}) AddBox(m, {0.12f, 0.12f, 0.01f}, Bright(static_cast<int>(x * 8.0f) + 5), x, 0.18f, -0.23f);
-  AddBox(m, {0.84f, 0.05f, 0.49f}, Bright(2), 0.0f, 0.45f, 0.0f);
-  AddBox(m, {0.14f, 0.14f, 0.14f}, Bright(0), 0.15f, 0.5f, 0.05f);
+  AddBox(m, {0.8f, 0.45f, 0.45f}, look::Toy(3), 0.0f, 0.0f, 0.0f);
+  for (float x : {-0.25f, 0.0f, 0.25f}) AddBox(m, {0.12f, 0.12f, 0.01f}, look::Toy(static_cast<int>(x * 8.0f) + 5), x, 0.18f, -0.23f);
+  AddBox(m, {0.84f, 0.05f, 0.49f}, look::Toy(2), 0.0f, 0.45f, 0.0f);
+  AddBox(m, {0.14f, 0.14f, 0.14f}, look::Toy(0), 0.15f, 0.5f, 0.05f);
   return m;
 }
 
@@ -385,7 +382,7 @@ Mesh TeddyBear() {
     m.Append(MeshBuilder::Sphere(0.055f, 3, 6, fur), At(s * 0.17f, 0.22f, -0.02f));
   }
   m.Append(MeshBuilder::Sphere(0.045f, 3, 6, muzzle), At(0.0f, 0.38f, -0.09f));
-  AddBox(m, {0.12f, 0.04f, 0.02f}, Bright(0), 0.0f, 0.29f, -0.1f);  // the bow
+  AddBox(m, {0.12f, 0.04f, 0.02f}, look::Toy(0), 0.0f, 0.29f, -0.1f);  // the bow
   return m;
 }
 
@@ -394,10 +391,10 @@ Mesh ToyRocket() {
   Mesh m;
   m.Append(MeshBuilder::Cylinder(0.2f, 0.04f, 8, Rgb(0.4f, 0.4f, 0.45f), Rgb(0.5f, 0.5f, 0.55f)), At(0.0f, 0.02f, 0.0f));
   m.Append(MeshBuilder::Cylinder(0.08f, 0.5f, 8, kWhite, kWhite), At(0.0f, 0.3f, 0.0f));
-  m.Append(MeshBuilder::Cylinder(0.05f, 0.1f, 8, Bright(0), Bright(0)), At(0.0f, 0.6f, 0.0f));
-  m.Append(MeshBuilder::Cylinder(0.02f, 0.05f, 6, Bright(0), Bright(0)), At(0.0f, 0.675f, 0.0f));
+  m.Append(MeshBuilder::Cylinder(0.05f, 0.1f, 8, look::Toy(0), look::Toy(0)), At(0.0f, 0.6f, 0.0f));
+  m.Append(MeshBuilder::Cylinder(0.02f, 0.05f, 6, look::Toy(0), look::Toy(0)), At(0.0f, 0.675f, 0.0f));
   for (int i = 0; i < 3; ++i)
-    m.Append(MeshBuilder::Box({0.02f, 0.16f, 0.12f}, Bright(1)), Yaw(120.0f * static_cast<float>(i)) * At(0.0f, 0.13f, 0.12f));
+    m.Append(MeshBuilder::Box({0.02f, 0.16f, 0.12f}, look::Toy(1)), Yaw(120.0f * static_cast<float>(i)) * At(0.0f, 0.13f, 0.12f));
   return m;
 }
 
@@ -408,9 +405,9 @@ Mesh Skittles() {
   for (int row = 0; row < 3; ++row)
     for (int i = 0; i <= row; ++i, ++k) {
       const float x = (static_cast<float>(i) - 0.5f * static_cast<float>(row)) * 0.14f, z = static_cast<float>(row) * 0.13f;
-      m.Append(MeshBuilder::Cylinder(0.035f, 0.18f, 6, k % 2 ? kWhite : Bright(k), Bright(k)), At(x, 0.09f, z));
+      m.Append(MeshBuilder::Cylinder(0.035f, 0.18f, 6, k % 2 ? kWhite : look::Toy(k), look::Toy(k)), At(x, 0.09f, z));
     }
-  m.Append(MeshBuilder::Sphere(0.07f, 4, 8, Bright(5)), At(0.05f, 0.07f, -0.45f));
+  m.Append(MeshBuilder::Sphere(0.07f, 4, 8, look::Toy(5)), At(0.05f, 0.07f, -0.45f));
   return m;
 }
 
@@ -419,9 +416,9 @@ Mesh Blocks() {
   Mesh m;
   constexpr float s = 0.14f;
   for (int i = 0; i < 3; ++i)
-    m.Append(MeshBuilder::Box(Vector3(s), Bright(i + 3)), At(0.0f, s * (static_cast<float>(i) + 0.5f), 0.0f) * Yaw(static_cast<float>(i) * 17.0f));
-  m.Append(MeshBuilder::Box(Vector3(s), Bright(1)), At(0.26f, 0.5f * s, 0.1f) * Yaw(30.0f));
-  m.Append(MeshBuilder::Box(Vector3(s), Bright(2)), At(-0.2f, 0.5f * s, -0.22f) * Yaw(-25.0f));
+    m.Append(MeshBuilder::Box(Vector3(s), look::Toy(i + 3)), At(0.0f, s * (static_cast<float>(i) + 0.5f), 0.0f) * Yaw(static_cast<float>(i) * 17.0f));
+  m.Append(MeshBuilder::Box(Vector3(s), look::Toy(1)), At(0.26f, 0.5f * s, 0.1f) * Yaw(30.0f));
+  m.Append(MeshBuilder::Box(Vector3(s), look::Toy(2)), At(-0.2f, 0.5f * s, -0.22f) * Yaw(-25.0f));
   return m;
 }
 
@@ -555,11 +552,11 @@ Mesh ToyTrain() {
   Mesh m;
   for (float x : {-0.05f, 0.05f}) AddBox(m, {0.015f, 0.01f, 1.1f}, kSteel, x, 0.0f, 0.0f);
   for (float z = -0.5f; z <= 0.5f; z += 0.12f) AddBox(m, {0.16f, 0.008f, 0.03f}, kOldWood, 0.0f, 0.0f, z);
-  AddBox(m, {0.12f, 0.1f, 0.26f}, Bright(0), 0.0f, 0.02f, -0.3f);
+  AddBox(m, {0.12f, 0.1f, 0.26f}, look::Toy(0), 0.0f, 0.02f, -0.3f);
   AddBox(m, {0.12f, 0.08f, 0.08f}, kBlack, 0.0f, 0.12f, -0.22f);
   m.Append(MeshBuilder::Cylinder(0.02f, 0.07f, 6, kBlack, kBlack), At(0.0f, 0.155f, -0.38f));
-  AddBox(m, {0.12f, 0.08f, 0.22f}, Bright(1), 0.0f, 0.02f, 0.0f);
-  AddBox(m, {0.12f, 0.08f, 0.22f}, Bright(3), 0.0f, 0.02f, 0.27f);
+  AddBox(m, {0.12f, 0.08f, 0.22f}, look::Toy(1), 0.0f, 0.02f, 0.0f);
+  AddBox(m, {0.12f, 0.08f, 0.22f}, look::Toy(3), 0.0f, 0.02f, 0.27f);
   return m;
 }
 

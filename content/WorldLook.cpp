@@ -50,10 +50,7 @@ const Vector4 kSkirtingTop = Rgb(0.84f, 0.82f, 0.77f);
 const Vector4 kWallPaint = Rgb(0.93f, 0.80f, 0.64f);
 const Vector4 kDarkWood = Rgb(0.42f, 0.26f, 0.16f);
 const Vector4 kMidWood = Rgb(0.62f, 0.42f, 0.26f);
-const Vector4 kToyColours[] = {Rgb(0.90f, 0.20f, 0.18f), Rgb(0.20f, 0.45f, 0.90f), Rgb(0.98f, 0.80f, 0.15f),
-                               Rgb(0.20f, 0.70f, 0.35f), Rgb(0.95f, 0.50f, 0.12f), Rgb(0.60f, 0.30f, 0.80f)};
-
-Vector4 Toy(int i) { return kToyColours[static_cast<std::size_t>(i) % std::size(kToyColours)]; }
+using look::Toy;
 
 // The route sampled as the road's collider is (every quarter of a waypoint spacing).
 std::vector<RoutePoint> SampleRoute(const RouteCircuit& route, const TrackData& t) {

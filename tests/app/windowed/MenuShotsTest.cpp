@@ -14,6 +14,7 @@
 namespace {
 
 using windowed_test::DisplayPrefix;
+using windowed_test::Differing;
 using windowed_test::Load;
 using windowed_test::Picture;
 
@@ -28,17 +29,6 @@ int Amber(const Picture& p, int x0, int y0, int x1, int y1) {
   return n;
 }
 
-// Pixels that differ clearly between two pictures of one size.
-int Differing(const Picture& a, const Picture& b) {
-  int n = 0;
-  for (int y = 0; y < a.height; ++y)
-    for (int x = 0; x < a.width; ++x) {
-      const unsigned char* p = a.At(x, y);
-      const unsigned char* q = b.At(x, y);
-      n += std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]) > 60 ? 1 : 0;
-    }
-  return n;
-}
 
 }  // namespace
 

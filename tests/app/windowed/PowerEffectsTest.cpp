@@ -45,6 +45,7 @@
 namespace {
 
 using namespace platform;
+using windowed_test::Differing;
 using windowed_test::Load;
 using windowed_test::Picture;
 
@@ -58,17 +59,6 @@ int Count(const Picture& p, const Colour& is, int x0, int y0, int x1, int y1) {
       const unsigned char* c = p.At(x, y);
       n += is(c[0], c[1], c[2]) ? 1 : 0;
     }
-  return n;
-}
-
-// Pixels that differ clearly between two pictures of the same size.
-int Differing(const Picture& a, const Picture& b) {
-  int n = 0;
-  for (std::size_t i = 0; i + 2 < a.rgb.size(); i += 3) {
-    int d = 0;
-    for (int c = 0; c < 3; ++c) d = std::max(d, std::abs(int(a.rgb[i + c]) - int(b.rgb[i + c])));
-    n += d > 48 ? 1 : 0;
-  }
   return n;
 }
 

@@ -36,6 +36,17 @@ inline Picture Load(const std::string& path) {
   return p;
 }
 
+// Pixels that differ clearly (by more than 48 in some channel) between two pictures of one size.
+inline int Differing(const Picture& a, const Picture& b) {
+  int n = 0;
+  for (std::size_t i = 0; i + 2 < a.rgb.size() && i + 2 < b.rgb.size(); i += 3) {
+    int d = 0;
+    for (int c = 0; c < 3; ++c) d = std::max(d, std::abs(int(a.rgb[i + c]) - int(b.rgb[i + c])));
+    n += d > 48 ? 1 : 0;
+  }
+  return n;
+}
+
 // Counts over a box of the picture (x0, y0 inclusive, x1, y1 exclusive; y down from the top).
 struct Region {
   int light = 0;     // near-white: the HUD's letters
