@@ -21,6 +21,14 @@ cd "$work" || exit 1
 failures=0
 ran=0
 
+# Files the examples write first (an indented `cat > NAME <<'EOF'` ... `EOF` block): written into
+# the scratch folder before the commands run, as a reader pasting them would have them.
+awk -v dir="$work" '
+  /^    cat > [A-Za-z0-9._-]+ <<.EOF.$/ { file = dir "/" $3; printf "" > file; next }
+  file != "" && /^    EOF$/ { close(file); file = ""; next }
+  file != "" { sub(/^    /, ""); print >> file }
+' "$readme"
+
 # Bare executable names: an indented line starting with "toyrace ", or `toyrace ...` in prose.
 while IFS= read -r hit; do
   echo "FAIL: README names the bare executable, not ./toyrace: $hit"
