@@ -7,6 +7,7 @@
 #include "platform/sequence/Sequence.h"
 #include "platform/system/Device.h"
 #include "platform/ui/SceneFader.h"
+#include "progression/RewardLedger.h"
 #include "saves/Keys.h"
 #include "saves/SavedIndex.h"
 #include "saves/SaveStore.h"
@@ -51,6 +52,9 @@ Sequence Initialization::StartUp() {
   // The online services (sign-in, analytics) are local and ready from the first frame, so the
   // start-up has nothing to wait for and cannot hang on them.
   SaveStore& save = SaveStore::Of(e);
+  // A reward whose second half a previous run did not write (the game ended between the two
+  // stores' commits) is finished now, once.
+  if (ledger::SettlePending(e)) e.log().Info("A reward the last game did not finish saving is saved now");
   {
     auto batch = save.Begin();
     save.Save(keys::ReturnedFromLevel, false);

@@ -1,7 +1,8 @@
 #pragma once
 // Initialization: the game's start. The start scene holds it and the RemoteConfig; when it is
 // first enabled it runs the start-up once:
-//   1. the online services are local and ready at once, so it never waits on them;
+//   1. the online services are local and ready at once, so it never waits on them; a reward the
+//      last game did not finish saving is finished (RewardLedger::SettlePending);
 //   2. writes "ReturnedFromLevel" and "IapPopUp" false; on the first run picks the graphics
 //      quality by the machine's memory (over 5000 MB: "QualitySettings" 1 and level 0; over
 //      2000 MB: 2 and level 1; else 3 and level 2) and writes "FirstTimeOpen" false;

@@ -10,7 +10,10 @@
 #include "platform/core/Scene.h"
 #include "platform/system/Device.h"
 #include "platform/ui/SceneFader.h"
+#include "platform/storage/Record.h"
+#include "progression/RewardLedger.h"
 #include "saves/Keys.h"
+#include "saves/PrefsStore.h"
 #include "saves/SaveStore.h"
 
 using namespace platform;
@@ -147,4 +150,28 @@ TEST(StartUp, TheKillSwitchEndsTheGameOnlineAndOffline) {
   Prepare(e, {8000, "en", true});
   EXPECT_EQ(RunStart(e), "MainMenu");
   EXPECT_FALSE(e.quitRequested());
+}
+
+TEST(StartUp, ARewardTheLastGameLeftHalfSavedIsFinishedOnce) {
+  Engine e;
+  Prepare(e, {});
+  PrefsStore& prefs = PrefsStore::Of(e);
+  SaveStore& save = SaveStore::Of(e);
+  // A pay-out of gold and skill points whose preferences half never reached the file: put the
+  // preferences back as they were before it and mark its note not done.
+  const int appliedBefore = prefs.GetInt(ledger::PayoutApplied);
+  Payout p;
+  p.xp = 40;
+  p.gold = 300;
+  ledger::Credit(e, p);
+  prefs.SetInt(keys::SkillValue, 0);
+  prefs.SetInt(keys::SkillLevel, 0);
+  prefs.SetInt(ledger::PayoutApplied, appliedBefore);
+  Record note = save.kv().GetRecord(ledger::PendingPayout);
+  save.kv().SetRecord(ledger::PendingPayout, note.SetBool("done", false));
+
+  RunStart(e);
+  EXPECT_EQ(prefs.GetInt(keys::SkillValue), 40);
+  EXPECT_EQ(save.Load(keys::GoldCoins, 0), keys::GoldCoinsDefault + 300) << "the gold is not paid twice";
+  EXPECT_FALSE(ledger::SettlePending(e));
 }
