@@ -3,7 +3,7 @@
 // cars drive, the HUD texts change and the camera moves.
 //
 //   ninja -C build bench_race_window && ./build/bench/bench_race_window [frames] [scene]
-// (any level's scene, RaceTrack1_1 by default)
+// (any level's scene, RaceTrack1_1 by default, or the hub, MainMenu, where the autopilot has no car)
 //   LP_NUM_THREADS=2 ./build/bench/bench_race_window        (a two-core machine)
 //
 // SDL's off-screen driver (an EGL pbuffer; pixel for pixel what Xvfb shows) unless
@@ -27,6 +27,7 @@
 #include <string>
 
 #include "bench/TimedWindow.h"
+#include "content/HubScene.h"
 #include "content/HudIcons.h"
 #include "content/Scenes.h"
 #include "platform/core/Engine.h"
@@ -53,6 +54,7 @@ int main(int argc, char** argv) {
     engine.log().SetQuiet(true);
     game::OpenProfile(engine, profile, Synchronous::Normal);
     content::RegisterScenes(engine);
+    content::RegisterHubScene(engine);
     if (!engine.LoadScene(scene)) {
       std::fprintf(stderr, "bench_race_window: the race scene did not load\n");
       return 1;

@@ -1081,6 +1081,18 @@ AudioClipRef Synth::ClipByName(std::string_view name) {
   return clip;
 }
 
+int Synth::ForgetUnused() {
+  int forgotten = 0;
+  for (auto it = clips_.begin(); it != clips_.end();)
+    if (it->second.use_count() == 1) {
+      it = clips_.erase(it);
+      ++forgotten;
+    } else {
+      ++it;
+    }
+  return forgotten;
+}
+
 void Synth::BuildAll() {
   for (const std::string& n : Names()) ClipByName(n);
 }

@@ -71,6 +71,9 @@ class Synth {
   // The library: each clip built once and kept.
   AudioClipRef ClipByName(std::string_view name);
   void BuildAll();
+  // Lets go of the clips nothing else holds (the last scene's music, say); a clip asked for
+  // again is built again. Returns how many were let go.
+  int ForgetUnused();
 
  private:
   std::map<std::string, AudioClipRef, std::less<>> clips_;

@@ -1,5 +1,7 @@
 #include "platform/render/WindowedRunner.h"
 
+#include <malloc.h>
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -145,6 +147,9 @@ void WindowedRunner::RouteUi() {
     if (engine_.sceneLoadCount() != routedLoad_) {  // a new scene: forget the old one's presses
       router_.Reset();
       routedLoad_ = engine_.sceneLoadCount();
+      // and the sounds only it played (the hub's music is megabytes of samples)
+      synth_.ForgetUnused();
+      malloc_trim(0);
     }
     const Vector2 size(static_cast<float>(window_->drawableWidth()), static_cast<float>(window_->drawableHeight()));
     layout_.Compute(*scene, size, SafeArea());
