@@ -1,7 +1,5 @@
 #include "platform/render/WindowedRunner.h"
 
-#include <malloc.h>
-
 #include <SDL.h>
 
 #include <algorithm>
@@ -149,7 +147,6 @@ void WindowedRunner::RouteUi() {
       routedLoad_ = engine_.sceneLoadCount();
       // and the sounds only it played (the hub's music is megabytes of samples)
       synth_.ForgetUnused();
-      malloc_trim(0);
     }
     const Vector2 size(static_cast<float>(window_->drawableWidth()), static_cast<float>(window_->drawableHeight()));
     layout_.Compute(*scene, size, SafeArea());

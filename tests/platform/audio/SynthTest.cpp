@@ -113,3 +113,17 @@ TEST(Synth, LibraryBuildsEachClipOnceAndKnowsOnlyItsNames) {
   EXPECT_EQ(library.ClipByName(""), nullptr);
   EXPECT_EQ(Synth::Build("Motor"), nullptr);
 }
+
+TEST(SynthLibrary, ForgetsOnlyTheClipsNothingElseHolds) {
+  platform::Synth synth;
+  platform::AudioClipRef held = synth.ClipByName("music_hub");
+  const platform::AudioClip* dropped = synth.ClipByName("ui_click").get();
+  ASSERT_TRUE(held);
+  ASSERT_NE(dropped, nullptr);
+  EXPECT_EQ(synth.ClipByName("music_hub"), held) << "built once and kept";
+  EXPECT_EQ(synth.ForgetUnused(), 1);
+  EXPECT_EQ(synth.ClipByName("music_hub"), held) << "a clip in use stays";
+  const platform::AudioClipRef again = synth.ClipByName("ui_click");
+  ASSERT_TRUE(again);
+  EXPECT_FALSE(again->samples->empty()) << "a forgotten clip is built again when asked for";
+}
