@@ -9,8 +9,10 @@ using namespace platform;
 
 namespace game {
 
+void BackKey::Start() { module_ = scene().FindObjectOfType<StandaloneInputModule>(); }
+
 void BackKey::Update() {
-  const StandaloneInputModule* module = scene().FindObjectOfType<StandaloneInputModule>();
+  const StandaloneInputModule* module = module_.get();
   if (!module || !module->isActiveAndEnabled() || !input().GetButtonDown(module->cancelButton)) return;
   for (const Ref<Button>& b : buttons)
     if (Button* button = b.get(); button && button->IsInteractable()) {

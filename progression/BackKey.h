@@ -10,6 +10,7 @@
 
 namespace platform {
 class Button;
+class StandaloneInputModule;
 }
 
 namespace game {
@@ -19,7 +20,11 @@ class BackKey : public platform::Component {
   std::vector<platform::Ref<platform::Button>> buttons;
 
  protected:
+  void Start() override;
   void Update() override;
+
+ private:
+  platform::Ref<platform::StandaloneInputModule> module_;  // the scene's, found once
 };
 
 }  // namespace game

@@ -33,6 +33,12 @@ void Autopilot::Update() {
       if (cc->playerNumber == 1) car_ = cc;
   CarController* car = car_.get();
   if (!car) return;
+  // Past the line the race is over for the player: the keys are let go, as a player's hands
+  // leave them for the result board (which then has the arrows and Enter to itself).
+  if (car->raceIsFinished) {
+    for (KeyCode k : {car->key_Left, car->key_Right, car->key_Up, car->key_Down, car->key_Respawn}) Press(k, false);
+    return;
+  }
   const CarPathFollow* follow = car->carPathFollow.get();
   const GameObject* marker = follow ? follow->target.get() : nullptr;
   if (!marker) return;

@@ -1,9 +1,12 @@
 #include "platform/ui/HeadlessUi.h"
 
+#include <cmath>
 #include <memory>
+#include <string>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
+#include "platform/input/Input.h"
 #include "platform/ui/StandaloneInputModule.h"
 
 namespace platform {
@@ -27,6 +30,16 @@ HeadlessUi::HeadlessUi(Engine& engine, Vector2 screenSize) : engine_(engine), sc
 // The engine's hooks outlive its services, so the hook that points here can be let go of.
 HeadlessUi::~HeadlessUi() { engine_.inputHook = nullptr; }
 
+namespace {
+// Whether a pad's left stick (pads 1 to 4) is pushed far enough to move a menu's focus.
+bool StickPushed(const Input& input) {
+  for (int pad = 1; pad <= 4; ++pad)
+    for (int axis = 1; axis <= 2; ++axis)
+      if (std::abs(input.GetAxisRaw("Joystick" + std::to_string(pad) + "Axis" + std::to_string(axis))) >= 0.5f) return true;
+  return false;
+}
+}  // namespace
+
 void HeadlessUi::Route() {
   Scene* scene = engine_.activeScene();
   if (!scene) return;
@@ -42,8 +55,11 @@ void HeadlessUi::Route() {
   const bool pointerActive = input.pointerDown() || input.pointerHeld() || input.pointerUp() || pointer != lastPointer_;
   lastPointer_ = pointer;
   const StandaloneInputModule* module = module_.get();
-  if (!pointerActive && !(module && module->isActiveAndEnabled()) && !routedLastFrame_) return;
-  routedLastFrame_ = pointerActive || (module && module->isActiveAndEnabled());
+  // A screen that takes the keys has something to do only while a key or a pad's stick is in
+  // play: a press to act on, or a push held long enough to repeat.
+  const bool screenActive = module && module->isActiveAndEnabled() && (input.anyKey() || input.anyKeyDown() || StickPushed(input));
+  if (!pointerActive && !screenActive && !routedLastFrame_) return;
+  routedLastFrame_ = pointerActive || screenActive;
   layout_.Compute(*scene, screenSize_);
   router_.Route(*scene, input, layout_, engine_.time().unscaledTime());
 }

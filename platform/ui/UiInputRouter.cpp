@@ -108,13 +108,19 @@ void UiInputRouter::Reset() {
   hovered_.reset();
   selected_.reset();
   eventSystem_.reset();
+  events_.reset();
+  module_.reset();
   navDirection_ = Vector2(0.0f);
 }
 
 void UiInputRouter::Route(Scene& scene, const Input& input, const UiLayout& layout, double unscaledTime) {
   // Everything taken from the scene is taken before any handler runs: a handler may unload it.
-  Ref<EventSystem> events = EventSystem::Current(scene);
-  Ref<StandaloneInputModule> module = scene.FindObjectOfType<StandaloneInputModule>();
+  // The scene's event system and input module are looked for again only when the ones found
+  // before are gone or hidden: a search visits every object of the scene.
+  if (!events_ || !events_->gameObject().activeInHierarchy()) events_ = EventSystem::Current(scene);
+  if (!module_ || !module_->gameObject().activeInHierarchy()) module_ = scene.FindObjectOfType<StandaloneInputModule>();
+  Ref<EventSystem> events = events_;
+  Ref<StandaloneInputModule> module = module_;
   if (module && !module->isActiveAndEnabled()) module.reset();  // switched off: the keys drive, not the menus
   eventSystem_ = events ? Ref<GameObject>(&events->gameObject()) : Ref<GameObject>();
 

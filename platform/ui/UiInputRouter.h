@@ -50,9 +50,11 @@
 
 namespace platform {
 
+class EventSystem;
 class GameObject;
 class Input;
 class Scene;
+class StandaloneInputModule;
 class UiLayout;
 struct UiElement;
 
@@ -111,6 +113,8 @@ class UiInputRouter {
   Ref<GameObject> hovered_;
   Ref<GameObject> selected_;  // the event system's selection at the end of the last Route
   Ref<GameObject> eventSystem_;
+  Ref<EventSystem> events_;              // the scene's, as last found
+  Ref<StandaloneInputModule> module_;
   Vector2 navDirection_{0.0f};
   double nextRepeat_ = 0.0;
 };

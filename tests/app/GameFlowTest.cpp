@@ -125,9 +125,9 @@ TEST(GameFlow, TheDoubledClaimPaysTwiceTheGoldAfterTheBonusCard) {
 }
 
 TEST(GameFlow, ALossPaysNothingAndLeadsBackToTheHub) {
-  // The autopilot takes the wheel 12 s late and finishes third; the board's first button leads
-  // back to the hub.
-  const Flow f = Play("loss", std::string(kIntoLevel1) + "scene RaceTrack1_1\n75 tap Return\n", "--autopilot-after 12 --seconds 90");
+  // The autopilot takes the wheel 12 s late and finishes third; Escape on the board leads back
+  // to the hub (its first button, Restart, would race again).
+  const Flow f = Play("loss", std::string(kIntoLevel1) + "scene RaceTrack1_1\n75 tap Escape\n", "--autopilot-after 12 --seconds 90");
   ASSERT_EQ(f.status, 0) << f.err;
   ASSERT_EQ(f.Named("results").size(), 1u);
   EXPECT_EQ(f.Named("results")[0]["won"], false);
