@@ -122,9 +122,13 @@ Sequence WinningRewardHandler::Victory() {
   SetRank();
   // Everything the race earned is saved now; the screen then shows it.
   RecordResult(s, won);
+  // What the board offers to claim: the level's gold and skill points on a win, none otherwise.
+  const LevelRewardData* offer = won && rewardData ? rewardData->ForLevel(levelIndex) : nullptr;
   events().Emit("results", {{"position", std::int64_t{position}},
                             {"stars", std::int64_t{s}},
                             {"won", won},
+                            {"reward_gold", std::int64_t{offer ? offer->goldCoins[0] : 0}},
+                            {"reward_xp", std::int64_t{offer ? offer->xp[0] : 0}},
                             {"rank", std::int64_t{SavedRank(PrefsStore::Of(engine()), log())}},
                             {"skill_level", std::int64_t{newSkillLevel_}},
                             {"skill_value", std::int64_t{newSkillValue_}}});

@@ -88,6 +88,8 @@ TEST(GameFlow, AWinOnLevelOneIsClaimedAndTheHubUnlocksLevelTwoAfterARestart) {
   ASSERT_EQ(f.Named("results").size(), 1u);
   EXPECT_EQ(f.Named("results")[0]["position"], 1);
   EXPECT_EQ(f.Named("results")[0]["stars"], 3);
+  EXPECT_EQ(f.Named("results")[0]["reward_gold"], 300);
+  EXPECT_EQ(f.Named("results")[0]["reward_xp"], 40);
   ASSERT_EQ(f.Named("claim").size(), 1u);
   EXPECT_EQ(f.Named("claim")[0]["multiplier"], 1);
   EXPECT_EQ(f.Named("claim")[0]["gold"], 300);
@@ -131,6 +133,7 @@ TEST(GameFlow, ALossPaysNothingAndLeadsBackToTheHub) {
   ASSERT_EQ(f.status, 0) << f.err;
   ASSERT_EQ(f.Named("results").size(), 1u);
   EXPECT_EQ(f.Named("results")[0]["won"], false);
+  EXPECT_EQ(f.Named("results")[0]["reward_gold"], 0);
   EXPECT_TRUE(f.Named("claim").empty());
   EXPECT_EQ(f.Scenes().back(), "MainMenu");
   const Saved s = ReadProfile(f.profile);
