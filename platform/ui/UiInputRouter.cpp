@@ -340,7 +340,39 @@ void UiInputRouter::Navigate(const UiLayout& layout, Vector2 dir) {
       best = o;
     }
   }
-  if (best) es->SetSelectedGameObject(best);
+  if (best) {
+    es->SetSelectedGameObject(best);
+    ScrollIntoView(layout, *best);
+  }
+}
+
+void UiInputRouter::ScrollIntoView(const UiLayout& layout, const GameObject& widget) {
+  const UiElement* w = layout.Find(&widget);
+  if (!w) return;
+  for (Transform* t = widget.transform().parent(); t; t = t->parent()) {
+    ScrollRect* sr = t->gameObject().GetComponent<ScrollRect>();
+    if (!sr || !sr->isActiveAndEnabled()) continue;
+    const GameObject* content = sr->content.get();
+    const UiElement* view = layout.Find(&t->gameObject());
+    const UiElement* c = content ? layout.Find(content) : nullptr;
+    if (!view || !c) continue;
+    // Moves the content by the least that brings the widget wholly into the view, on each axis
+    // the view scrolls; the content's edge then sits where the new position puts it.
+    Vector2 p = sr->normalizedPosition();
+    const auto along = [&](int axis, bool scrolls) {
+      const float room = c->rect.size[axis] - view->rect.size[axis];
+      if (!scrolls || room <= 0.0f) return;
+      float shift = 0.0f;  // how far the content moves toward higher coordinates
+      const float lo = w->rect.min[axis], hi = w->rect.min[axis] + w->rect.size[axis];
+      const float viewLo = view->rect.min[axis], viewHi = viewLo + view->rect.size[axis];
+      if (lo < viewLo) shift = viewLo - lo;
+      else if (hi > viewHi) shift = viewHi - hi;
+      p[axis] = std::clamp(p[axis] - shift / room, 0.0f, 1.0f);
+    };
+    along(0, sr->horizontal);
+    along(1, sr->vertical);
+    sr->SetNormalizedPosition(p);
+  }
 }
 
 UiVisualState UiInputRouter::StateOf(const GameObject& object) const {

@@ -41,7 +41,9 @@
 //   or not laid out), a push selects the first interactable widget, in tree order, of the
 //   topmost canvas that has one: a pause menu over the HUD takes the focus, the HUD's buttons
 //   never do. A screen that opens over another one and wants its own first button focused
-//   sets EventSystem::SetSelectedGameObject (or clears the selection) as it opens.
+//   sets EventSystem::SetSelectedGameObject (or clears the selection) as it opens. A widget
+//   the selection moves to inside a scroll view's content is scrolled into view, by the least
+//   that shows it whole (the level map follows the focus along its row).
 //
 // Handlers may deactivate or destroy objects, or unload the scene: the router keeps Refs and
 // checks them after every handler; the rest of a frame's events see the objects as they are then.
@@ -103,6 +105,8 @@ class UiInputRouter {
   void PointerUp(const UiLayout& layout, Vector2 point);
   void Drag(const UiLayout& layout, Vector2 point, Vector2 delta);
   void Navigate(const UiLayout& layout, Vector2 direction);
+  // Scrolls every scroll view the widget lies in so that it shows whole.
+  void ScrollIntoView(const UiLayout& layout, const GameObject& widget);
   void Back(const UiLayout& layout);
 
   UiRouterOptions options_;

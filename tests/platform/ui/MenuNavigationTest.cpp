@@ -190,3 +190,71 @@ TEST_F(PauseMenuFixture, APadsDpadStickAndAWorkTheMenuAndLeaveTheDrivingAxesAlon
   Tap(KeyCode::UpArrow);
   EXPECT_EQ(selected(), resume);
 }
+
+// A row of twelve level buttons in a scroll view that shows four: the focus moving along the row
+// scrolls the view so that the focused button always shows whole, and back again.
+TEST(MenuNavigation, TheFocusScrollsARowIntoView) {
+  Engine engine;
+  std::vector<GameObject*> buttons;
+  ScrollRect* scroll = nullptr;
+  GameObject* view = nullptr;
+  EventSystem* events = nullptr;
+  testing_support::UiDriver* driver = nullptr;
+  engine.RegisterScene("map", [&](Scene& s) {
+    GameObject* canvas = s.CreateObject("MapCanvas");
+    canvas->AddComponent<Canvas>()->referenceResolution = {1280, 720};
+    view = s.CreateObject("View", &canvas->transform());
+    auto* vrt = view->AddComponent<RectTransform>();
+    vrt->anchorMin = vrt->anchorMax = vrt->pivot = {0, 0};
+    vrt->anchoredPosition = {140, 200};
+    vrt->sizeDelta = {1000, 200};  // four 250-unit slots
+    GameObject* content = s.CreateObject("Content", &view->transform());
+    auto* crt = content->AddComponent<RectTransform>();
+    crt->anchorMin = crt->anchorMax = crt->pivot = {0, 0};
+    crt->sizeDelta = {3000, 200};
+    scroll = view->AddComponent<ScrollRect>();
+    scroll->content = content;
+    scroll->vertical = false;
+    scroll->SetNormalizedPosition({0, 0});
+    for (int i = 0; i < 12; ++i) {
+      GameObject* b = s.CreateObject("Level" + std::to_string(i + 1), &content->transform());
+      auto* rt = b->AddComponent<RectTransform>();
+      rt->anchorMin = rt->anchorMax = rt->pivot = {0, 0};
+      rt->anchoredPosition = {25.0f + 250.0f * static_cast<float>(i), 50};
+      rt->sizeDelta = {200, 100};
+      b->AddComponent<Image>();
+      b->AddComponent<Button>();
+      buttons.push_back(b);
+    }
+    GameObject* es = s.CreateObject("EventSystem");
+    events = es->AddComponent<EventSystem>();
+    es->AddComponent<StandaloneInputModule>();
+    driver = s.CreateObject("Driver")->AddComponent<testing_support::UiDriver>();
+  });
+  engine.LoadScene("map");
+  auto tap = [&](KeyCode k) {
+    engine.input().SetKey(k, true);
+    engine.RunFrames(1);
+    engine.input().SetKey(k, false);
+    engine.RunFrames(1);
+  };
+  auto shownWhole = [&](const GameObject* b) {
+    const auto r = driver->layout.RectOf(*b);
+    const auto v = driver->layout.RectOf(*view);
+    return r && v && r->min.x >= v->min.x - 0.5f && r->min.x + r->size.x <= v->min.x + v->size.x + 0.5f;
+  };
+  events->SetSelectedGameObject(buttons[0]);
+  for (int i = 1; i < 12; ++i) {
+    tap(KeyCode::RightArrow);
+    ASSERT_EQ(events->currentSelectedGameObject().get(), buttons[static_cast<std::size_t>(i)]);
+    EXPECT_TRUE(shownWhole(buttons[static_cast<std::size_t>(i)])) << "level " << i + 1;
+  }
+  // By the least that shows it: level 12 ends 25 units before the row does, the view scrolls
+  // 1975 of its 2000 units.
+  EXPECT_FLOAT_EQ(scroll->horizontalNormalizedPosition(), 1975.0f / 2000.0f);
+  for (int i = 10; i >= 0; --i) {
+    tap(KeyCode::LeftArrow);
+    EXPECT_TRUE(shownWhole(buttons[static_cast<std::size_t>(i)])) << "level " << i + 1;
+  }
+  EXPECT_FLOAT_EQ(scroll->horizontalNormalizedPosition(), 25.0f / 2000.0f) << "level 1 starts 25 units into the row";
+}
