@@ -9,7 +9,7 @@
 #include "content/MenuKit.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/ui/Slider.h"
-#include "progression/BackKey.h"
+#include "platform/ui/UiBack.h"
 #include "progression/BonusCard.h"
 #include "progression/LevelAnalytics.h"
 #include "progression/Levels.h"
@@ -263,9 +263,17 @@ void BuildResultScreen(Scene& s, const TrackData& t) {
   OnClick(fb[0], controller, &game::MainMenuController::RestartLevel);
   OnClick(fb[1], controller, &game::MainMenuController::BackToMenu);
 
-  // Escape: the card's close, the chest kept for later, the failed race's way to the hub.
-  auto* back = s.CreateObject("ResultBackKey")->AddComponent<game::BackKey>();
-  back->buttons = {cardClose, keep, fb[1]};
+  // Back (Escape, a pad's B) on the screen on top: the card's close, the chest kept for later,
+  // the failed race's way to the hub. Each presses its button only while that one shows.
+  auto backPresses = [](GameObject* screen, Button* button) {
+    const Ref<Button> target = button;
+    screen->AddComponent<UiBack>()->onBack.AddListener([target] {
+      if (Button* b = target.get(); b && b->IsInteractable()) b->Press();
+    });
+  };
+  backPresses(cardRoot, cardClose);
+  backPresses(rewardRoot, keep);
+  backPresses(root, fb[1]);
 }
 
 }  // namespace content

@@ -11,9 +11,13 @@ using namespace platform;
 namespace content {
 
 using look::AddBox;
+using look::AddDoor;
 using look::AddFloorQuad;
 using look::AddTable;
+using look::AddWalls;
+using look::AddWindow;
 using look::At;
+using look::Planks;
 using look::Rgb;
 using look::Yaw;
 
@@ -29,36 +33,6 @@ const Vector4 kOak = Rgb(0.58f, 0.40f, 0.24f);
 const Vector4 kOldWood = Rgb(0.40f, 0.29f, 0.19f);
 const Vector4 kCardboard = Rgb(0.72f, 0.56f, 0.36f);
 const Vector4 kTape = Rgb(0.84f, 0.72f, 0.50f);
-
-// Four walls `height` high round the floor, with skirting at their feet.
-void AddWalls(Mesh& m, const TrackData& t, const Vector4& paint, float height, const Vector4& skirting) {
-  const float hw = 0.5f * t.floorWidth, hd = 0.5f * t.floorDepth;
-  constexpr float kThick = 0.1f, kSkirt = 0.12f, kSkirtThick = 0.03f;
-  const Vector4 side = paint * Vector4(0.95f, 0.95f, 0.95f, 1.0f);
-  AddBox(m, {t.floorWidth + 2.0f * kThick, height, kThick}, paint, 0.0f, 0.0f, hd + 0.5f * kThick);
-  AddBox(m, {t.floorWidth + 2.0f * kThick, height, kThick}, paint, 0.0f, 0.0f, -hd - 0.5f * kThick);
-  AddBox(m, {kThick, height, t.floorDepth}, side, hw + 0.5f * kThick, 0.0f, 0.0f);
-  AddBox(m, {kThick, height, t.floorDepth}, side, -hw - 0.5f * kThick, 0.0f, 0.0f);
-  AddBox(m, {t.floorWidth, kSkirt, kSkirtThick}, skirting, 0.0f, 0.0f, hd - 0.5f * kSkirtThick);
-  AddBox(m, {t.floorWidth, kSkirt, kSkirtThick}, skirting, 0.0f, 0.0f, -hd + 0.5f * kSkirtThick);
-  AddBox(m, {kSkirtThick, kSkirt, t.floorDepth}, skirting, hw - 0.5f * kSkirtThick, 0.0f, 0.0f);
-  AddBox(m, {kSkirtThick, kSkirt, t.floorDepth}, skirting, -hw + 0.5f * kSkirtThick, 0.0f, 0.0f);
-}
-
-// A window in the far wall (+z): bright panes behind a frame of two by two, and a sill.
-void AddWindow(Mesh& m, float cx, float z, float bottom, float w, float h, const Vector4& frame) {
-  m.Append(MeshBuilder::Box({w, h, 0.01f}, Rgb(0.9f, 0.97f, 1.0f)), At(cx, bottom + 0.5f * h, z - 0.005f));
-  for (float dx : {-0.5f * w, 0.0f, 0.5f * w}) AddBox(m, {0.07f, h + 0.07f, 0.05f}, frame, cx + dx, bottom - 0.035f, z - 0.025f);
-  for (float dy : {0.0f, 0.5f * h, h}) AddBox(m, {w + 0.07f, 0.07f, 0.05f}, frame, cx, bottom + dy - 0.035f, z - 0.025f);
-  AddBox(m, {w + 0.3f, 0.05f, 0.18f}, frame, cx, bottom - 0.08f, z - 0.095f);
-}
-
-// A door in the left wall (-x), its knob toward +z.
-void AddDoor(Mesh& m, float x, float z, const Vector4& door, const Vector4& frame) {
-  AddBox(m, {0.04f, 2.05f, 0.95f}, door, x + 0.03f, 0.0f, z);
-  AddBox(m, {0.05f, 2.12f, 1.07f}, frame, x + 0.02f, 0.0f, z);
-  AddBox(m, {0.06f, 0.06f, 0.06f}, Rgb(0.85f, 0.72f, 0.3f), x + 0.07f, 1.0f, z + 0.36f);
-}
 
 // Candidate spots for a toy in the middle of the room: every point of a 0.6 m grid over the floor
 // (kept 1.2 m from the walls), nearest first to its favourite place (fx, fz as fractions of the
@@ -97,26 +71,6 @@ Environment IndoorLight(const Vector3& background, const Vector3& sunFrom, const
   return env;
 }
 
-// Planks across the room in staggered lengths, `board` wide.
-Mesh Planks(const TrackData& t, float board, float plank, const Vector4* tones, std::size_t toneCount) {
-  Mesh m;
-  const float x0 = -0.5f * t.floorWidth, x1 = 0.5f * t.floorWidth;
-  const int rows = std::max(1, static_cast<int>(std::ceil(t.floorDepth / board)));
-  for (int r = 0; r < rows; ++r) {
-    const float z0 = -0.5f * t.floorDepth + static_cast<float>(r) * board;
-    const float z1 = std::min(z0 + board, 0.5f * t.floorDepth);
-    const float stagger = std::fmod(static_cast<float>(r) * 1.37f, plank);
-    float x = x0;
-    int k = 0;
-    for (float cut = x0 + (stagger > 0.3f ? stagger : plank); x < x1; cut += plank, ++k) {
-      const float end = std::min(cut, x1);
-      AddFloorQuad(m, x, z0, end, z1, 0.0f, tones[static_cast<std::size_t>(r * 2 + k * 3) % toneCount]);
-      x = end;
-    }
-  }
-  return m;
-}
-
 // ---- The kitchen ------------------------------------------------------------------------------
 
 // Glazed tiles, cream and slate blue in a chequer: the cream as one sheet, the blue tiles on it.
@@ -139,7 +93,7 @@ Mesh KitchenShell(const TrackData& t) {
   Mesh m;
   const float hw = 0.5f * t.floorWidth, hd = 0.5f * t.floorDepth;
   const Vector4 paint = Rgb(0.80f, 0.87f, 0.78f);
-  AddWalls(m, t, paint, 2.4f, kWhite);
+  AddWalls(m, t.floorWidth, t.floorDepth, paint, 2.4f, kWhite);
   // White tiles behind the counters on the far wall, from the worktop to the wall cupboards.
   AddBox(m, {t.floorWidth, 0.55f, 0.012f}, Rgb(0.93f, 0.95f, 0.96f), 0.0f, 0.92f, hd - 0.006f);
   for (float y : {1.1f, 1.28f}) AddBox(m, {t.floorWidth, 0.01f, 0.016f}, Rgb(0.75f, 0.78f, 0.8f), 0.0f, y, hd - 0.008f);
@@ -293,7 +247,7 @@ Mesh Carpet(const TrackData& t) {
 Mesh BedroomShell(const TrackData& t) {
   Mesh m;
   const float hw = 0.5f * t.floorWidth, hd = 0.5f * t.floorDepth;
-  AddWalls(m, t, Rgb(0.96f, 0.90f, 0.70f), 2.4f, kWhite);
+  AddWalls(m, t.floorWidth, t.floorDepth, Rgb(0.96f, 0.90f, 0.70f), 2.4f, kWhite);
   // A border of stars and moons at picture height round the far and near walls.
   for (float z : {hd - 0.01f, -hd + 0.01f})
     for (float x = -hw + 0.5f; x < hw; x += 1.1f)
@@ -429,7 +383,7 @@ constexpr float kRidge = 3.0f;     // m: the roof's ridge over the middle of the
 
 Mesh AtticPlanks(const TrackData& t) {
   const Vector4 tones[] = {Rgb(0.52f, 0.42f, 0.32f), Rgb(0.47f, 0.38f, 0.29f), Rgb(0.56f, 0.46f, 0.35f), Rgb(0.44f, 0.35f, 0.27f)};
-  return Planks(t, 0.35f, 3.2f, tones, std::size(tones));
+  return Planks(t.floorWidth, t.floorDepth, {0.35f, 3.2f, 1.37f, 0.3f, 2, 3}, tones, std::size(tones));
 }
 
 // Low knee walls under the two slopes of the roof, full gable walls at the ends, rafters and

@@ -139,23 +139,7 @@ MeshRenderer* Show(GameObject* o, Mesh mesh, ShadowCasting shadow) {
 Mesh FloorBoards(const TrackData& t) {
   const Vector4 tones[] = {Rgb(0.70f, 0.54f, 0.38f), Rgb(0.63f, 0.47f, 0.32f), Rgb(0.74f, 0.58f, 0.41f),
                            Rgb(0.67f, 0.51f, 0.35f), Rgb(0.60f, 0.45f, 0.31f)};
-  constexpr float kBoard = 0.25f, kPlank = 2.4f;
-  Mesh m;
-  const float x0 = -0.5f * t.floorWidth, x1 = 0.5f * t.floorWidth;
-  const int rows = std::max(1, static_cast<int>(std::ceil(t.floorDepth / kBoard)));
-  for (int r = 0; r < rows; ++r) {
-    const float z0 = -0.5f * t.floorDepth + static_cast<float>(r) * kBoard;
-    const float z1 = std::min(z0 + kBoard, 0.5f * t.floorDepth);
-    float x = x0;
-    const float stagger = std::fmod(static_cast<float>(r) * 1.15f, kPlank);
-    int k = 0;
-    for (float cut = x0 + (stagger > 0.2f ? stagger : kPlank); x < x1; cut += kPlank, ++k) {
-      const float end = std::min(cut, x1);
-      AddFloorQuad(m, x, z0, end, z1, 0.0f, tones[static_cast<std::size_t>(r * 3 + k * 5) % std::size(tones)]);
-      x = end;
-    }
-  }
-  return m;
+  return look::Planks(t.floorWidth, t.floorDepth, look::PlankPattern{}, tones, std::size(tones));
 }
 
 Mesh RoadSurface(const std::vector<Vector3>& centre, const TrackData& t) {
@@ -230,16 +214,7 @@ Mesh StartFinish(const RouteCircuit& route, const TrackData& t) {
 Mesh RoomShell(const TrackData& t) {
   Mesh m;
   const float hw = 0.5f * t.floorWidth, hd = 0.5f * t.floorDepth;
-  constexpr float kThick = 0.1f;
-  AddBox(m, {t.floorWidth + 2.0f * kThick, kRoomWallHeight, kThick}, kWallPaint, 0.0f, 0.0f, hd + 0.5f * kThick);
-  AddBox(m, {t.floorWidth + 2.0f * kThick, kRoomWallHeight, kThick}, kWallPaint, 0.0f, 0.0f, -hd - 0.5f * kThick);
-  AddBox(m, {kThick, kRoomWallHeight, t.floorDepth}, kWallPaint * Vector4(0.96f, 0.96f, 0.96f, 1.0f), hw + 0.5f * kThick, 0.0f, 0.0f);
-  AddBox(m, {kThick, kRoomWallHeight, t.floorDepth}, kWallPaint * Vector4(0.96f, 0.96f, 0.96f, 1.0f), -hw - 0.5f * kThick, 0.0f, 0.0f);
-  constexpr float kSkirt = 0.14f, kSkirtThick = 0.03f;
-  AddBox(m, {t.floorWidth, kSkirt, kSkirtThick}, kSkirting, 0.0f, 0.0f, hd - 0.5f * kSkirtThick);
-  AddBox(m, {t.floorWidth, kSkirt, kSkirtThick}, kSkirting, 0.0f, 0.0f, -hd + 0.5f * kSkirtThick);
-  AddBox(m, {kSkirtThick, kSkirt, t.floorDepth}, kSkirting, hw - 0.5f * kSkirtThick, 0.0f, 0.0f);
-  AddBox(m, {kSkirtThick, kSkirt, t.floorDepth}, kSkirting, -hw + 0.5f * kSkirtThick, 0.0f, 0.0f);
+  look::AddWalls(m, t.floorWidth, t.floorDepth, kWallPaint, kRoomWallHeight, kSkirting, 0.14f, 0.96f);
   // A rail round the room at chair height, the wall below it a shade deeper.
   constexpr float kRail = 0.9f;
   const Vector4 lower = kWallPaint * Vector4(0.86f, 0.84f, 0.82f, 1.0f);
@@ -265,20 +240,9 @@ Mesh RoomShell(const TrackData& t) {
   picture(At(hw - 0.03f, 1.25f, 0.3f * hd) * Yaw(90.0f), 0.9f, 0.7f, 2);
   picture(At(0.3f * hw, 1.35f, -hd + 0.03f) * Yaw(180.0f), 1.2f, 0.75f, 4);
   // The window in the far wall, where the light comes from: bright panes in a white frame.
-  {
-    const float cx = 0.2f * hw, bottom = 0.8f, w = 2.2f, h = 1.3f, z = hd - 0.005f;
-    m.Append(MeshBuilder::Box({w, h, 0.01f}, Rgb(0.9f, 0.97f, 1.0f)), At(cx, bottom + 0.5f * h, z));
-    for (float dx : {-0.5f * w, 0.0f, 0.5f * w}) AddBox(m, {0.07f, h + 0.07f, 0.05f}, kSkirting, cx + dx, bottom - 0.035f, z - 0.02f);
-    for (float dy : {0.0f, 0.5f * h, h}) AddBox(m, {w + 0.07f, 0.07f, 0.05f}, kSkirting, cx, bottom + dy - 0.035f, z - 0.02f);
-    AddBox(m, {w + 0.3f, 0.05f, 0.18f}, kSkirting, cx, bottom - 0.08f, z - 0.09f);  // the sill
-  }
+  look::AddWindow(m, 0.2f * hw, hd, 0.8f, 2.2f, 1.3f, kSkirting);
   // The door in the left wall.
-  {
-    const float x = -hw + 0.03f, z = -0.35f * hd;
-    AddBox(m, {0.04f, 2.05f, 0.95f}, kMidWood, x, 0.0f, z);
-    AddBox(m, {0.05f, 2.12f, 1.07f}, kSkirting, x - 0.01f, 0.0f, z);
-    AddBox(m, {0.06f, 0.06f, 0.06f}, Rgb(0.85f, 0.72f, 0.3f), x + 0.04f, 1.0f, z + 0.36f);
-  }
+  look::AddDoor(m, -hw, -0.35f * hd, kMidWood, kSkirting);
   return m;
 }
 

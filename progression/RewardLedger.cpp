@@ -46,24 +46,26 @@ bool Pending(const SaveStore& save, const PrefsStore& prefs, Record& out) {
 
 }  // namespace
 
-void AddGold(Engine& engine, int amount) {
+namespace {
+// Adds to one balance: through the hub's own operation while it is open (its total stays what
+// the store holds), else to the saved value.
+void AddTo(Engine& engine, int amount, void (MainMenuHandler::*throughHub)(int), std::string_view key, int def) {
   if (amount == 0) return;
   if (MainMenuHandler* hub = MainMenuHandler::Instance.get()) {
-    hub->UpdateGoldCoins(amount);
+    (hub->*throughHub)(amount);
     return;
   }
   SaveStore& save = SaveStore::Of(engine);
-  save.Save(keys::GoldCoins, SaturatingAdd(save.Load(keys::GoldCoins, keys::GoldCoinsDefault), amount));
+  save.Save(key, SaturatingAdd(save.Load(key, def), amount));
+}
+}  // namespace
+
+void AddGold(Engine& engine, int amount) {
+  AddTo(engine, amount, &MainMenuHandler::UpdateGoldCoins, keys::GoldCoins, keys::GoldCoinsDefault);
 }
 
 void AddDiamonds(Engine& engine, int amount) {
-  if (amount == 0) return;
-  if (MainMenuHandler* hub = MainMenuHandler::Instance.get()) {
-    hub->UpdateDiamondCoins(amount);
-    return;
-  }
-  SaveStore& save = SaveStore::Of(engine);
-  save.Save(keys::DiamondCoins, SaturatingAdd(save.Load(keys::DiamondCoins, keys::DiamondCoinsDefault), amount));
+  AddTo(engine, amount, &MainMenuHandler::UpdateDiamondCoins, keys::DiamondCoins, keys::DiamondCoinsDefault);
 }
 
 int DiamondBalance(Engine& engine) {

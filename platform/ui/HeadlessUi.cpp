@@ -1,8 +1,8 @@
 #include "platform/ui/HeadlessUi.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
-#include <string>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
@@ -30,16 +30,6 @@ HeadlessUi::HeadlessUi(Engine& engine, Vector2 screenSize) : engine_(engine), sc
 // The engine's hooks outlive its services, so the hook that points here can be let go of.
 HeadlessUi::~HeadlessUi() { engine_.inputHook = nullptr; }
 
-namespace {
-// Whether a pad's left stick (pads 1 to 4) is pushed far enough to move a menu's focus.
-bool StickPushed(const Input& input) {
-  for (int pad = 1; pad <= 4; ++pad)
-    for (int axis = 1; axis <= 2; ++axis)
-      if (std::abs(input.GetAxisRaw("Joystick" + std::to_string(pad) + "Axis" + std::to_string(axis))) >= 0.5f) return true;
-  return false;
-}
-}  // namespace
-
 void HeadlessUi::Route() {
   Scene* scene = engine_.activeScene();
   if (!scene) return;
@@ -57,7 +47,11 @@ void HeadlessUi::Route() {
   const StandaloneInputModule* module = module_.get();
   // A screen that takes the keys has something to do only while a key or a pad's stick is in
   // play: a press to act on, or a push held long enough to repeat.
-  const bool screenActive = module && module->isActiveAndEnabled() && (input.anyKey() || input.anyKeyDown() || StickPushed(input));
+  const auto stickPushed = [&] {
+    const Vector2 push = UiInputRouter::PadPush(input);
+    return std::max(std::abs(push.x), std::abs(push.y)) >= router_.options().navigationThreshold;
+  };
+  const bool screenActive = module && module->isActiveAndEnabled() && (input.anyKey() || input.anyKeyDown() || stickPushed());
   if (!pointerActive && !screenActive && !routedLastFrame_) return;
   routedLastFrame_ = pointerActive || screenActive;
   layout_.Compute(*scene, screenSize_);

@@ -63,8 +63,10 @@ float SliderFraction(const Slider& s, const Rect& r, Vector2 p) {
 // The stronger of two pushes along one axis.
 float Stronger(float a, float b) { return std::abs(b) > std::abs(a) ? b : a; }
 
+}  // namespace
+
 // The push of every pad's d-pad and left stick, x right and y up (a stick reads y down).
-Vector2 PadPush(const Input& input) {
+Vector2 UiInputRouter::PadPush(const Input& input) {
   static constexpr std::string_view kStickX[] = {"Joystick1Axis1", "Joystick2Axis1", "Joystick3Axis1", "Joystick4Axis1"};
   static constexpr std::string_view kStickY[] = {"Joystick1Axis2", "Joystick2Axis2", "Joystick3Axis2", "Joystick4Axis2"};
   Vector2 push(0.0f);
@@ -78,8 +80,6 @@ Vector2 PadPush(const Input& input) {
   }
   return push;
 }
-
-}  // namespace
 
 UiInputRouter::Hit UiInputRouter::HitTest(const UiLayout& layout, Vector2 point) {
   const std::vector<UiElement>& els = layout.elements();

@@ -85,6 +85,11 @@ class UiInputRouter {
   };
   static Hit HitTest(const UiLayout& layout, Vector2 point);
 
+  // The push of every pad's d-pad and left stick together, x right and y up (the strongest on
+  // each axis), as navigation reads it.
+  static Vector2 PadPush(const Input& input);
+  const UiRouterOptions& options() const { return options_; }
+
   GameObject* hovered() const { return hovered_.get(); }
   GameObject* pressed() const { return pressed_.get(); }
   // How a widget should be drawn: Disabled when not interactable, Pressed while it is held
