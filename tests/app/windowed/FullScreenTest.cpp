@@ -33,8 +33,7 @@ std::string On(Screen s) {
 }
 
 std::string ShotPath(const std::string& name) {
-  const std::filesystem::path shots = std::filesystem::path(TOYRACE_BINARY_DIR) / "tests" / "screenshots";
-  std::filesystem::create_directories(shots);
+  const std::filesystem::path shots = windowed_test::ShotFolder();
   const std::filesystem::path shot = shots / (name + ".png");
   std::filesystem::remove(shot);
   return shot.string();

@@ -13,7 +13,6 @@
 
 namespace {
 
-using windowed_test::DisplayPrefix;
 using windowed_test::Differing;
 using windowed_test::Load;
 using windowed_test::Picture;
@@ -34,8 +33,7 @@ int Amber(const Picture& p, int x0, int y0, int x1, int y1) {
 
 TEST(MenuShots, TheHubItsLevelMapAndTheResultBoard) {
   const std::string dir = testing_app::GameFolder("menu-shots");
-  const std::filesystem::path shots = std::filesystem::path(TOYRACE_BINARY_DIR) / "tests" / "screenshots";
-  std::filesystem::create_directories(shots);
+  const std::filesystem::path shots = windowed_test::ShotFolder();
   std::ofstream(dir + "/map.txt") << "scene MainMenu\n1 tap DownArrow\n1.5 tap Return\n";
   struct Run {
     const char* name;
@@ -48,16 +46,14 @@ TEST(MenuShots, TheHubItsLevelMapAndTheResultBoard) {
       {"levels", "--input " + dir + "/map.txt --frames 420"},
       {"results", "--scene RaceTrack1_1 --autopilot --frames 3060"},
   };
-  std::string all;
+  std::vector<std::string> args, logs;
   for (const Run& r : runs) {
     const std::string shot = (shots / (std::string("menu_") + r.name + ".png")).string();
     std::filesystem::remove(shot);
-    all += DisplayPrefix() + " " + testing_app::GamePath() + " --windowed --size 1280x720 " + r.args + " --screenshot " + shot +
-           " --profile " + dir + "/profile-" + r.name + " >" + dir + "/" + r.name + ".log 2>&1 &\n";
-    all += "sleep 0.3\n";  // xvfb-run -a picks a free display: one at a time
+    args.push_back("--size 1280x720 " + r.args + " --screenshot " + shot + " --profile " + dir + "/profile-" + r.name);
+    logs.push_back(dir + "/" + r.name + ".log");
   }
-  all += "wait\n";
-  ASSERT_EQ(std::system(all.c_str()), 0);
+  ASSERT_EQ(windowed_test::RunGamesTogether(args, logs), 0);
   Picture pictures[3];
   for (int i = 0; i < 3; ++i) {
     pictures[i] = Load((shots / (std::string("menu_") + runs[i].name + ".png")).string());

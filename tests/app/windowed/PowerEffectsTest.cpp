@@ -202,8 +202,7 @@ int PlayPower(const Power& power, const std::string& shot) {
 
 TEST(PowerEffects, EveryPowerFromTheWheelShowsItsEffect) {
   const std::string dir = testing_app::GameFolder("power-shots");
-  const std::filesystem::path shots = std::filesystem::path(TOYRACE_BINARY_DIR) / "tests" / "screenshots";
-  std::filesystem::create_directories(shots);
+  const std::filesystem::path shots = windowed_test::ShotFolder();
   auto shotOf = [&](const Power& p) { return (shots / (std::string("power_") + p.name + ".png")).string(); };
   auto logOf = [&](const Power& p) { return dir + "/" + p.name + ".log"; };
 

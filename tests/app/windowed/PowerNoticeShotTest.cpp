@@ -8,13 +8,13 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "tests/app/GameRun.h"
 #include "tests/app/windowed/Screenshots.h"
 
 namespace {
 
-using windowed_test::DisplayPrefix;
 using windowed_test::Load;
 using windowed_test::Picture;
 
@@ -33,21 +33,19 @@ int Light(const Picture& p, int x0, int y0, int x1, int y1) {
 
 TEST(PowerNoticeShot, SpaceBeforeThePowersOpenShowsTheWaitOverTheQuickButton) {
   const std::string dir = testing_app::GameFolder("notice-shot");
-  const std::filesystem::path shots = std::filesystem::path(TOYRACE_BINARY_DIR) / "tests" / "screenshots";
-  std::filesystem::create_directories(shots);
+  const std::filesystem::path shots = windowed_test::ShotFolder();
   std::ofstream(dir + "/press.txt") << "2.0 tap Space\n";
   std::ofstream(dir + "/none.txt") << "";
-  std::string all;
-  for (const char* run : {"press", "none"}) {
-    const std::string shot = (shots / (std::string("power_notice_") + run + ".png")).string();
+  std::vector<std::string> args, logs;
+  for (const std::string run : {"press", "none"}) {
+    const std::string shot = (shots / ("power_notice_" + run + ".png")).string();
     std::filesystem::remove(shot);
     // 150 frames of 1/60 s: 2.5 s after the load, half a second after the press.
-    all += DisplayPrefix() + " " + TOYRACE_BINARY_DIR + "/app/toyrace --windowed --scene RaceTrack1_1 --size 1280x720 --input " + dir + "/" + run +
-           ".txt --screenshot " + shot + " --frames 150 --profile " + dir + "/profile-" + run + " >" + dir + "/" + run + ".log 2>&1 &\n";
-    all += "sleep 0.3\n";  // xvfb-run -a picks a free display: one at a time
+    args.push_back("--scene RaceTrack1_1 --size 1280x720 --input " + dir + "/" + run + ".txt --screenshot " + shot +
+                   " --frames 150 --profile " + dir + "/profile-" + run);
+    logs.push_back(dir + "/" + run + ".log");
   }
-  all += "wait\n";
-  ASSERT_EQ(std::system(all.c_str()), 0);
+  ASSERT_EQ(windowed_test::RunGamesTogether(args, logs), 0);
   const Picture pressed = Load((shots / "power_notice_press.png").string());
   const Picture idle = Load((shots / "power_notice_none.png").string());
   ASSERT_EQ(pressed.width, 1280) << testing_app::ReadFile(dir + "/press.log");

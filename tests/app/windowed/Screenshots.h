@@ -5,9 +5,12 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
+
+#include "tests/app/GameRun.h"
 
 namespace windowed_test {
 
@@ -17,6 +20,27 @@ inline std::string DisplayPrefix() {
   if (std::system("command -v xvfb-run >/dev/null 2>&1") == 0)
     return "xvfb-run -a -s '-screen 0 1600x900x24' env SDL_AUDIODRIVER=dummy";
   return "env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy";
+}
+
+// The folder the window's tests keep their screenshots in for review, made when missing.
+inline std::filesystem::path ShotFolder() {
+  const std::filesystem::path shots = std::filesystem::path(TOYRACE_BINARY_DIR) / "tests" / "screenshots";
+  std::filesystem::create_directories(shots);
+  return shots;
+}
+
+// Runs the game once for each entry of `args` (its options after `--windowed`), all at the same
+// time, each in a window of its own with its output in the matching entry of `logs`; returns
+// the shell's status once every one has ended. Under Xvfb each picks a free display, so they
+// start 0.3 s apart.
+inline int RunGamesTogether(const std::vector<std::string>& args, const std::vector<std::string>& logs) {
+  std::string all;
+  for (std::size_t i = 0; i < args.size() && i < logs.size(); ++i) {
+    all += DisplayPrefix() + " " + testing_app::GamePath() + " --windowed " + args[i] + " >" + logs[i] + " 2>&1 &\n";
+    all += "sleep 0.3\n";
+  }
+  all += "wait\n";
+  return std::system(all.c_str());
 }
 
 struct Picture {

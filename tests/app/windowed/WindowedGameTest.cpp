@@ -43,8 +43,7 @@ int MeshRenderersInRace(const std::string& profile) {
 
 TEST(WindowedGame, ScreenshotOfTheRaceShowsTheHudAndTheScene) {
   const std::string dir = testing_app::GameFolder("window-shot");
-  const std::filesystem::path shots = std::filesystem::path(TOYRACE_BINARY_DIR) / "tests" / "screenshots";
-  std::filesystem::create_directories(shots);
+  const std::filesystem::path shots = windowed_test::ShotFolder();
   const std::string shot = (shots / "race_window.png").string();
   std::filesystem::remove(shot);
   // 420 frames of 1/60 s: 7 s after the load, about 3.4 s after the start.
