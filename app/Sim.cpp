@@ -195,6 +195,7 @@ RaceResult RunRace(const SimOptions& o, int cars, int index) {
   platform::EngineConfig config;
   config.seed = result.seed;
   config.headless = true;
+  config.presentation = false;
   platform::Engine engine(config);
   engine.log().SetSink([&](platform::LogLevel level, std::string_view line) {
     if (level != platform::LogLevel::Info && level != platform::LogLevel::Debug) result.diagnostics.emplace_back(line);

@@ -258,6 +258,7 @@ int Run(const Options& o) {
   platform::EngineConfig config;
   config.seed = seed;
   config.headless = o.headless;
+  config.presentation = !o.headless;
   config.developerKeys = o.dev;
   platform::Engine engine(config);
   engine.log().SetVerbose(o.verbose);

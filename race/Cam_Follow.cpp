@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/time/Time.h"
@@ -91,7 +92,9 @@ void Cam_Follow::Place(const Vector3& targetPosition) {
   pulledIn_ = false;
   const Vector3 out = position - targetPosition;
   const float length = math::Magnitude(out);
-  if (!obstacleMask.empty() && length > 1e-4f) {
+  // Keeping clear of walls matters only to someone looking through the camera: a run nobody
+  // watches leaves the ray out (nothing in the race reads where the camera is).
+  if (!obstacleMask.empty() && length > 1e-4f && engine().config().presentation) {
     // Cast a margin past the camera, so a wall just behind it also keeps it clear.
     const Vector3 dir = out / length;
     RaycastHit hit;

@@ -38,6 +38,11 @@ struct EngineConfig {
   // The developer keys (test chests, unlocking a car ...) work only when the game was started
   // with them on (`--dev`).
   bool developerKeys = false;
+  // Whether anyone watches or listens. A run that nobody sees (the headless game, `toyrace sim`)
+  // skips the work only a viewer would notice - particles moving, skid ribbons, the camera's
+  // ray to keep clear of walls - and everything the race can tell (timers, physics, events,
+  // the moment an effect ends) stays exactly as it is with a viewer.
+  bool presentation = true;
 };
 
 class Engine {

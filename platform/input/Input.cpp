@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <span>
 
 namespace platform {
 
@@ -223,10 +224,12 @@ bool Input::anyKeyDown() const {
 
 namespace {
 // Keys behind the virtual buttons; an empty list for a plain key name.
-std::vector<KeyCode> VirtualButtonKeys(std::string_view name) {
+std::span<const KeyCode> VirtualButtonKeys(std::string_view name) {
   // A pad's south (A) and east (B) buttons, as SdlInput names them.
-  if (name == "Submit") return {KeyCode::Return, KeyCode::KeypadEnter, KeyCode::JoystickButton16};
-  if (name == "Cancel") return {KeyCode::Escape, KeyCode::JoystickButton17};
+  static constexpr KeyCode kSubmit[] = {KeyCode::Return, KeyCode::KeypadEnter, KeyCode::JoystickButton16};
+  static constexpr KeyCode kCancel[] = {KeyCode::Escape, KeyCode::JoystickButton17};
+  if (name == "Submit") return kSubmit;
+  if (name == "Cancel") return kCancel;
   return {};
 }
 }  // namespace

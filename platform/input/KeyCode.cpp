@@ -1,5 +1,6 @@
 #include "platform/input/KeyCode.h"
 
+#include <algorithm>
 #include <array>
 
 namespace platform {
@@ -29,9 +30,17 @@ std::string_view KeyCodeName(KeyCode code) {
 }
 
 std::optional<KeyCode> KeyCodeFromName(std::string_view name) {
-  for (std::size_t i = 0; i < kCount; ++i)
-    if (kNames[i] == name) return kCodes[i];
-  return std::nullopt;
+  // Names are looked up several times a frame (buttons asked for by name): by halves in a copy
+  // sorted once, not one by one through the few hundred codes.
+  static const std::array<std::size_t, kCount> byName = [] {
+    std::array<std::size_t, kCount> order{};
+    for (std::size_t i = 0; i < kCount; ++i) order[i] = i;
+    std::sort(order.begin(), order.end(), [](std::size_t a, std::size_t b) { return kNames[a] < kNames[b]; });
+    return order;
+  }();
+  const auto it = std::lower_bound(byName.begin(), byName.end(), name, [](std::size_t i, std::string_view n) { return kNames[i] < n; });
+  if (it == byName.end() || kNames[*it] != name) return std::nullopt;
+  return kCodes[*it];
 }
 
 }  // namespace platform

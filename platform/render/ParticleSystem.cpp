@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/time/Time.h"
@@ -66,6 +67,7 @@ void ParticleSystem::Awake() {
            (time().frameCount() * 0xC2B2AE3D27D4EB4Full);
   }
   random_.Seed(seed);
+  presenting_ = engine().config().presentation;
   Reserve();
   if (settings.playOnAwake) Play();
 }
@@ -167,6 +169,16 @@ void ParticleSystem::EmitOne(float age, float along) {
       pos = Vector3(random_.Range(-0.5f, 0.5f), random_.Range(-0.5f, 0.5f), random_.Range(-0.5f, 0.5f)) * shape.boxSize;
       break;
   }
+  if (!presenting_) {
+    // Nobody sees where a particle goes: its life is all that counts (the system has died out
+    // when the last one ends). The shape's draws above are still made, so the lives stay the same.
+    if (age > 0.0f) {
+      if (age >= p.lifetime) return;
+      p.age = age;
+    }
+    particles_.push_back(p);
+    return;
+  }
   if (shape.rotation != Vector3(0.0f)) {
     const Quaternion q = math::Euler(shape.rotation);
     pos = q * pos;
@@ -193,19 +205,23 @@ void ParticleSystem::EmitOne(float age, float along) {
 void ParticleSystem::Simulate(float dt) {
   if (paused_ || !(dt > 0.0f)) return;
   Reserve();
-  emitterNow_ = transform().localToWorldMatrix();
-  const Vector3 now(emitterNow_[3]);
-  if (!havePosition_) {
-    lastPosition_ = now;
-    havePosition_ = true;
+  // Where the emitter is and how fast it goes matter only to particles someone sees.
+  Vector3 now(0.0f), gravity(0.0f);
+  if (presenting_) {
+    emitterNow_ = transform().localToWorldMatrix();
+    now = Vector3(emitterNow_[3]);
+    if (!havePosition_) {
+      lastPosition_ = now;
+      havePosition_ = true;
+    }
+    emitterVelocity_ = Vector3(0.0f);
+    if (settings.inheritVelocity != 0.0f && emitting_)
+      if (const RigidBody* body = gameObject().GetComponentInParent<RigidBody>())
+        emitterVelocity_ = body->velocity() * settings.inheritVelocity;
+    gravity = Gravity();
   }
-  emitterVelocity_ = Vector3(0.0f);
-  if (settings.inheritVelocity != 0.0f && emitting_)
-    if (const RigidBody* body = gameObject().GetComponentInParent<RigidBody>())
-      emitterVelocity_ = body->velocity() * settings.inheritVelocity;
 
   // Age, move and retire the living; a dead particle's slot takes the last one.
-  const Vector3 gravity = Gravity();
   for (std::size_t i = 0; i < particles_.size();) {
     Particle& p = particles_[i];
     p.age += dt;
@@ -214,7 +230,7 @@ void ParticleSystem::Simulate(float dt) {
       particles_.pop_back();
       continue;
     }
-    Integrate(p, dt, gravity);
+    if (presenting_) Integrate(p, dt, gravity);
     ++i;
   }
 
@@ -251,7 +267,7 @@ void ParticleSystem::Simulate(float dt) {
       }
     }
   }
-  lastPosition_ = now;
+  if (presenting_) lastPosition_ = now;
 
   if (!emitting_ && particles_.empty() && !stopActionDone_) {
     stopActionDone_ = true;

@@ -3,7 +3,9 @@
 // wheel dust, confetti), simulated on the CPU, drawn by ParticleRenderer.
 //
 // Simulation needs no GL context: headless runs and tests step the same systems the windowed game
-// draws. Each frame's Update ages, moves and retires the live particles with the frame's scaled
+// draws. In a run nobody watches (EngineConfig::presentation off) particles are born, age and die
+// exactly as they do on screen, so a system ends and runs its stop action at the same frame, but
+// nothing works out where they are. Each frame's Update ages, moves and retires the live particles with the frame's scaled
 // delta time (so time scale 0 freezes them, and the power wheel's slow motion slows them), then
 // emits: `rateOverTime` particles a second while playing, plus each burst when the system's clock
 // passes its time. The clock runs from 0 to `duration`; a looping system starts over, a
@@ -249,6 +251,7 @@ class ParticleSystem : public Component {
 
   std::vector<Particle> particles_;
   Random random_;
+  bool presenting_ = true;  // someone sees the particles move (the engine's presentation)
   float clock_ = 0.0f;
   float rateCarry_ = 0.0f;  // fractional particles owed by rate emission
   bool emitting_ = false;

@@ -24,7 +24,7 @@ constexpr double kFrame = 1.0 / 60.0;
 // A loaded, empty scene in a headless engine.
 struct World {
   Engine engine;
-  explicit World(std::uint64_t seed = 1) : engine(EngineConfig{seed, true}) {
+  explicit World(std::uint64_t seed = 1, bool presentation = true) : engine(EngineConfig{.seed = seed, .headless = true, .presentation = presentation}) {
     engine.RegisterScene("fx", [](Scene&) {});
     engine.LoadScene("fx");
   }
@@ -516,6 +516,94 @@ TEST(ParticleSystem, StoppedLoopingSystemRunsItsStopActionToo) {
   w.Seconds(0.4);
   EXPECT_EQ(w.scene().Find("fx"), nullptr);
 }
+
+// ---- a run nobody watches -----------------------------------------------------------------
+
+// With nobody watching, particles are not moved, but they are born and die on the same frames,
+// so the system ends and removes its object exactly when it does on screen.
+struct UnseenCase {
+  const char* name;
+  ParticleSettings (*make)();
+};
+
+ParticleSettings ConeRate() {
+  ParticleSettings s = Still();
+  s.shape.type = ParticleShapeType::Cone;
+  s.shape.angle = 30.0f;
+  s.shape.radius = 0.1f;
+  s.shape.rotation = Vector3(0.0f, 0.0f, 40.0f);
+  s.rateOverTime = 90.0f;
+  s.duration = 0.7f;
+  s.startLifetime = MinMaxFloat::Between(0.1f, 0.9f);
+  s.startSpeed = MinMaxFloat::Between(0.5f, 2.0f);
+  s.startColor = ParticleColor::Between(Vector4(1.0f), Vector4(0.2f, 0.3f, 0.4f, 1.0f));
+  s.stopAction = ParticleStopAction::Destroy;
+  return s;
+}
+
+ParticleSettings SphereBoxBursts() {
+  ParticleSettings s = ConeRate();
+  s.shape.type = ParticleShapeType::Sphere;
+  s.rateOverTime = 0.0f;
+  s.bursts = {{0.0f, 12}, {0.31f, 7}, {0.55f, 30}};
+  s.simulationSpace = ParticleSimulationSpace::Local;
+  s.startRotation = MinMaxFloat::Between(0.0f, 360.0f);
+  s.angularVelocity = MinMaxFloat::Between(-90.0f, 90.0f);
+  return s;
+}
+
+ParticleSettings BoxLooping() {
+  ParticleSettings s = ConeRate();
+  s.shape.type = ParticleShapeType::Box;
+  s.shape.boxSize = Vector3(0.2f, 0.1f, 0.3f);
+  s.looping = true;
+  s.duration = 0.25f;
+  s.maxParticles = 20;  // emission beyond the cap is dropped, on both sides alike
+  s.startSize = MinMaxFloat::Between(0.01f, 0.05f);
+  return s;
+}
+
+class Unseen : public ::testing::TestWithParam<UnseenCase> {};
+
+TEST_P(Unseen, LivesAndTheEndMatchTheWatchedRun) {
+  World shown(7, true), unseen(7, false);
+  ParticleSystem* a = ParticlePresets::Spawn(shown.scene(), "fx", GetParam().make(), {1, 0.2f, -2});
+  ParticleSystem* b = ParticlePresets::Spawn(unseen.scene(), "fx", GetParam().make(), {1, 0.2f, -2});
+  a->Play();
+  b->Play();
+  int frames = 0, withParticles = 0;
+  for (; frames < 600 && shown.scene().Find("fx"); ++frames) {
+    if (frames == 150) {  // a looping system goes on until stopped
+      a->Stop();
+      b->Stop();
+    }
+    ASSERT_EQ(a->particleCount(), b->particleCount()) << "frame " << frames;
+    ASSERT_EQ(a->isEmitting(), b->isEmitting()) << "frame " << frames;
+    if (a->particleCount() > 0) {
+      ++withParticles;
+      ASSERT_EQ(a->particles().back().lifetime, b->particles().back().lifetime) << "frame " << frames;
+      ASSERT_EQ(a->particles().back().age, b->particles().back().age) << "frame " << frames;
+    }
+    shown.engine.RunFrame(kFrame);
+    unseen.engine.RunFrame(kFrame);
+    // The moving system: the unseen one must not depend on where its object is.
+    a->transform().SetPosition(Vector3(0.01f * static_cast<float>(frames), 0.2f, -2.0f));
+    b->transform().SetPosition(Vector3(0.01f * static_cast<float>(frames), 0.2f, -2.0f));
+  }
+  EXPECT_GT(withParticles, 10) << "the case emits";
+  EXPECT_LT(frames, 600) << "the effect ends";
+  EXPECT_EQ(unseen.scene().Find("fx"), nullptr) << "the unseen effect ends on the same frame";
+}
+
+INSTANTIATE_TEST_SUITE_P(ParticleSystem, Unseen,
+                         ::testing::Values(UnseenCase{"RespawnCloud", &ParticlePresets::RespawnCloud},
+                                           UnseenCase{"ImpactSparks", &ParticlePresets::ImpactSparks},
+                                           UnseenCase{"WheelDust", &ParticlePresets::WheelDust},
+                                           UnseenCase{"Confetti", &ParticlePresets::Confetti},
+                                           UnseenCase{"ConeRate", &ConeRate},
+                                           UnseenCase{"SphereBoxBursts", &SphereBoxBursts},
+                                           UnseenCase{"BoxLooping", &BoxLooping}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---- presets -------------------------------------------------------------------------------
 
