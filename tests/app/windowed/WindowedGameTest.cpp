@@ -128,3 +128,27 @@ TEST(WindowedGame, NoSoundDeviceIsOneLineOfTheGameAndNoneOfTheSoundLibrary) {
     EXPECT_EQ(noSound, 1) << c.what << ": " << r.err;
   }
 }
+
+// SDL (and the sound servers, X11 and codecs it brings) is opened by the window alone: a
+// headless race and the simulator never load it, the windowed game does. The loader's own
+// report of every library it maps tells.
+TEST(WindowedGame, OnlyTheWindowLoadsSdl) {
+  const std::string dir = testing_app::GameFolder("sdl-loaded");
+  struct Case {
+    const char* what;
+    std::string prefix, args;
+    bool loadsSdl;
+  };
+  const Case cases[] = {
+      {"headless race", "env LD_DEBUG=files", "--headless --scene RaceTrack1_1 --seconds 3 --profile " + dir + "/headless", false},
+      {"simulator", "env LD_DEBUG=files", "sim --races 2 --jobs 2 --time-limit 5", false},
+      {"window", "env LD_DEBUG=files " + DisplayPrefix(),
+       "--windowed --scene RaceTrack1_1 --screenshot " + dir + "/shot.png --frames 5 --profile " + dir + "/windowed", true},
+  };
+  for (const Case& c : cases) {
+    const GameResult r = RunGameUnder(c.prefix, c.args, dir);
+    ASSERT_EQ(r.status, 0) << c.what << ": " << r.err.substr(0, 2000);
+    EXPECT_NE(r.err.find("file=libstdc++"), std::string::npos) << c.what << ": the loader reported nothing";
+    EXPECT_EQ(r.err.find("file=libSDL2") != std::string::npos, c.loadsSdl) << c.what;
+  }
+}
