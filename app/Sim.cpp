@@ -72,6 +72,7 @@ struct SimOptions {
   bool json = false;
   int jobs = 1;
   std::string dataFolder;  // the game's data files (app/DataFolder.h)
+  std::shared_ptr<const content::TrackSet> tracks;  // its tracks, read once for every race
 };
 
 // One car's race, in the race's finishing order.
@@ -163,7 +164,7 @@ GridFacts ProbeScene(const SimOptions& o) {
   platform::Engine engine;
   engine.log().SetQuiet(true);
   std::vector<content::RejectedTrack> rejected;
-  content::RegisterScenes(engine, o.dataFolder, &rejected);
+  content::RegisterScenes(engine, *o.tracks, &rejected);
   if (const std::string problem = content::SceneProblem(engine, rejected, o.scene); !problem.empty()) {
     std::fprintf(stderr, "toyrace sim: %s\n", problem.c_str());
     std::exit(2);
@@ -200,7 +201,7 @@ RaceResult RunRace(const SimOptions& o, int cars, int index) {
   engine.log().SetSink([&](platform::LogLevel level, std::string_view line) {
     if (level != platform::LogLevel::Info && level != platform::LogLevel::Debug) result.diagnostics.emplace_back(line);
   });
-  content::RegisterScenes(engine, o.dataFolder);
+  content::RegisterScenes(engine, *o.tracks);
 
   struct CarLog {
     std::map<std::int64_t, float> crossings;  // lap started -> race clock at the crossing
@@ -711,6 +712,7 @@ int SimMain(int argc, char** argv) {
     std::fprintf(stderr, "toyrace sim: %s\n", dataError.c_str());
     return 1;
   }
+  options.tracks = content::LoadTrackSet(options.dataFolder);
   try {
     return RunSim(options);
   } catch (const std::exception& e) {

@@ -19,38 +19,62 @@ std::string DataDir() {
   return TOYRACE_DATA_DIR;
 }
 
-int RegisterScenes(platform::Engine& engine, const std::string& dataDir, std::vector<RejectedTrack>* rejected) {
-  namespace fs = std::filesystem;
+struct TrackSet {
   RaceContent race;
+  std::vector<std::shared_ptr<const TrackData>> tracks;  // in file-name order
+  std::vector<RejectedTrack> rejected;
+  std::string error;  // the folder could not be read
+};
+
+std::shared_ptr<const TrackSet> LoadTrackSet(const std::string& dataDir) {
+  namespace fs = std::filesystem;
+  auto set = std::make_shared<TrackSet>();
   auto catalogue = MakeCarCatalogue();
-  race.catalogue = catalogue;
-  race.opponents = MakeOpponentPools(*catalogue);
+  set->race.catalogue = catalogue;
+  set->race.opponents = MakeOpponentPools(*catalogue);
 
   std::vector<fs::path> files;
   std::error_code ec;
   for (const auto& entry : fs::directory_iterator(fs::path(dataDir) / "tracks", ec))
     if (entry.path().extension() == ".json") files.push_back(entry.path());
   if (ec) {
-    engine.log().Error("Cannot read the game's data folder " + dataDir + ": " + ec.message());
-    return 0;
+    set->error = "Cannot read the game's data folder " + dataDir + ": " + ec.message();
+    return set;
   }
   std::sort(files.begin(), files.end());
-  int count = 0;
   for (const auto& f : files) {
     std::string error, scene;
     auto track = TrackData::Load(f.string(), error, &scene);
     if (!track) {
-      if (rejected)
-        rejected->push_back({scene.empty() ? f.stem().string() : scene, error});
-      else
-        engine.log().Error(error);
+      set->rejected.push_back({scene.empty() ? f.stem().string() : scene, error});
       continue;
     }
-    auto data = std::make_shared<const TrackData>(std::move(*track));
-    engine.RegisterScene(data->scene, [data, race](platform::Scene& s) { BuildTrackScene(s, *data, race); });
+    set->tracks.push_back(std::make_shared<const TrackData>(std::move(*track)));
+  }
+  return set;
+}
+
+int RegisterScenes(platform::Engine& engine, const TrackSet& set, std::vector<RejectedTrack>* rejected) {
+  if (!set.error.empty()) {
+    engine.log().Error(set.error);
+    return 0;
+  }
+  for (const RejectedTrack& r : set.rejected) {
+    if (rejected)
+      rejected->push_back(r);
+    else
+      engine.log().Error(r.reason);
+  }
+  int count = 0;
+  for (const std::shared_ptr<const TrackData>& data : set.tracks) {
+    engine.RegisterScene(data->scene, [data, race = set.race](platform::Scene& s) { BuildTrackScene(s, *data, race); });
     ++count;
   }
   return count;
+}
+
+int RegisterScenes(platform::Engine& engine, const std::string& dataDir, std::vector<RejectedTrack>* rejected) {
+  return RegisterScenes(engine, *LoadTrackSet(dataDir), rejected);
 }
 
 std::string WhyRejected(const std::vector<RejectedTrack>& rejected, const std::string& scene) {

@@ -1,5 +1,6 @@
 #pragma once
 // Scenes: registers every scene of the game with the engine, by name.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,9 +19,15 @@ struct RejectedTrack {
   std::string reason;  // one line, starting with the quoted path
 };
 
+// The track files of a data folder, read and checked once (TrackData::Load), with the cars they
+// race: a batch of races registers them in each race's fresh engine without reading them again.
+struct TrackSet;
+std::shared_ptr<const TrackSet> LoadTrackSet(const std::string& dataDir = DataDir());
+
 // Registers the track scenes described in <dataDir>/tracks/*.json. A track file that cannot be read
 // or cannot be raced (TrackData::Load) is left out: added to `rejected` when given, for the caller
 // to report, else reported with one log line. Returns the number of scenes registered.
+int RegisterScenes(platform::Engine& engine, const TrackSet& tracks, std::vector<RejectedTrack>* rejected = nullptr);
 int RegisterScenes(platform::Engine& engine, const std::string& dataDir = DataDir(),
                    std::vector<RejectedTrack>* rejected = nullptr);
 

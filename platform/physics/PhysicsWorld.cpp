@@ -589,8 +589,21 @@ bool OverlapFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseP
 // ---------------------------------------------------------------------------------------------
 // The world.
 
+namespace {
+// Bullet's pools of contact manifolds and pair algorithms: 4096 of each by default, several
+// megabytes written through when every scene's world is made. A race of 64 cars uses a few
+// hundred (429 at most in a 64-car race on the wide test track); past the pool Bullet takes
+// each one from the heap, with the same results.
+btDefaultCollisionConstructionInfo CollisionPools() {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = 1024;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+  return info;
+}
+}  // namespace
+
 WorldImpl::WorldImpl(PhysicsWorld& o, Scene& s)
-    : owner(o), scene(s), dispatcher(&config), world(&dispatcher, &broadphase, &solver, &config) {
+    : owner(o), scene(s), config(CollisionPools()), dispatcher(&config), world(&dispatcher, &broadphase, &solver, &config) {
   matrix.fill(0xFFFFFFFFu);
   filter.world = this;
   world.getPairCache()->setOverlapFilterCallback(&filter);
