@@ -1,48 +1,60 @@
 #!/usr/bin/env bash
-# How much faster `toyrace sim --jobs N` runs a batch than `--jobs 1`, and the peak memory of one
-# headless race process.
+# How much faster `toyrace sim --jobs N` runs a batch than `--jobs 1`, on pinned cores, and the
+# peak memory of one headless race process.
 #
-#   bash bench/sim_jobs.sh [BUILD_DIR] [N] [RACES]     (defaults: build-bench, nproc, 4 x N)
+#   bash bench/sim_jobs.sh [BUILD_DIR] [RACES_PER_WORKER] [RUNS]     (defaults: build, 4, 5)
 #
-# Runs the same batch (RaceTrack1_1, four cars, RACES races of 80 s) with --jobs 1 and --jobs N,
-# three times each, and prints the best wall time of each, the speed-up and the speed-up per
-# worker (the target is 0.8 x N or better on N free cores); checks that both print the same
-# output. Then the peak resident memory (GNU time's maximum RSS) of `toyrace sim` running one
-# race of four cars, one race of 64 cars on WideTest, and of the headless game for 80 s.
+# For N = 2, 4, 8 (those the machine has cores for) and the machine's cores: the same batch of
+# RaceTrack1_1 races (four cars, RACES_PER_WORKER x N of them, seeds 1 on) with --jobs 1 pinned to
+# one core and with --jobs N pinned to N cores (taskset; run it on an otherwise idle machine).
+# Each batch runs RUNS times, alternating; the figure is the median wall time. The work done is
+# the races' own clocks (GO to the last car home, from the JSON), so a race counts for what it
+# really raced. Prints the speed-up per worker next to its target (0.85 x N), and whether both
+# printed the same output.
 set -euo pipefail
-build=${1:-build-bench}
-jobs=${2:-$(nproc)}
-races=${3:-$((4 * jobs))}
+build=${1:-build}
+per=${2:-4}
+runs=${3:-5}
 bin="$build/app/toyrace"
 [[ -x "$bin" ]] || { echo "no $bin: build it first (see the README)" >&2; exit 2; }
-args=(sim --scene RaceTrack1_1 --races "$races" --seed 1 --time-limit 80 --json)
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
+cores=$(nproc)
 
-best() {  # best of three wall times, in seconds, of: toyrace ... > $out
-  local out=$1; shift
-  local b=""
-  for _ in 1 2 3; do
-    local t0 t1
-    t0=$(date +%s.%N)
-    "$bin" "$@" > "$out"
-    t1=$(date +%s.%N)
-    b=$(echo "$t0 $t1 ${b:-999999}" | awk '{d = $2 - $1; print (d < $3 ? d : $3)}')
-  done
-  echo "$b"
+wall() {  # wall seconds of: taskset -c CPUS toyrace ARGS > OUT
+  local cpus=$1 out=$2; shift 2
+  local t0 t1
+  t0=$(date +%s.%N)
+  taskset -c "$cpus" "$bin" "$@" > "$out"
+  t1=$(date +%s.%N)
+  awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.4f\n", b - a }'
 }
+median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
-one=$(best "$tmp/one.json" "${args[@]}" --jobs 1)
-many=$(best "$tmp/many.json" "${args[@]}" --jobs "$jobs")
-cmp -s "$tmp/one.json" "$tmp/many.json" && same=yes || same=NO
-game=$(awk '/"race"/ { n++ } END { print n * 80 }' "$tmp/one.json")
-echo "races: $races x 80 s of game time on RaceTrack1_1 (4 cars); cores: $(nproc)"
-awk -v one="$one" -v many="$many" -v n="$jobs" -v game="$game" 'BEGIN {
-  printf "--jobs 1:  %.3f s  (%.0f game seconds per wall second)\n", one, game / one
-  printf "--jobs %d: %.3f s  (%.0f game seconds per wall second)\n", n, many, game / many
-  printf "speed-up:  %.2f x  = %.2f x N (target 0.8 x N)\n", one / many, one / many / n
-}'
-echo "same output: $same"
+counts=()
+for n in 2 4 8; do (( n <= cores )) && counts+=("$n"); done
+(( cores > 8 )) && counts+=("$cores")
+echo "cores: $cores; RaceTrack1_1, four cars, $per races per worker; median of $runs runs each"
+printf '%6s %7s %10s %10s %9s %12s %8s %s\n' jobs races "jobs 1 s" "jobs N s" speed-up "per worker" target same
+for n in "${counts[@]}"; do
+  races=$((per * n))
+  args=(sim --scene RaceTrack1_1 --races "$races" --seed 1 --json)
+  : > "$tmp/one.t"
+  : > "$tmp/many.t"
+  for _ in $(seq "$runs"); do
+    wall 0 "$tmp/one.json" "${args[@]}" --jobs 1 >> "$tmp/one.t"
+    wall "0-$((n - 1))" "$tmp/many.json" "${args[@]}" --jobs "$n" >> "$tmp/many.t"
+  done
+  one=$(median < "$tmp/one.t")
+  many=$(median < "$tmp/many.t")
+  cmp -s "$tmp/one.json" "$tmp/many.json" && same=yes || same=NO
+  race=$(python3 -c 'import json,sys; print(sum(json.loads(l)["clock"] for l in open(sys.argv[1]) if l.startswith("{\"race\"")))' "$tmp/one.json")
+  awk -v n="$n" -v r="$races" -v one="$one" -v many="$many" -v race="$race" -v same="$same" 'BEGIN {
+    s = one / many
+    printf "%6d %7d %10.3f %10.3f %8.2fx %9.2f x N %8s %s   (%.0f race seconds a second with one worker)\n",
+           n, r, one, many, s, s / n, ">= 0.85", same, race / one
+  }'
+done
 
 rss() {  # peak resident memory of one run, in MB
   /usr/bin/time -f "%M" -o "$tmp/rss" "$bin" "$@" > /dev/null 2>&1

@@ -87,14 +87,16 @@ void Cam_Follow::FixedUpdate() {
 }
 
 void Cam_Follow::Place(const Vector3& targetPosition) {
+  // Where the camera stands matters only to someone looking through it: a run nobody watches
+  // keeps the follow's state (yaw, height, distance) and leaves the camera where it is (nothing
+  // in the race reads where the camera is).
+  if (!engine().config().presentation) return;
   Vector3 position = targetPosition - Heading(yaw_) * distance_;
   position.y = height_;
   pulledIn_ = false;
   const Vector3 out = position - targetPosition;
   const float length = math::Magnitude(out);
-  // Keeping clear of walls matters only to someone looking through the camera: a run nobody
-  // watches leaves the ray out (nothing in the race reads where the camera is).
-  if (!obstacleMask.empty() && length > 1e-4f && engine().config().presentation) {
+  if (!obstacleMask.empty() && length > 1e-4f) {
     // Cast a margin past the camera, so a wall just behind it also keeps it clear.
     const Vector3 dir = out / length;
     RaycastHit hit;
