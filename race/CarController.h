@@ -440,6 +440,7 @@ class CarController : public platform::Component {
   void SkidOff();
   void FrontWheelSteer();
   void SpinWheels(float forwardSpeed);
+  bool Watched() const;
   void MotorPitch();
   void MotorPitchRelax();
   void SetUpSounds();

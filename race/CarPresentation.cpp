@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/events/EventStream.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -32,6 +33,10 @@ constexpr float kMaxPitchRatio = 2.0f;
 void SetLocalHeight(Transform& t, float y) { t.SetLocalPosition(Vector3(0.0f, y, 0.0f)); }
 }  // namespace
 
+// Whether anyone sees the car: a run nobody watches keeps every value the driving reads (the
+// lean, the steering angle) and leaves the wheels and the body where they are drawn.
+bool CarController::Watched() const { return engine().config().presentation; }
+
 void CarController::BodyTilt(float speed) {
   const bool human = !b_AutoAcceleration;
   const float aiAngle = carAI ? carAI->SteeringAngle() : 0.0f;
@@ -48,6 +53,7 @@ void CarController::BodyTilt(float speed) {
   // The body group's roll follows the lean; it is written only when the lean changed (nothing
   // else turns the group).
   if (tmpFakeBodyRotation == before && leanWritten_) return;
+  if (!Watched()) return;
   leanWritten_ = true;
   if (GameObject* grp = Grp_BodyPlusBlobShadow.get()) {
     const Vector3 e = grp->transform().localEulerAngles();
@@ -57,7 +63,7 @@ void CarController::BodyTilt(float speed) {
 
 void CarController::WheelOnGround(std::size_t i, const RaycastHit& hit) {
   GameObject* holder = i < Wheel_X_Rotate.size() ? Wheel_X_Rotate[i].get() : nullptr;
-  if (!holder) return;
+  if (!holder || !Watched()) return;
   Transform& t = holder->transform();
   if (hit.distance <= 0.1f) {
     if (t.localPosition() != Vector3(0.0f)) t.SetLocalPosition(Vector3(0.0f));
@@ -82,7 +88,7 @@ void CarController::WheelOnGround(std::size_t i, const RaycastHit& hit) {
 
 void CarController::WheelInAir(std::size_t i) {
   GameObject* holder = i < Wheel_X_Rotate.size() ? Wheel_X_Rotate[i].get() : nullptr;
-  if (!holder) return;
+  if (!holder || !Watched()) return;
   Transform& t = holder->transform();
   const float rest = i < Wheel_X_RefLocalPosition.size() ? Wheel_X_RefLocalPosition[i] : 0.0f;
   const float y = MoveTowards(t.localPosition().y, rest, time().fixedDeltaTime());
@@ -117,12 +123,14 @@ void CarController::FrontWheelSteer() {
   const float before = tmpAngle[1];
   tmpAngle[1] = MoveTowards(tmpAngle[1], target, 100.0f * step);
   if (tmpAngle[1] == before && steerWritten_) return;
+  if (!Watched()) return;
   steerWritten_ = true;
   for (std::size_t i = 0; i < 2; ++i)
     if (GameObject* w = Wheel_X_Rotate[i].get()) w->transform().SetLocalRotation(math::Euler(0.0f, tmpAngle[1], 0.0f));
 }
 
 void CarController::SpinWheels(float forwardSpeed) {
+  if (!Watched()) return;
   const float degrees = time().fixedDeltaTime() * 1000.0f * forwardSpeed;
   const Quaternion spin = math::AngleAxis(degrees, math::Right);
   const Quaternion back = glm::conjugate(spin);  // the mirrored side turns the other way
