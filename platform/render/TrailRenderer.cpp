@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
@@ -11,6 +12,7 @@ namespace platform {
 
 void TrailRenderer::Clear() {
   points_.clear();
+  unseenPoint_ = false;
   hasLivePoint_ = false;
   stale_ = true;
 }
@@ -20,6 +22,17 @@ void TrailRenderer::LateUpdate() {
   const float life = std::max(lifetime, 1e-4f);
   bool changed = false;
   if (dt > 0.0f) clock_ += dt;
+  if (!engine().config().presentation) {
+    // Nobody sees the ribbon: only when its newest point fades matters (an autodestructing
+    // trail goes then). The newest point is born again every frame the trail emits.
+    if (dt > 0.0f && unseenPoint_ && !(clock_ - unseenBorn_ < life)) unseenPoint_ = false;
+    if (emitting) {
+      unseenPoint_ = true;
+      unseenBorn_ = clock_;
+    }
+    if (autodestruct && !emitting && !unseenPoint_) scene().Destroy(&gameObject());
+    return;
+  }
   if (dt > 0.0f && !points_.empty()) {
     // Points are in the order they were laid: the faded ones are at the front.
     const double clock = clock_;

@@ -10,7 +10,9 @@
 //
 // The points move in LateUpdate (after the frame's movement). The mesh is built in world space
 // from them when it is asked for (mesh(), meshRevision()) after they changed or faded, so a trail
-// nobody draws - every trail of a headless run - costs its points alone; SceneDrawer draws it as
+// nobody draws costs its points alone, and one in a run nobody watches (the headless game, the
+// simulator: EngineConfig::presentation off) keeps no points at all, only when its newest one
+// fades, which is when an autodestructing trail goes; SceneDrawer draws it as
 // it is, blended, casting no shadow. With `autodestruct`, the object is destroyed once it no
 // longer emits and its last point is gone.
 #include <cstdint>
@@ -64,6 +66,9 @@ class TrailRenderer : public Component {
   std::shared_ptr<Mesh> mesh_ = std::make_shared<Mesh>();
   mutable std::uint32_t revision_ = 0;
   mutable std::vector<const Point*> distinct_;  // scratch for Rebuild: the points without repeats
+  // A trail nobody watches keeps no points, only whether its newest one lives and its birth.
+  bool unseenPoint_ = false;
+  double unseenBorn_ = 0.0;
 };
 
 }  // namespace platform

@@ -2,6 +2,8 @@
 // game time, and an emptied trail destroying itself.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/render/TrailRenderer.h"
@@ -16,7 +18,7 @@ struct Stage {
   Engine engine;
   GameObject* wheel = nullptr;
   TrailRenderer* trail = nullptr;
-  Stage() {
+  explicit Stage(bool watched = true) : engine(EngineConfig{.presentation = watched}) {
     engine.RegisterScene("t", [this](Scene& s) {
       GameObject* car = s.CreateObject("Car");
       wheel = s.CreateObject("Wheel", &car->transform());
@@ -95,4 +97,52 @@ TEST(TrailRenderer, FadesFromItsTailInGameTimeAndDestroysItselfWhenEmpty) {
   s.engine.time().SetTimeScale(1.0f);
   s.Drive(70, 0.0f);  // past the 1 s lifetime
   EXPECT_EQ(s.engine.activeScene()->Find("Wheel"), nullptr) << "the empty trail took its object with it";
+}
+
+// A trail nobody watches keeps no points, yet goes at the very frame a watched one does: an
+// emission pattern (frames on, frames off), a pause, a clear.
+TEST(TrailRenderer, UnwatchedGoesOnTheFrameAWatchedOneDoes) {
+  struct Step {
+    int frames;
+    bool emitting;
+    float timeScale;
+    bool clear;
+  };
+  struct Case {
+    const char* what;
+    float lifetime;
+    std::vector<Step> steps;
+  };
+  const Case cases[] = {
+      {"laid, let go", 1.0f, {{30, true, 1, false}, {120, false, 1, false}}},
+      {"never emits", 1.0f, {{5, false, 1, false}, {5, false, 1, false}}},
+      {"skids again before it fades", 0.5f, {{10, true, 1, false}, {20, false, 1, false}, {5, true, 1, false}, {90, false, 1, false}}},
+      {"paused while fading", 0.5f, {{10, true, 1, false}, {10, false, 1, false}, {60, false, 0, false}, {60, false, 1, false}}},
+      {"cleared", 5.0f, {{10, true, 1, false}, {1, false, 1, true}, {3, false, 1, false}}},
+      {"a frame's life", 0.01f, {{3, true, 1, false}, {3, false, 1, false}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Stage watched(true), unseen(false);
+    int gone[2] = {-1, -1};
+    int frame = 0;
+    for (const Step& step : c.steps) {
+      for (int i = 0; i < step.frames; ++i, ++frame) {
+        Stage* stages[2] = {&watched, &unseen};
+        for (int k = 0; k < 2; ++k) {
+          Stage& st = *stages[k];
+          if (gone[k] >= 0) continue;
+          st.trail->autodestruct = true;
+          st.trail->lifetime = c.lifetime;
+          st.trail->emitting = step.emitting;
+          if (step.clear && i == 0) st.trail->Clear();
+          st.engine.time().SetTimeScale(step.timeScale);
+          st.Drive(1, 0.02f);
+          if (!st.engine.activeScene()->Find("Wheel")) gone[k] = frame;
+        }
+      }
+    }
+    EXPECT_GE(gone[0], 0) << "the watched trail went";
+    EXPECT_EQ(gone[1], gone[0]);
+  }
 }
