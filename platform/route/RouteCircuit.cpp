@@ -45,6 +45,7 @@ void RouteCircuit::Rebuild() {
   pointOf_.clear();
   knots_.clear();
   table_.clear();
+  segments_.clear();
   segmentStart_.clear();
   length_ = 0.0f;
 
@@ -67,9 +68,11 @@ void RouteCircuit::Rebuild() {
 
   double total = 0.0;
   table_.reserve(n * kStepsPerSegment + 1);
+  segments_.reserve(n);
+  for (std::size_t s = 0; s < n; ++s) segments_.push_back(SegmentHermite(s));
   for (std::size_t s = 0; s < n; ++s) {
     segmentStart_.push_back(total);
-    const Hermite h = SegmentHermite(s);
+    const Hermite& h = segments_[s];
     for (int j = 0; j < kStepsPerSegment; ++j) {
       const double u0 = static_cast<double>(j) / kStepsPerSegment;
       const double u1 = static_cast<double>(j + 1) / kStepsPerSegment;
@@ -137,7 +140,7 @@ RoutePoint RouteCircuit::GetRoutePoint(float dist) const {
   const float f = span > 0.0 ? static_cast<float>((d - a.distance) / span) : 0.0f;
   const float u = a.u + (ub - a.u) * f;
 
-  const Hermite h = SegmentHermite(a.segment);
+  const Hermite& h = segments_[a.segment];
   out.position = Evaluate(h, u);
   Vector3 tangent = Derivative(h, u);
   if (glm::length(tangent) < 1e-6f) tangent = points_[(a.segment + 1) % points_.size()] - points_[a.segment];
@@ -157,7 +160,7 @@ float RouteCircuit::NearestDistance(const Vector3& point) const {
   std::size_t best = 0;
   float bestGap = gap(table_[0].distance);
   for (std::size_t i = 1; i + 1 < table_.size(); ++i) {
-    const Hermite h = SegmentHermite(table_[i].segment);
+    const Hermite& h = segments_[table_[i].segment];
     const float g = glm::length(Evaluate(h, table_[i].u) - point);
     if (g < bestGap) {
       bestGap = g;

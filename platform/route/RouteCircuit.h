@@ -83,6 +83,7 @@ class RouteCircuit : public Component {
   std::vector<std::size_t> pointOf_;     // for each waypoint, the index of its distinct point
   std::vector<float> knots_;             // centripetal knot interval from point i to i + 1
   std::vector<Sample> table_;
+  std::vector<Hermite> segments_;        // each segment's Hermite, worked out once per rebuild
   std::vector<double> segmentStart_;     // distance at the start of each segment
   float length_ = 0.0f;
   bool explicitWaypoints_ = false;
