@@ -586,13 +586,15 @@ TEST_P(Unseen, LivesAndTheEndMatchTheWatchedRun) {
     }
     shown.engine.RunFrame(kFrame);
     unseen.engine.RunFrame(kFrame);
+    const bool shownGone = !shown.scene().Find("fx"), unseenGone = !unseen.scene().Find("fx");
+    ASSERT_EQ(unseenGone, shownGone) << "the effects end on the same frame: " << frames;
+    if (shownGone) break;
     // The moving system: the unseen one must not depend on where its object is.
     a->transform().SetPosition(Vector3(0.01f * static_cast<float>(frames), 0.2f, -2.0f));
     b->transform().SetPosition(Vector3(0.01f * static_cast<float>(frames), 0.2f, -2.0f));
   }
   EXPECT_GT(withParticles, 10) << "the case emits";
   EXPECT_LT(frames, 600) << "the effect ends";
-  EXPECT_EQ(unseen.scene().Find("fx"), nullptr) << "the unseen effect ends on the same frame";
 }
 
 INSTANTIATE_TEST_SUITE_P(ParticleSystem, Unseen,
