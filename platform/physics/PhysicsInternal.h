@@ -171,6 +171,7 @@ struct RayGrid {
   int nx = 1, nz = 1;
   std::vector<ColliderImpl*> statics;  // by id
   std::vector<btVector3> lo, hi;       // their broadphase boxes
+  std::vector<std::uint32_t> bits;     // their layer bits: a ray skips a static its mask cannot see
   std::vector<std::uint32_t> start;    // cell c lists items[start[c] .. start[c + 1])
   std::vector<std::uint32_t> items;
   std::vector<std::uint32_t> seen;  // stamp of the last ray that looked at each static
@@ -209,8 +210,10 @@ struct WorldImpl {
   struct BodyBox {
     btVector3 lo, hi;
     const btBroadphaseProxy* proxy;
+    std::uint32_t bits;  // the layers of the body's parts
   };
   std::vector<BodyBox> bodyBoxes;
+  std::uint32_t bodyBoxBits = 0;  // the layers of all of them: a ray that sees none skips the bodies
   std::uint64_t bodyEpoch = 1;
   std::uint64_t bodyBoxesEpoch = 0;
 

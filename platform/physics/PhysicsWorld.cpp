@@ -455,7 +455,8 @@ void CastRay(WorldImpl& w, RayCallback& cb, const btVector3& from, const btVecto
           const std::size_t cell = static_cast<std::size_t>(z) * static_cast<std::size_t>(g.nx) + static_cast<std::size_t>(x);
           for (std::uint32_t k = g.start[cell]; k < g.start[cell + 1]; ++k) {
             const std::uint32_t i = g.items[k];
-            if (g.seen[i] == g.stamp) continue;
+            // A static the mask does not see is never hit (RayWalk::process would skip it).
+            if ((g.bits[i] & cb.mask) == 0 || g.seen[i] == g.stamp) continue;
             g.seen[i] = g.stamp;
             if (crosses(g.lo[i], g.hi[i])) picked.push_back(i);
           }
@@ -466,14 +467,21 @@ void CastRay(WorldImpl& w, RayCallback& cb, const btVector3& from, const btVecto
       if (w.bodyBoxesEpoch != w.bodyEpoch) {
         w.bodyBoxesEpoch = w.bodyEpoch;
         w.bodyBoxes.clear();
+        w.bodyBoxBits = 0;
         for (BodyImpl* b : w.bodies) {
           if (!b->inWorld || b->parts.empty()) continue;
-          if (const btBroadphaseProxy* proxy = b->rb->getBroadphaseHandle())
-            w.bodyBoxes.push_back({proxy->m_aabbMin, proxy->m_aabbMax, proxy});
+          if (const btBroadphaseProxy* proxy = b->rb->getBroadphaseHandle()) {
+            std::uint32_t bits = 0;
+            for (const ColliderImpl* c : b->parts) bits |= Bit(c->layer);
+            w.bodyBoxes.push_back({proxy->m_aabbMin, proxy->m_aabbMax, proxy, bits});
+            w.bodyBoxBits |= bits;
+          }
         }
       }
-      for (const WorldImpl::BodyBox& box : w.bodyBoxes)
-        if (crosses(box.lo, box.hi)) walk.process(box.proxy);
+      // A body none of whose parts the mask sees gives no hit (RayWalk::process tries none).
+      if ((w.bodyBoxBits & cb.mask) != 0)
+        for (const WorldImpl::BodyBox& box : w.bodyBoxes)
+          if ((box.bits & cb.mask) != 0 && crosses(box.lo, box.hi)) walk.process(box.proxy);
       return;
     }
   }
@@ -1100,12 +1108,14 @@ void WorldImpl::BuildRayGrid() {
   RayGrid& g = rayGrid;
   g.dirty = false;
   g.statics.clear();
+  g.bits.clear();
   g.lo.clear();
   g.hi.clear();
   for (ColliderImpl* c : colliders) {
     if (c->place != Place::Static || !c->object || !c->object->getBroadphaseHandle()) continue;
     const btBroadphaseProxy* proxy = c->object->getBroadphaseHandle();
     g.statics.push_back(c);
+    g.bits.push_back(Bit(c->layer));
     g.lo.push_back(proxy->m_aabbMin);
     g.hi.push_back(proxy->m_aabbMax);
   }
@@ -1188,6 +1198,7 @@ void WorldImpl::SyncColliders() {
           world.removeCollisionObject(c->object.get());
           world.addCollisionObject(c->object.get());
           c->object->setActivationState(ISLAND_SLEEPING);
+          rayGrid.dirty = true;  // the grid keeps each static's layer
         }
         if (moved) {
           c->object->setWorldTransform(StaticPose(*c));
