@@ -220,6 +220,7 @@ struct WorldImpl {
   std::map<PairKey, ContactPair> contacts;
   std::map<PairKey, TriggerPair> triggerPairs;
   std::vector<Party*> triggerParties;  // what one trigger overlaps, kept for its capacity
+  std::vector<btCollisionObject*> nearTrigger;  // what may touch one trigger, kept for its capacity
   std::vector<PendingEvent> events;
 
   bool LayersCollide(int a, int b) const;
@@ -246,6 +247,10 @@ struct WorldImpl {
   void UpdateTriggerPoses(BodyImpl& b);
   void ReaddAll();
   void BuildRayGrid();
+  void RefreshBodyBoxes();  // bodyBoxes as the bodies are now
+  // The statics and bodies in the world whose broadphase box meets lo..hi, in no set order;
+  // false when the box spreads over too many cells of the ray grid to be worth listing.
+  bool ObjectsNear(const btVector3& lo, const btVector3& hi, bool statics, std::vector<btCollisionObject*>& out);
   void EndPairsOf(const Party* p);
 
   // The tick.

@@ -464,20 +464,7 @@ void CastRay(WorldImpl& w, RayCallback& cb, const btVector3& from, const btVecto
       // Creation order, so that an exact tie goes to the collider made first.
       std::sort(picked.begin(), picked.end());
       for (std::uint32_t i : picked) walk.process(g.statics[i]->object->getBroadphaseHandle());
-      if (w.bodyBoxesEpoch != w.bodyEpoch) {
-        w.bodyBoxesEpoch = w.bodyEpoch;
-        w.bodyBoxes.clear();
-        w.bodyBoxBits = 0;
-        for (BodyImpl* b : w.bodies) {
-          if (!b->inWorld || b->parts.empty()) continue;
-          if (const btBroadphaseProxy* proxy = b->rb->getBroadphaseHandle()) {
-            std::uint32_t bits = 0;
-            for (const ColliderImpl* c : b->parts) bits |= Bit(c->layer);
-            w.bodyBoxes.push_back({proxy->m_aabbMin, proxy->m_aabbMax, proxy, bits});
-            w.bodyBoxBits |= bits;
-          }
-        }
-      }
+      w.RefreshBodyBoxes();
       // A body none of whose parts the mask sees gives no hit (RayWalk::process tries none).
       if ((w.bodyBoxBits & cb.mask) != 0)
         for (const WorldImpl::BodyBox& box : w.bodyBoxes)
@@ -1151,6 +1138,49 @@ void WorldImpl::BuildRayGrid() {
     forCells(i, [&](std::size_t cell) { g.items[fill[cell]++] = static_cast<std::uint32_t>(i); });
 }
 
+void WorldImpl::RefreshBodyBoxes() {
+  if (bodyBoxesEpoch == bodyEpoch) return;
+  bodyBoxesEpoch = bodyEpoch;
+  bodyBoxes.clear();
+  bodyBoxBits = 0;
+  for (BodyImpl* b : bodies) {
+    if (!b->inWorld || b->parts.empty()) continue;
+    if (const btBroadphaseProxy* proxy = b->rb->getBroadphaseHandle()) {
+      std::uint32_t bits = 0;
+      for (const ColliderImpl* c : b->parts) bits |= Bit(c->layer);
+      bodyBoxes.push_back({proxy->m_aabbMin, proxy->m_aabbMax, proxy, bits});
+      bodyBoxBits |= bits;
+    }
+  }
+}
+
+bool WorldImpl::ObjectsNear(const btVector3& lo, const btVector3& hi, bool statics, std::vector<btCollisionObject*>& out) {
+  constexpr int kMaxCells = 256;
+  out.clear();
+  if (statics) {
+    RayGrid& g = rayGrid;
+    if (g.dirty) BuildRayGrid();
+    const int cx0 = g.CellX(lo.x()), cx1 = g.CellX(hi.x()), cz0 = g.CellZ(lo.z()), cz1 = g.CellZ(hi.z());
+    if ((cx1 - cx0 + 1) * (cz1 - cz0 + 1) > kMaxCells) return false;
+    ++g.stamp;
+    for (int z = cz0; z <= cz1; ++z)
+      for (int x = cx0; x <= cx1; ++x) {
+        const std::size_t cell = static_cast<std::size_t>(z) * static_cast<std::size_t>(g.nx) + static_cast<std::size_t>(x);
+        for (std::uint32_t k = g.start[cell]; k < g.start[cell + 1]; ++k) {
+          const std::uint32_t i = g.items[k];
+          if (g.seen[i] == g.stamp) continue;
+          g.seen[i] = g.stamp;
+          if (TestAabbAgainstAabb2(g.lo[i], g.hi[i], lo, hi)) out.push_back(g.statics[i]->object.get());
+        }
+      }
+  }
+  RefreshBodyBoxes();
+  for (const BodyBox& box : bodyBoxes)
+    if (TestAabbAgainstAabb2(box.lo, box.hi, lo, hi))
+      out.push_back(static_cast<btCollisionObject*>(box.proxy->m_clientObject));
+  return true;
+}
+
 void WorldImpl::ReaddAll() {
   rayGrid.dirty = true;
   ++bodyEpoch;
@@ -1288,7 +1318,15 @@ void WorldImpl::CollectTriggers() {
     if (c->place != Place::StaticTrigger && c->place != Place::BodyTrigger) continue;
     if (c->place == Place::BodyTrigger && !c->body->inWorld) continue;
     TriggerCallback cb(*this, *c, triggerParties);
-    world.contactTest(c->object.get(), cb);
+    // Only what the trigger's box meets (a hair wider) can overlap it: those objects are tested
+    // one by one, as Bullet's contactTest would test them, without its walk of the broadphase
+    // (whose boxes, grown for moving bodies, let through many more that then touch nothing).
+    if (ObjectsNear(cb.lo, cb.hi, c->place == Place::BodyTrigger, nearTrigger)) {
+      for (btCollisionObject* o : nearTrigger)
+        if (cb.needsCollision(o->getBroadphaseHandle())) world.contactPairTest(c->object.get(), o, cb);
+    } else {
+      world.contactTest(c->object.get(), cb);
+    }
     std::sort(cb.parties.begin(), cb.parties.end(), ById);
     for (Party* p : cb.parties) {
       auto [it, fresh] = triggerPairs.try_emplace(PairKey{c->id, p->id});
