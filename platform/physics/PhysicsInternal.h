@@ -47,6 +47,25 @@ struct Party {
 
 enum class Place { None, Static, Part, BodyTrigger, StaticTrigger };
 
+// A grid over a triangle mesh's ground plane for ray casts: a short ray reads the few triangles
+// under it instead of walking Bullet's whole triangle tree, and still meets exactly the triangles
+// that walk would meet, in the same order. The walk hands a triangle to the ray test when the ray
+// passes the boxes of its tree node and of every node above it; here each triangle found in the
+// cells under the ray is checked against its node's box with the walk's own box tests (a node's
+// box holds its children's, so passing it means passing those above), and the triangles are
+// taken in the walk's order, the order of their nodes in the tree.
+struct MeshRayIndex {
+  const btQuantizedBvh* bvh = nullptr;
+  float x0 = 0.0f, z0 = 0.0f, cell = 1.0f;
+  int nx = 1, nz = 1;
+  btVector3 pad{0, 0, 0};            // a few quantisation steps: what the walk's boxes may grow by
+  std::vector<std::uint32_t> start;  // cell c lists leaves[start[c] .. start[c + 1])
+  std::vector<int> leaves;           // leaf node indices
+  std::vector<int> picked;
+  int CellX(float x) const { return std::clamp(static_cast<int>(std::floor((x - x0) / cell)), 0, nx - 1); }
+  int CellZ(float z) const { return std::clamp(static_cast<int>(std::floor((z - z0) / cell)), 0, nz - 1); }
+};
+
 struct ColliderImpl : Party {
   explicit ColliderImpl(Collider& c) : owner(&c) {}
   ~ColliderImpl();
@@ -64,6 +83,7 @@ struct ColliderImpl : Party {
   std::vector<btScalar> meshVertices;
   std::vector<int> meshIndices;
   std::unique_ptr<btTriangleIndexVertexArray> meshArray;
+  std::unique_ptr<MeshRayIndex> meshRays;  // built at the first ray that needs it
   std::unique_ptr<btCollisionObject> object;  // Static, StaticTrigger, BodyTrigger
 
   // Part and BodyTrigger: pose of the shape relative to the body's object (its rotation frame,

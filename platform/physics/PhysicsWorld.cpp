@@ -356,6 +356,152 @@ bool RayShape(const ColliderImpl& c, const btTransform& pose, const btVector3& f
 
 bool HasClosedForm(Kind k) { return k == Kind::Box || k == Kind::Sphere || k == Kind::Capsule; }
 
+// --- Rays against triangle meshes, through the mesh's ray grid (see MeshRayIndex).
+
+constexpr int kMeshCellsPerSide = 256;
+constexpr float kMeshMinCell = 0.25f;  // metres
+constexpr int kMeshMaxCellsPerRay = 16;
+
+std::unique_ptr<MeshRayIndex> BuildMeshRayIndex(const btBvhTriangleMeshShape& shape) {
+  const btOptimizedBvh* bvh = const_cast<btBvhTriangleMeshShape&>(shape).getOptimizedBvh();
+  if (!bvh || !const_cast<btOptimizedBvh*>(bvh)->isQuantized()) return nullptr;
+  auto& nodes = const_cast<btOptimizedBvh*>(bvh)->getQuantizedNodeArray();
+  if (nodes.size() == 0) return nullptr;
+  auto index = std::make_unique<MeshRayIndex>();
+  MeshRayIndex& m = *index;
+  m.bvh = bvh;
+  // The tree is stored depth first: a node's left child follows it, its right child follows the
+  // left child's subtree (a leaf's subtree is itself; an inner node's is its escape index long).
+  std::vector<int> leaves;
+  std::vector<int> todo{0};
+  while (!todo.empty()) {
+    const int i = todo.back();
+    todo.pop_back();
+    const btQuantizedBvhNode& n = nodes[i];
+    if (n.isLeafNode()) {
+      leaves.push_back(i);
+      continue;
+    }
+    const int left = i + 1;
+    const int right = left + (nodes[left].isLeafNode() ? 1 : nodes[left].getEscapeIndex());
+    if (left >= nodes.size() || right >= nodes.size()) return nullptr;  // not the layout expected
+    todo.push_back(right);
+    todo.push_back(left);
+  }
+  const unsigned short q0[3] = {0, 0, 0}, q1[3] = {4, 4, 4};
+  m.pad = bvh->unQuantize(q1) - bvh->unQuantize(q0);
+  const btVector3 lo = bvh->unQuantize(nodes[0].m_quantizedAabbMin), hi = bvh->unQuantize(nodes[0].m_quantizedAabbMax);
+  m.x0 = lo.x();
+  m.z0 = lo.z();
+  m.cell = std::max({kMeshMinCell, (hi.x() - lo.x()) / kMeshCellsPerSide, (hi.z() - lo.z()) / kMeshCellsPerSide});
+  m.nx = static_cast<int>((hi.x() - lo.x()) / m.cell) + 1;
+  m.nz = static_cast<int>((hi.z() - lo.z()) / m.cell) + 1;
+  const std::size_t cells = static_cast<std::size_t>(m.nx) * static_cast<std::size_t>(m.nz);
+  m.start.assign(cells + 1, 0);
+  auto forCells = [&](int leaf, auto&& f) {
+    const btVector3 a = bvh->unQuantize(nodes[leaf].m_quantizedAabbMin), b = bvh->unQuantize(nodes[leaf].m_quantizedAabbMax);
+    for (int z = m.CellZ(a.z()); z <= m.CellZ(b.z()); ++z)
+      for (int x = m.CellX(a.x()); x <= m.CellX(b.x()); ++x)
+        f(static_cast<std::size_t>(z) * static_cast<std::size_t>(m.nx) + static_cast<std::size_t>(x));
+  };
+  for (int leaf : leaves) forCells(leaf, [&m](std::size_t c) { ++m.start[c + 1]; });
+  for (std::size_t c = 0; c < cells; ++c) m.start[c + 1] += m.start[c];
+  m.leaves.assign(m.start[cells], 0);
+  std::vector<std::uint32_t> fill(m.start.begin(), m.start.end() - 1);
+  for (int leaf : leaves) forCells(leaf, [&](std::size_t c) { m.leaves[fill[c]++] = leaf; });
+  return index;
+}
+
+// Bullet's bridge from its triangle ray test to a world ray callback: the hit normal turned into
+// the world, the triangle named in the shape info.
+struct MeshRayBridge : btTriangleRaycastCallback {
+  MeshRayBridge(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& cb, const btCollisionObject* object)
+      : btTriangleRaycastCallback(from, to, cb.m_flags), cb(cb), object(object) {}
+  btCollisionWorld::RayResultCallback& cb;
+  const btCollisionObject* object;
+  btScalar reportHit(const btVector3& hitNormalLocal, btScalar hitFraction, int partId, int triangleIndex) override {
+    btCollisionWorld::LocalShapeInfo info;
+    info.m_shapePart = partId;
+    info.m_triangleIndex = triangleIndex;
+    const btVector3 normal = object->getWorldTransform().getBasis() * hitNormalLocal;
+    btCollisionWorld::LocalRayResult result(object, &info, normal, hitFraction);
+    return cb.addSingleResult(result, true);
+  }
+};
+
+// The ray from..to against mesh collider `c` as Bullet's rayTestSingle casts it; false when the
+// ray spreads over too many cells of the grid (the caller then leaves it to Bullet).
+bool MeshRay(ColliderImpl& c, const btCollisionObject* object, const btTransform& fromTrans, const btTransform& toTrans,
+             btCollisionWorld::RayResultCallback& cb) {
+  auto* shape = static_cast<btBvhTriangleMeshShape*>(c.shape.get());
+  if (!c.meshRays) {
+    c.meshRays = BuildMeshRayIndex(*shape);
+    if (!c.meshRays) c.meshRays = std::make_unique<MeshRayIndex>();  // no grid: always Bullet's walk
+  }
+  MeshRayIndex& m = *c.meshRays;
+  if (!m.bvh) return false;
+  const btTransform toLocal = object->getWorldTransform().inverse();
+  const btVector3 from = toLocal * fromTrans.getOrigin();
+  const btVector3 to = toLocal * toTrans.getOrigin();
+  btVector3 lo = from, hi = from;
+  lo.setMin(to);
+  hi.setMax(to);
+  const int cx0 = m.CellX(lo.x() - m.pad.x()), cx1 = m.CellX(hi.x() + m.pad.x());
+  const int cz0 = m.CellZ(lo.z() - m.pad.z()), cz1 = m.CellZ(hi.z() + m.pad.z());
+  if ((cx1 - cx0 + 1) * (cz1 - cz0 + 1) > kMeshMaxCellsPerRay) return false;
+
+  // The walk's ray set-up, step by step as the walk makes it.
+  btVector3 dir = to - from;
+  dir.normalize();
+  const btScalar lambdaMax = dir.dot(to - from);
+  for (int k = 0; k < 3; ++k) dir[k] = dir[k] == btScalar(0.0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1.0) / dir[k];
+  const unsigned int sign[3] = {dir[0] < 0.0, dir[1] < 0.0, dir[2] < 0.0};
+  unsigned short qlo[3], qhi[3];
+  m.bvh->quantizeWithClamp(qlo, lo, 0);
+  m.bvh->quantizeWithClamp(qhi, hi, 1);
+  const auto& nodes = const_cast<btQuantizedBvh*>(m.bvh)->getQuantizedNodeArray();
+  auto passes = [&](int i) {
+    const btQuantizedBvhNode& n = nodes[i];
+    if (!testQuantizedAabbAgainstQuantizedAabb(qlo, qhi, n.m_quantizedAabbMin, n.m_quantizedAabbMax)) return false;
+    btVector3 bounds[2] = {m.bvh->unQuantize(n.m_quantizedAabbMin), m.bvh->unQuantize(n.m_quantizedAabbMax)};
+    btScalar param = 1.0;
+    return btRayAabb2(from, dir, sign, bounds, param, 0.0f, lambdaMax);
+  };
+
+  std::vector<int>& picked = m.picked;
+  picked.clear();
+  for (int z = cz0; z <= cz1; ++z)
+    for (int x = cx0; x <= cx1; ++x) {
+      const std::size_t cell = static_cast<std::size_t>(z) * static_cast<std::size_t>(m.nx) + static_cast<std::size_t>(x);
+      for (std::uint32_t k = m.start[cell]; k < m.start[cell + 1]; ++k) picked.push_back(m.leaves[k]);
+    }
+  std::sort(picked.begin(), picked.end());
+  picked.erase(std::unique(picked.begin(), picked.end()), picked.end());
+
+  MeshRayBridge bridge(from, to, cb, object);
+  bridge.m_hitFraction = cb.m_closestHitFraction;
+  const btStridingMeshInterface& mesh = *shape->getMeshInterface();
+  const btVector3& scaling = mesh.getScaling();
+  for (int leaf : picked) {
+    // A node's quantised box holds its children's, and both box tests only ever pass more for a
+    // box that holds another (each bound moves the entry and exit of the ray the same way, in
+    // rounded arithmetic too): a leaf that passes has passed every node above it.
+    if (!passes(leaf)) continue;
+    const btQuantizedBvhNode& n = nodes[leaf];
+    const int part = n.getPartId(), tri = n.getTriangleIndex();
+    const std::size_t base = static_cast<std::size_t>(tri) * 3;
+    if (part != 0 || base + 2 >= c.meshIndices.size()) return false;  // never so: one part, as built
+    btVector3 triangle[3];
+    for (int j = 2; j >= 0; --j) {
+      const std::size_t v = static_cast<std::size_t>(c.meshIndices[base + static_cast<std::size_t>(j)]) * 3;
+      triangle[j] = btVector3(c.meshVertices[v] * scaling.getX(), c.meshVertices[v + 1] * scaling.getY(),
+                              c.meshVertices[v + 2] * scaling.getZ());
+    }
+    bridge.processTriangle(triangle, part, tri);
+  }
+  return true;
+}
+
 // The broadphase walk of one ray: boxes, spheres and capsules are answered in closed form, meshes
 // (and everything, when the world asks for Bullet's convex cast) by Bullet's narrow phase.
 struct RayWalk : btBroadphaseRayCallback {
@@ -403,8 +549,13 @@ struct RayWalk : btBroadphaseRayCallback {
         return true;
       }
     }
-    if (cb.needsCollision(object->getBroadphaseHandle()))
+    if (cb.needsCollision(object->getBroadphaseHandle())) {
+      auto* c = static_cast<ColliderImpl*>(p);
+      if (exact && !p->isBody && c->kind == Kind::Mesh && c->shape &&
+          c->shape->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE && MeshRay(*c, object, fromTrans, toTrans, cb))
+        return true;
       btCollisionWorld::rayTestSingle(fromTrans, toTrans, object, object->getCollisionShape(), object->getWorldTransform(), cb);
+    }
     return true;
   }
 };
@@ -815,6 +966,7 @@ bool WorldImpl::BuildShape(ColliderImpl& c) {
   const Vector3 scale = c.owner->transform().lossyScale();
   const Vector3 s = glm::abs(scale);
   c.shape.reset();
+  c.meshRays.reset();
   c.meshArray.reset();
   c.meshVertices.clear();
   c.meshIndices.clear();
