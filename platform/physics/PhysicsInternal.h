@@ -225,10 +225,11 @@ struct WorldImpl {
   bool warnedMeshOnBody = false;
   bool exactRayShapes = true;  // closed-form ray tests for boxes, spheres and capsules
   RayGrid rayGrid;
-  // The bodies' broadphase boxes for ray casts, taken again whenever a body may have moved or
-  // changed shape since (a step, a teleport, a rebuild): bodyEpoch counts those changes.
+  // The bodies in the world with parts, for ray casts and trigger tests, listed again whenever a
+  // body comes, goes, or changes its parts, layers or broadphase entry: bodyEpoch counts those
+  // changes. Where a body is needs no new list: its broadphase box (the proxy's) is read as it is
+  // at each query, kept up to date by every move (a step, a teleport, a turn).
   struct BodyBox {
-    btVector3 lo, hi;
     const btBroadphaseProxy* proxy;
     std::uint32_t bits;  // the layers of the body's parts
   };

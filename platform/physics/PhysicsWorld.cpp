@@ -619,7 +619,7 @@ void CastRay(WorldImpl& w, RayCallback& cb, const btVector3& from, const btVecto
       // A body none of whose parts the mask sees gives no hit (RayWalk::process tries none).
       if ((w.bodyBoxBits & cb.mask) != 0)
         for (const WorldImpl::BodyBox& box : w.bodyBoxes)
-          if ((box.bits & cb.mask) != 0 && crosses(box.lo, box.hi)) walk.process(box.proxy);
+          if ((box.bits & cb.mask) != 0 && crosses(box.proxy->m_aabbMin, box.proxy->m_aabbMax)) walk.process(box.proxy);
       return;
     }
   }
@@ -1300,7 +1300,7 @@ void WorldImpl::RefreshBodyBoxes() {
     if (const btBroadphaseProxy* proxy = b->rb->getBroadphaseHandle()) {
       std::uint32_t bits = 0;
       for (const ColliderImpl* c : b->parts) bits |= Bit(c->layer);
-      bodyBoxes.push_back({proxy->m_aabbMin, proxy->m_aabbMax, proxy, bits});
+      bodyBoxes.push_back({proxy, bits});
       bodyBoxBits |= bits;
     }
   }
@@ -1328,7 +1328,7 @@ bool WorldImpl::ObjectsNear(const btVector3& lo, const btVector3& hi, bool stati
   }
   RefreshBodyBoxes();
   for (const BodyBox& box : bodyBoxes)
-    if (TestAabbAgainstAabb2(box.lo, box.hi, lo, hi))
+    if (TestAabbAgainstAabb2(box.proxy->m_aabbMin, box.proxy->m_aabbMax, lo, hi))
       out.push_back(static_cast<btCollisionObject*>(box.proxy->m_clientObject));
   return true;
 }
@@ -1749,7 +1749,6 @@ void PhysicsWorld::SyncTransforms() {
   w.SyncColliders();
   w.Flush();
   for (BodyImpl* b : w.bodies) b->Pull();
-  ++w.bodyEpoch;
 }
 
 void PhysicsWorld::Tick(float dt) {
@@ -1758,7 +1757,6 @@ void PhysicsWorld::Tick(float dt) {
   w.SyncIn(dt);
   w.world.stepSimulation(dt, 0, dt);
   w.world.updateAabbs();  // queries until the next step see the bodies where they now are
-  ++w.bodyEpoch;
   w.SyncOut();
   w.CollectTriggers();
   w.CollectContacts();

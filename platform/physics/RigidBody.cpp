@@ -46,10 +46,7 @@ void BodyImpl::Pull() {
   if (t.changeStamp() == stamp) return;
   rb->setCenterOfMassTransform(RootToCom(t.position(), t.rotation()));
   stamp = t.changeStamp();
-  if (inWorld && world) {
-    world->world.updateSingleAabb(rb.get());
-    ++world->bodyEpoch;
-  }
+  if (inWorld && world) world->world.updateSingleAabb(rb.get());
 }
 
 void BodyImpl::Ready() {
@@ -218,10 +215,7 @@ void RigidBody::SetPosition(const Vector3& p) {
     Quaternion cq;
     b.RootPose(cp, cq);
     b.rb->setCenterOfMassTransform(b.RootToCom(p, cq));
-    if (b.inWorld) {
-      b.world->world.updateSingleAabb(b.rb.get());
-      ++b.world->bodyEpoch;
-    }
+    if (b.inWorld) b.world->world.updateSingleAabb(b.rb.get());
   }
   transform().SetPosition(p);
   if (b.placed) b.stamp = transform().changeStamp();
@@ -240,10 +234,7 @@ void Turn(BodyImpl& b, const Quaternion& q, bool stopSpin) {
     const btVector3 w = stopSpin ? btVector3(0, 0, 0) : spin;
     b.rb->setAngularVelocity(w);
     b.rb->setInterpolationAngularVelocity(w);
-    if (b.inWorld) {
-      b.world->world.updateSingleAabb(b.rb.get());
-      ++b.world->bodyEpoch;
-    }
+    if (b.inWorld) b.world->world.updateSingleAabb(b.rb.get());
   }
   // Turning the root moves its colliders with it, which is no move of theirs relative to the
   // body: those that were in step before keep being so, and the next tick need not rebuild them.
