@@ -238,6 +238,12 @@ struct WorldImpl {
   std::uint64_t bodyEpoch = 1;
   std::uint64_t bodyBoxesEpoch = 0;
 
+  // Writes of the transforms the colliders hang from (see Transform::Watch): while it stays where
+  // SyncColliders last saw it, no collider has moved and their stamps need not be read.
+  std::shared_ptr<std::uint64_t> colliderMoves = std::make_shared<std::uint64_t>(0);
+  std::uint64_t colliderMovesSeen = 0;
+  bool pollColliders = true;  // the next SyncColliders reads every stamp
+
   std::map<PairKey, ContactPair> contacts;
   std::map<PairKey, TriggerPair> triggerPairs;
   std::vector<Party*> triggerParties;  // what one trigger overlaps, kept for its capacity
@@ -277,6 +283,7 @@ struct WorldImpl {
   // The tick.
   void SyncIn(float dt);
   void SyncColliders();
+  void WatchMoves(const ColliderImpl& c);  // the collider's transform and those above it
   void SyncOut();
   void CollectTriggers();
   void CollectContacts();

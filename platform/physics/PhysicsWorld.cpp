@@ -884,6 +884,7 @@ void WorldImpl::Resolve(ColliderImpl& c) {
 
   Transform& t = c.owner->transform();
   c.stamp = t.changeStamp();
+  WatchMoves(c);
   c.layer = ClampLayer(c.owner->gameObject().layer());
   c.place = want;
   switch (want) {
@@ -1352,17 +1353,29 @@ void WorldImpl::ReaddAll() {
 
 // --- The tick ----------------------------------------------------------------------------------
 
+void WorldImpl::WatchMoves(const ColliderImpl& c) {
+  for (Transform* x = &c.owner->transform(); x; x = x->parent())
+    if (!x->WatchedBy(colliderMoves.get())) x->Watch(colliderMoves);
+}
+
 void WorldImpl::SyncColliders() {
+  // No transform a collider hangs from has been written since the last look: none has moved, and
+  // only the layers need reading.
+  const bool anyMoved = pollColliders || *colliderMoves != colliderMovesSeen;
+  pollColliders = false;
+  colliderMovesSeen = *colliderMoves;
   for (ColliderImpl* c : colliders) {
     if (c->place == Place::None) continue;
-    const Transform& t = c->owner->transform();
     const int layer = ClampLayer(c->owner->gameObject().layer());
-    const bool moved = t.changeStamp() != c->stamp;
     const bool relayered = layer != c->layer;
+    if (!anyMoved && !relayered) continue;
+    const Transform& t = c->owner->transform();
+    const bool moved = anyMoved && t.changeStamp() != c->stamp;
     if (!moved && !relayered) continue;
     c->stamp = t.changeStamp();
     c->layer = layer;
     if (moved) {
+      WatchMoves(*c);  // it may hang from other transforms now
       // A new parent may have put the collider under another body, or changed its scale.
       RigidBody* r = c->owner->gameObject().GetComponentInParent<RigidBody>();
       BodyImpl* want = r ? r->impl_.get() : nullptr;
@@ -1451,7 +1464,11 @@ void WorldImpl::SyncOut() {
       b->RootPose(p, q);
       Transform& t = b->owner->transform();
       if (p != b->writtenPos || q != b->writtenRot || t.changeStamp() != b->stamp) {
+        // The world's own write, which takes the body's colliders along with it (their stamps
+        // follow below): no move for SyncColliders to look for.
+        const std::uint64_t moves = *colliderMoves;
         t.SetPositionAndRotation(p, q);
+        *colliderMoves = moves;
         b->writtenPos = p;
         b->writtenRot = q;
         b->stamp = t.changeStamp();

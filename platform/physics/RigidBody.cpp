@@ -246,7 +246,12 @@ void Turn(BodyImpl& b, const Quaternion& q, bool stopSpin) {
       if (i < 64 && inStep(c)) keep |= std::uint64_t{1} << i;
       ++i;
     }
+  // Nor is it a move for the world to look for: the colliders in step are kept so below, and one
+  // out of step was moved by a write the world has already been told of.
+  std::uint64_t* moves = b.world ? b.world->colliderMoves.get() : nullptr;
+  const std::uint64_t movesBefore = moves ? *moves : 0;
   b.owner->transform().SetRotation(n);
+  if (moves) *moves = movesBefore;
   if (b.placed) b.stamp = b.owner->transform().changeStamp();
   i = 0;
   for (const auto* list : {&b.parts, &b.triggers})
