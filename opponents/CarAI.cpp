@@ -275,7 +275,27 @@ void CarAI::CheckObstacles() {
   PhysicsWorld& physics = scene().physics();
   RaycastHit hit;
 
-  if (physics.Raycast(P, F, hit, raycastLength, myLayerMask)) {
+  // The five rays ahead lie within the box of their ends: with no wall or prop near it, none of
+  // them meets anything, and the answer is "Null" without casting them.
+  const Vector3 ends[] = {P,
+                          P + glm::normalize(F) * raycastLength,
+                          W0,
+                          W1,
+                          W1 + glm::normalize(F) * (raycastLength * 0.5f),
+                          W0 + glm::normalize(F) * (raycastLength * 0.5f),
+                          W0 + glm::normalize(F + 0.4f * R) * (raycastLength * 0.7f),
+                          W1 + glm::normalize(F - 0.4f * R) * (raycastLength * 0.7f)};
+  Vector3 lo = ends[0], hi = ends[0];
+  for (const Vector3& e : ends) {
+    lo = glm::min(lo, e);
+    hi = glm::max(hi, e);
+  }
+  const bool boxed = std::isfinite(raycastLength) && std::isfinite(lo.x + lo.y + lo.z + hi.x + hi.y + hi.z);
+  const bool anyNear = !boxed || physics.AnyColliderNear(lo, hi, myLayerMask);
+
+  if (!anyNear) {
+    // Nothing ahead.
+  } else if (physics.Raycast(P, F, hit, raycastLength, myLayerMask)) {
     const Vector3 N = hit.normal;
     angleObstacle = FlatAngle(N, F);
     if (N.x * F.z - N.z * F.x < 0.0f) angleObstacle = -angleObstacle;
@@ -289,11 +309,11 @@ void CarAI::CheckObstacles() {
     ObstacleDistance = hit.distance;
   }
   // The angled rays look into the corners ahead; the later one wins.
-  if (physics.Raycast(W0, F + 0.4f * R, hit, raycastLength * 0.7f, myLayerMask)) {
+  if (anyNear && physics.Raycast(W0, F + 0.4f * R, hit, raycastLength * 0.7f, myLayerMask)) {
     Obstacles = "Right";
     ObstacleDistance = hit.distance;
   }
-  if (physics.Raycast(W1, F - 0.4f * R, hit, raycastLength * 0.7f, myLayerMask)) {
+  if (anyNear && physics.Raycast(W1, F - 0.4f * R, hit, raycastLength * 0.7f, myLayerMask)) {
     Obstacles = "Left";
     ObstacleDistance = hit.distance;
   }

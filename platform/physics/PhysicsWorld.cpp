@@ -1758,6 +1758,33 @@ std::vector<Collider*> PhysicsWorld::OverlapBox(const Vector3& center, const Vec
   return RunOverlap(*impl_, query, mask);
 }
 
+bool PhysicsWorld::AnyColliderNear(const Vector3& lo, const Vector3& hi, LayerMask mask) {
+  WorldImpl& w = *impl_;
+  w.Flush();
+  if (mask.empty()) return false;
+  if (!std::isfinite(lo.x + lo.y + lo.z + hi.x + hi.y + hi.z)) return true;  // no box to look in
+  // A hair wider, so that a ray whose end is worked out a little differently is still inside.
+  constexpr float kSlack = 1e-3f;
+  const btVector3 blo = ToBt(glm::min(lo, hi)) - btVector3(kSlack, kSlack, kSlack);
+  const btVector3 bhi = ToBt(glm::max(lo, hi)) + btVector3(kSlack, kSlack, kSlack);
+  RayGrid& g = w.rayGrid;
+  if (g.dirty) w.BuildRayGrid();
+  const int cx0 = g.CellX(blo.x()), cx1 = g.CellX(bhi.x()), cz0 = g.CellZ(blo.z()), cz1 = g.CellZ(bhi.z());
+  for (int z = cz0; z <= cz1; ++z)
+    for (int x = cx0; x <= cx1; ++x) {
+      const std::size_t cell = static_cast<std::size_t>(z) * static_cast<std::size_t>(g.nx) + static_cast<std::size_t>(x);
+      for (std::uint32_t k = g.start[cell]; k < g.start[cell + 1]; ++k) {
+        const std::uint32_t i = g.items[k];
+        if ((g.bits[i] & mask.bits) != 0 && TestAabbAgainstAabb2(g.lo[i], g.hi[i], blo, bhi)) return true;
+      }
+    }
+  w.RefreshBodyBoxes();
+  if ((w.bodyBoxBits & mask.bits) != 0)
+    for (const WorldImpl::BodyBox& box : w.bodyBoxes)
+      if ((box.bits & mask.bits) != 0 && TestAabbAgainstAabb2(box.proxy->m_aabbMin, box.proxy->m_aabbMax, blo, bhi)) return true;
+  return false;
+}
+
 void physics_detail::SetExactRayShapes(PhysicsWorld& world, bool exact) { world.impl_->exactRayShapes = exact; }
 
 void PhysicsWorld::SyncTransforms() {

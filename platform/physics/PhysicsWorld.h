@@ -108,6 +108,11 @@ class PhysicsWorld {
   std::vector<Collider*> OverlapSphere(const Vector3& center, float radius, LayerMask mask = LayerMask::All());
   std::vector<Collider*> OverlapBox(const Vector3& center, const Vector3& halfExtents, const Quaternion& orientation,
                                     LayerMask mask = LayerMask::All());
+  // Whether any collider the mask sees (triggers aside) may reach into the box lo..hi: false
+  // proves that no ray or overlap query with that mask and lying within the box meets anything,
+  // so a caller may skip a batch of rays around one spot. Cheaper than a ray: it compares the
+  // colliders' broadphase boxes only.
+  bool AnyColliderNear(const Vector3& lo, const Vector3& hi, LayerMask mask);
   // Pushes transforms moved by game code into the world now, for queries in the same tick.
   void SyncTransforms();
 
