@@ -189,8 +189,23 @@ void CarAI::KeepClearOfCarAhead(DriveCommand& command) {
   float gap = carLookAhead;
   float lateral = 0.0f;
   bool blockedLeft = false, blockedRight = false;  // a car alongside, in the way of a swerve
+  if (gm && seenCars_.size() != count) seenCars_.assign(count, {});
   for (std::size_t k = 0; k < count; ++k) {
-    const CarController* other = gm ? gm->list_Cars[k].get() : found[k];
+    const CarController* other = nullptr;
+    if (gm) {
+      const std::weak_ptr<CarController>& ref = gm->list_Cars[k].weak();
+      SeenCar& seen = seenCars_[k];
+      // The same car as before (the same owner) and still alive: the pointer kept is its own.
+      if (seen.car && !ref.expired() && !ref.owner_before(seen.ref) && !seen.ref.owner_before(ref)) {
+        other = seen.car;
+      } else {
+        seen.ref = ref;
+        seen.car = gm->list_Cars[k].get();
+        other = seen.car;
+      }
+    } else {
+      other = found[k];
+    }
     if (!other || other == cc) continue;
     const Vector3 d = other->transform().position() - centre;
     if (glm::dot(d, d) > reach2) continue;  // far off: most cars, most of the time

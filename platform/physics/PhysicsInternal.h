@@ -103,7 +103,8 @@ struct ColliderImpl : Party {
   int axis = 1;
 
   btTransform WorldPose() const;  // pose of the shape in the world
-  bool Contains(const btVector3& worldPoint) const;
+  bool Contains(const btVector3& worldPoint) const { return ContainsAt(WorldPose(), worldPoint); }
+  bool ContainsAt(const btTransform& pose, const btVector3& worldPoint) const;  // pose: WorldPose()
 };
 
 struct BodyImpl : Party {

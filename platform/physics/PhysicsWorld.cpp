@@ -524,10 +524,13 @@ struct RayWalk : btBroadphaseRayCallback {
   float length;
   bool exact;
 
+  // Tries collider `c` unless it holds the ray's origin; its pose is worked out once for both.
   void Try(ColliderImpl* c, const btCollisionObject* object) {
+    const btTransform pose = c->WorldPose();
+    if (c->ContainsAt(pose, from)) return;
     float t = 0.0f;
     btVector3 n;
-    if (!RayShape(*c, c->WorldPose(), from, cb.dir, t, n)) return;
+    if (!RayShape(*c, pose, from, cb.dir, t, n)) return;
     const float fraction = t / length;
     if (fraction < cb.m_closestHitFraction) cb.Accept(c, fraction, n, object);
   }
@@ -540,12 +543,12 @@ struct RayWalk : btBroadphaseRayCallback {
     if (exact) {
       if (p->isBody) {
         for (ColliderImpl* c : static_cast<BodyImpl*>(p)->parts)
-          if (cb.Sees(c) && !c->Contains(from)) Try(c, object);
+          if (cb.Sees(c)) Try(c, object);
         return true;
       }
       auto* c = static_cast<ColliderImpl*>(p);
       if (HasClosedForm(c->kind)) {
-        if (c->place == Place::Static && cb.Sees(c) && !c->Contains(from)) Try(c, object);
+        if (c->place == Place::Static && cb.Sees(c)) Try(c, object);
         return true;
       }
     }
