@@ -16,6 +16,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <utility>
@@ -244,6 +245,16 @@ struct WorldImpl {
   std::shared_ptr<std::uint64_t> colliderMoves = std::make_shared<std::uint64_t>(0);
   std::uint64_t colliderMovesSeen = 0;
   bool pollColliders = true;  // the next SyncColliders reads every stamp
+
+  // For a benchmark that sets a bare Bullet world beside this one: the rays cast (when set), and
+  // a call just before each Bullet step.
+  struct RayRecord {
+    Vector3 origin, direction;
+    float maxDistance;
+    std::uint32_t mask;
+  };
+  std::vector<RayRecord>* rayLog = nullptr;
+  std::function<void()> beforeStep;
 
   std::map<PairKey, ContactPair> contacts;
   std::map<PairKey, TriggerPair> triggerPairs;

@@ -1681,6 +1681,7 @@ bool PhysicsWorld::LayersCollide(int a, int b) const {
 
 bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance, LayerMask mask) {
   impl_->Flush();
+  if (impl_->rayLog) impl_->rayLog->push_back({origin, direction, maxDistance, mask.bits});
   const float len = glm::length(direction);
   if (!(len > 1e-12f) || !(maxDistance > 0.0f) || mask.empty()) return false;
   const Vector3 dir = direction / len;
@@ -1702,6 +1703,7 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, Rayc
 std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,
                                                  LayerMask mask) {
   impl_->Flush();
+  if (impl_->rayLog) impl_->rayLog->push_back({origin, direction, maxDistance, mask.bits});
   std::vector<RaycastHit> out;
   const float len = glm::length(direction);
   if (!(len > 1e-12f) || !(maxDistance > 0.0f) || mask.empty()) return out;
@@ -1789,6 +1791,7 @@ bool PhysicsWorld::AnyColliderNear(const Vector3& lo, const Vector3& hi, LayerMa
 }
 
 void physics_detail::SetExactRayShapes(PhysicsWorld& world, bool exact) { world.impl_->exactRayShapes = exact; }
+physics_detail::WorldImpl& physics_detail::ImplOf(PhysicsWorld& world) { return *world.impl_; }
 
 void PhysicsWorld::SyncTransforms() {
   WorldImpl& w = *impl_;
@@ -1802,6 +1805,7 @@ void PhysicsWorld::Tick(float dt) {
   WorldImpl& w = *impl_;
   if (!(dt > 0.0f)) return;
   w.SyncIn(dt);
+  if (w.beforeStep) w.beforeStep();
   w.world.stepSimulation(dt, 0, dt);
   w.world.updateAabbs();  // queries until the next step see the bodies where they now are
   w.SyncOut();

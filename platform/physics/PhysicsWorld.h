@@ -71,6 +71,7 @@ class PhysicsWorld;
 namespace physics_detail {
 struct WorldImpl;
 void SetExactRayShapes(PhysicsWorld& world, bool exact);
+WorldImpl& ImplOf(PhysicsWorld& world);  // for benchmarks that set the world beside a bare one
 }
 
 struct RaycastHit {
@@ -126,6 +127,7 @@ class PhysicsWorld {
   friend class RigidBody;
   friend class Collider;
   friend void physics_detail::SetExactRayShapes(PhysicsWorld& world, bool exact);
+  friend physics_detail::WorldImpl& physics_detail::ImplOf(PhysicsWorld& world);
   Scene& scene_;
   std::unique_ptr<physics_detail::WorldImpl> impl_;
 };
