@@ -63,6 +63,9 @@ struct MeshRayIndex {
   std::vector<std::uint32_t> start;  // cell c lists leaves[start[c] .. start[c + 1])
   std::vector<int> leaves;           // leaf node indices
   std::vector<int> picked;
+  btTransform pose = btTransform::getIdentity();     // the mesh object's pose when toLocal was made
+  btTransform toLocal = btTransform::getIdentity();  // its inverse
+  bool poseKnown = false;
   int CellX(float x) const { return std::clamp(static_cast<int>(std::floor((x - x0) / cell)), 0, nx - 1); }
   int CellZ(float z) const { return std::clamp(static_cast<int>(std::floor((z - z0) / cell)), 0, nz - 1); }
 };

@@ -388,6 +388,7 @@ std::unique_ptr<MeshRayIndex> BuildMeshRayIndex(const btBvhTriangleMeshShape& sh
     todo.push_back(right);
     todo.push_back(left);
   }
+  std::sort(leaves.begin(), leaves.end());  // tree order (the walk's), so each cell lists its leaves so
   const unsigned short q0[3] = {0, 0, 0}, q1[3] = {4, 4, 4};
   m.pad = bvh->unQuantize(q1) - bvh->unQuantize(q0);
   const btVector3 lo = bvh->unQuantize(nodes[0].m_quantizedAabbMin), hi = bvh->unQuantize(nodes[0].m_quantizedAabbMax);
@@ -440,7 +441,15 @@ bool MeshRay(ColliderImpl& c, const btCollisionObject* object, const btTransform
   }
   MeshRayIndex& m = *c.meshRays;
   if (!m.bvh) return false;
-  const btTransform toLocal = object->getWorldTransform().inverse();
+  // The inverse of the mesh's pose, made again only when the pose changes (bit for bit the same).
+  const btTransform& pose = object->getWorldTransform();
+  if (!m.poseKnown || !(pose.getOrigin() == m.pose.getOrigin()) || !(pose.getBasis()[0] == m.pose.getBasis()[0]) ||
+      !(pose.getBasis()[1] == m.pose.getBasis()[1]) || !(pose.getBasis()[2] == m.pose.getBasis()[2])) {
+    m.pose = pose;
+    m.toLocal = pose.inverse();
+    m.poseKnown = true;
+  }
+  const btTransform& toLocal = m.toLocal;
   const btVector3 from = toLocal * fromTrans.getOrigin();
   const btVector3 to = toLocal * toTrans.getOrigin();
   btVector3 lo = from, hi = from;
@@ -475,8 +484,11 @@ bool MeshRay(ColliderImpl& c, const btCollisionObject* object, const btTransform
       const std::size_t cell = static_cast<std::size_t>(z) * static_cast<std::size_t>(m.nx) + static_cast<std::size_t>(x);
       for (std::uint32_t k = m.start[cell]; k < m.start[cell + 1]; ++k) picked.push_back(m.leaves[k]);
     }
-  std::sort(picked.begin(), picked.end());
-  picked.erase(std::unique(picked.begin(), picked.end()), picked.end());
+  // One cell lists its leaves in tree order already; several may share leaves.
+  if (cx0 != cx1 || cz0 != cz1) {
+    std::sort(picked.begin(), picked.end());
+    picked.erase(std::unique(picked.begin(), picked.end()), picked.end());
+  }
 
   MeshRayBridge bridge(from, to, cb, object);
   bridge.m_hitFraction = cb.m_closestHitFraction;
