@@ -9,10 +9,8 @@
 //                      simulated per wall-clock second (the load included), `load_ms` the engine
 //                      and scene set-up of one race, `game_s` game seconds per race, `finished`
 //                      cars that finished, `rss_mb` the process's peak resident memory so far.
-//   BM_RaceTick/<scene>/<cars>  one physics tick of a race in progress, 2 s after the start
-//                      (frames of 0.02 s, one tick each; only the tick is timed: from the frame's
-//                      start to the engine's after-tick hook, manual time). Counters: `frame_us`
-//                      the whole frame (tick + Update + LateUpdate + end of frame), `us/car`.
+// The physics tick over a race (every tick from GO to the finish, the opening pack apart) is
+// bench_tick's; the tick against a bare Bullet world doing the same work is bench_tick_bare's.
 // Until the computer drivers steer, only the player's car drives: the opponents stand on the grid
 // (their bodies asleep or settled) or are respawned when stuck, so a tick costs less than one with
 // every car driving; bench_driving measures N cars that all drive.
@@ -99,36 +97,10 @@ void BM_Race(benchmark::State& state) {
   state.counters["rss_mb"] = static_cast<double>(bench::PeakRssKb()) / 1024.0;
 }
 
-void BM_RaceTick(benchmark::State& state) {
-  const std::string scene = kScenes[state.range(0)];
-  const int cars = static_cast<int>(state.range(1));
-  state.SetLabel(scene + ", " + std::to_string(cars) + " cars");
-  Race race(scene, cars, 1);
-  Engine& engine = *race.engine;
-  constexpr double kStep = 0.02;  // one physics tick per frame
-  // Through the countdown (3.6 s) and 2 s of racing.
-  engine.RunUntil(5.6, kStep);
-  Clock::time_point tickEnd;
-  engine.tickHook = [&] { tickEnd = Clock::now(); };
-  double frameSeconds = 0.0, tickSeconds = 0.0;
-  for (auto _ : state) {
-    const Clock::time_point t0 = Clock::now();
-    engine.RunFrame(kStep);
-    const Clock::time_point t1 = Clock::now();
-    const double tick = std::chrono::duration<double>(tickEnd - t0).count();
-    state.SetIterationTime(tick);
-    tickSeconds += tick;
-    frameSeconds += std::chrono::duration<double>(t1 - t0).count();
-  }
-  state.counters["frame_us"] = benchmark::Counter(frameSeconds * 1e6, benchmark::Counter::kAvgIterations);
-  state.counters["us/car"] = benchmark::Counter(tickSeconds * 1e6 / cars, benchmark::Counter::kAvgIterations);
-}
-
 }  // namespace
 
 // A four-car race on the first track runs to its 80 s limit (the opponents do not finish yet); the
 // 64-car race on the wide track to 60 s.
 BENCHMARK(BM_Race)->Args({0, 4, 80})->Args({1, 64, 60})->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_RaceTick)->Args({0, 4})->Args({1, 64})->Unit(benchmark::kMicrosecond)->UseManualTime();
 
 BENCHMARK_MAIN();

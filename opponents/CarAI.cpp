@@ -189,8 +189,23 @@ void CarAI::KeepClearOfCarAhead(DriveCommand& command) {
   float gap = carLookAhead;
   float lateral = 0.0f;
   bool blockedLeft = false, blockedRight = false;  // a car alongside, in the way of a swerve
+  if (gm && seenCars_.size() != count) seenCars_.assign(count, {});
   for (std::size_t k = 0; k < count; ++k) {
-    const CarController* other = gm ? gm->list_Cars[k].get() : found[k];
+    const CarController* other = nullptr;
+    if (gm) {
+      const std::weak_ptr<CarController>& ref = gm->list_Cars[k].weak();
+      SeenCar& seen = seenCars_[k];
+      // The same car as before (the same owner) and still alive: the pointer kept is its own.
+      if (seen.car && !ref.expired() && !ref.owner_before(seen.ref) && !seen.ref.owner_before(ref)) {
+        other = seen.car;
+      } else {
+        seen.ref = ref;
+        seen.car = gm->list_Cars[k].get();
+        other = seen.car;
+      }
+    } else {
+      other = found[k];
+    }
     if (!other || other == cc) continue;
     const Vector3 d = other->transform().position() - centre;
     if (glm::dot(d, d) > reach2) continue;  // far off: most cars, most of the time
@@ -275,7 +290,27 @@ void CarAI::CheckObstacles() {
   PhysicsWorld& physics = scene().physics();
   RaycastHit hit;
 
-  if (physics.Raycast(P, F, hit, raycastLength, myLayerMask)) {
+  // The five rays ahead lie within the box of their ends: with no wall or prop near it, none of
+  // them meets anything, and the answer is "Null" without casting them.
+  const Vector3 ends[] = {P,
+                          P + glm::normalize(F) * raycastLength,
+                          W0,
+                          W1,
+                          W1 + glm::normalize(F) * (raycastLength * 0.5f),
+                          W0 + glm::normalize(F) * (raycastLength * 0.5f),
+                          W0 + glm::normalize(F + 0.4f * R) * (raycastLength * 0.7f),
+                          W1 + glm::normalize(F - 0.4f * R) * (raycastLength * 0.7f)};
+  Vector3 lo = ends[0], hi = ends[0];
+  for (const Vector3& e : ends) {
+    lo = glm::min(lo, e);
+    hi = glm::max(hi, e);
+  }
+  const bool boxed = std::isfinite(raycastLength) && std::isfinite(lo.x + lo.y + lo.z + hi.x + hi.y + hi.z);
+  const bool anyNear = !boxed || physics.AnyColliderNear(lo, hi, myLayerMask);
+
+  if (!anyNear) {
+    // Nothing ahead.
+  } else if (physics.Raycast(P, F, hit, raycastLength, myLayerMask)) {
     const Vector3 N = hit.normal;
     angleObstacle = FlatAngle(N, F);
     if (N.x * F.z - N.z * F.x < 0.0f) angleObstacle = -angleObstacle;
@@ -289,11 +324,11 @@ void CarAI::CheckObstacles() {
     ObstacleDistance = hit.distance;
   }
   // The angled rays look into the corners ahead; the later one wins.
-  if (physics.Raycast(W0, F + 0.4f * R, hit, raycastLength * 0.7f, myLayerMask)) {
+  if (anyNear && physics.Raycast(W0, F + 0.4f * R, hit, raycastLength * 0.7f, myLayerMask)) {
     Obstacles = "Right";
     ObstacleDistance = hit.distance;
   }
-  if (physics.Raycast(W1, F - 0.4f * R, hit, raycastLength * 0.7f, myLayerMask)) {
+  if (anyNear && physics.Raycast(W1, F - 0.4f * R, hit, raycastLength * 0.7f, myLayerMask)) {
     Obstacles = "Left";
     ObstacleDistance = hit.distance;
   }

@@ -27,7 +27,9 @@
 // rolls its own ranges instead and rolls its offsets at once.
 //
 // Random draws all come from the scene's seeded Random, so a seeded race drives the same.
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/math/Curve.h"
@@ -178,6 +180,14 @@ class CarAI : public CarDriver {
   bool bound_ = false;
   // The front collider's pose of this tick, shared by the rays and the steering.
   platform::Vector3 rayOrigin_{0.0f};
+  // The race's cars as this driver last looked them up, slot by slot: a slot that still names
+  // the same live car is read through the pointer kept here, without locking its reference again
+  // (the lane check looks at every car of the race every tick).
+  struct SeenCar {
+    std::weak_ptr<CarController> ref;
+    CarController* car = nullptr;
+  };
+  std::vector<SeenCar> seenCars_;
 };
 
 }  // namespace game

@@ -13,7 +13,10 @@ namespace {
 std::atomic<std::uint64_t> lastStamp{0};
 }
 
-void Transform::Touch() { changeStamp_ = lastStamp.fetch_add(1, std::memory_order_relaxed) + 1; }
+void Transform::Touch() {
+  changeStamp_ = lastStamp.fetch_add(1, std::memory_order_relaxed) + 1;
+  if (watch_) ++*watch_;
+}
 
 void Transform::SetLocalPosition(const Vector3& p) {
   localPosition_ = p;

@@ -6,6 +6,7 @@
 // cheap for the shallow hierarchies of cars and props. Every setter bumps a change stamp that the
 // physics world compares to know when game code has moved a body by hand.
 #include <cstdint>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -81,6 +82,13 @@ class Transform {
     return s;
   }
 
+  // A counter that every write of this transform bumps, for an observer that would otherwise poll
+  // stamps: the physics world hands one to the transforms its colliders hang from (each of them
+  // and every one above it), and looks at their stamps only after the counter has moved. One
+  // counter at a time; the transform shares its ownership, so it may outlive the observer.
+  void Watch(std::shared_ptr<std::uint64_t> counter) { watch_ = std::move(counter); }
+  bool WatchedBy(const std::uint64_t* counter) const { return watch_.get() == counter; }
+
  private:
   friend class GameObject;
   friend class Scene;
@@ -94,6 +102,7 @@ class Transform {
   Quaternion localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   Vector3 localScale_{1.0f};
   std::uint64_t changeStamp_ = 0;
+  std::shared_ptr<std::uint64_t> watch_;
 };
 
 }  // namespace platform

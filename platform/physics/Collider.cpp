@@ -20,9 +20,9 @@ btTransform ColliderImpl::WorldPose() const {
   return btTransform::getIdentity();
 }
 
-bool ColliderImpl::Contains(const btVector3& worldPoint) const {
+bool ColliderImpl::ContainsAt(const btTransform& pose, const btVector3& worldPoint) const {
   constexpr float kTol = 1e-5f;
-  const btVector3 p = WorldPose().invXform(worldPoint);
+  const btVector3 p = pose.invXform(worldPoint);
   switch (kind) {
     case Collider::Shape::Kind::Box:
       return std::fabs(p.x()) <= halfExtents.x + kTol && std::fabs(p.y()) <= halfExtents.y + kTol &&

@@ -16,6 +16,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <utility>
@@ -47,6 +48,28 @@ struct Party {
 
 enum class Place { None, Static, Part, BodyTrigger, StaticTrigger };
 
+// A grid over a triangle mesh's ground plane for ray casts: a short ray reads the few triangles
+// under it instead of walking Bullet's whole triangle tree, and still meets exactly the triangles
+// that walk would meet, in the same order. The walk hands a triangle to the ray test when the ray
+// passes the boxes of its tree node and of every node above it; here each triangle found in the
+// cells under the ray is checked against its node's box with the walk's own box tests (a node's
+// box holds its children's, so passing it means passing those above), and the triangles are
+// taken in the walk's order, the order of their nodes in the tree.
+struct MeshRayIndex {
+  const btQuantizedBvh* bvh = nullptr;
+  float x0 = 0.0f, z0 = 0.0f, cell = 1.0f;
+  int nx = 1, nz = 1;
+  btVector3 pad{0, 0, 0};            // a few quantisation steps: what the walk's boxes may grow by
+  std::vector<std::uint32_t> start;  // cell c lists leaves[start[c] .. start[c + 1])
+  std::vector<int> leaves;           // leaf node indices
+  std::vector<int> picked;
+  btTransform pose = btTransform::getIdentity();     // the mesh object's pose when toLocal was made
+  btTransform toLocal = btTransform::getIdentity();  // its inverse
+  bool poseKnown = false;
+  int CellX(float x) const { return std::clamp(static_cast<int>(std::floor((x - x0) / cell)), 0, nx - 1); }
+  int CellZ(float z) const { return std::clamp(static_cast<int>(std::floor((z - z0) / cell)), 0, nz - 1); }
+};
+
 struct ColliderImpl : Party {
   explicit ColliderImpl(Collider& c) : owner(&c) {}
   ~ColliderImpl();
@@ -64,6 +87,7 @@ struct ColliderImpl : Party {
   std::vector<btScalar> meshVertices;
   std::vector<int> meshIndices;
   std::unique_ptr<btTriangleIndexVertexArray> meshArray;
+  std::unique_ptr<MeshRayIndex> meshRays;  // built at the first ray that needs it
   std::unique_ptr<btCollisionObject> object;  // Static, StaticTrigger, BodyTrigger
 
   // Part and BodyTrigger: pose of the shape relative to the body's object (its rotation frame,
@@ -83,7 +107,8 @@ struct ColliderImpl : Party {
   int axis = 1;
 
   btTransform WorldPose() const;  // pose of the shape in the world
-  bool Contains(const btVector3& worldPoint) const;
+  bool Contains(const btVector3& worldPoint) const { return ContainsAt(WorldPose(), worldPoint); }
+  bool ContainsAt(const btTransform& pose, const btVector3& worldPoint) const;  // pose: WorldPose()
 };
 
 struct BodyImpl : Party {
@@ -171,6 +196,7 @@ struct RayGrid {
   int nx = 1, nz = 1;
   std::vector<ColliderImpl*> statics;  // by id
   std::vector<btVector3> lo, hi;       // their broadphase boxes
+  std::vector<std::uint32_t> bits;     // their layer bits: a ray skips a static its mask cannot see
   std::vector<std::uint32_t> start;    // cell c lists items[start[c] .. start[c + 1])
   std::vector<std::uint32_t> items;
   std::vector<std::uint32_t> seen;  // stamp of the last ray that looked at each static
@@ -204,19 +230,39 @@ struct WorldImpl {
   bool warnedMeshOnBody = false;
   bool exactRayShapes = true;  // closed-form ray tests for boxes, spheres and capsules
   RayGrid rayGrid;
-  // The bodies' broadphase boxes for ray casts, taken again whenever a body may have moved or
-  // changed shape since (a step, a teleport, a rebuild): bodyEpoch counts those changes.
+  // The bodies in the world with parts, for ray casts and trigger tests, listed again whenever a
+  // body comes, goes, or changes its parts, layers or broadphase entry: bodyEpoch counts those
+  // changes. Where a body is needs no new list: its broadphase box (the proxy's) is read as it is
+  // at each query, kept up to date by every move (a step, a teleport, a turn).
   struct BodyBox {
-    btVector3 lo, hi;
     const btBroadphaseProxy* proxy;
+    std::uint32_t bits;  // the layers of the body's parts
   };
   std::vector<BodyBox> bodyBoxes;
+  std::uint32_t bodyBoxBits = 0;  // the layers of all of them: a ray that sees none skips the bodies
   std::uint64_t bodyEpoch = 1;
   std::uint64_t bodyBoxesEpoch = 0;
+
+  // Writes of the transforms the colliders hang from (see Transform::Watch): while it stays where
+  // SyncColliders last saw it, no collider has moved and their stamps need not be read.
+  std::shared_ptr<std::uint64_t> colliderMoves = std::make_shared<std::uint64_t>(0);
+  std::uint64_t colliderMovesSeen = 0;
+  bool pollColliders = true;  // the next SyncColliders reads every stamp
+
+  // For a benchmark that sets a bare Bullet world beside this one: the rays cast (when set), and
+  // a call just before each Bullet step.
+  struct RayRecord {
+    Vector3 origin, direction;
+    float maxDistance;
+    std::uint32_t mask;
+  };
+  std::vector<RayRecord>* rayLog = nullptr;
+  std::function<void()> beforeStep;
 
   std::map<PairKey, ContactPair> contacts;
   std::map<PairKey, TriggerPair> triggerPairs;
   std::vector<Party*> triggerParties;  // what one trigger overlaps, kept for its capacity
+  std::vector<btCollisionObject*> nearTrigger;  // what may touch one trigger, kept for its capacity
   std::vector<PendingEvent> events;
 
   bool LayersCollide(int a, int b) const;
@@ -243,11 +289,16 @@ struct WorldImpl {
   void UpdateTriggerPoses(BodyImpl& b);
   void ReaddAll();
   void BuildRayGrid();
+  void RefreshBodyBoxes();  // bodyBoxes as the bodies are now
+  // The statics and bodies in the world whose broadphase box meets lo..hi, in no set order;
+  // false when the box spreads over too many cells of the ray grid to be worth listing.
+  bool ObjectsNear(const btVector3& lo, const btVector3& hi, bool statics, std::vector<btCollisionObject*>& out);
   void EndPairsOf(const Party* p);
 
   // The tick.
   void SyncIn(float dt);
   void SyncColliders();
+  void WatchMoves(const ColliderImpl& c);  // the collider's transform and those above it
   void SyncOut();
   void CollectTriggers();
   void CollectContacts();

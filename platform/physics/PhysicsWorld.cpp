@@ -356,6 +356,164 @@ bool RayShape(const ColliderImpl& c, const btTransform& pose, const btVector3& f
 
 bool HasClosedForm(Kind k) { return k == Kind::Box || k == Kind::Sphere || k == Kind::Capsule; }
 
+// --- Rays against triangle meshes, through the mesh's ray grid (see MeshRayIndex).
+
+constexpr int kMeshCellsPerSide = 256;
+constexpr float kMeshMinCell = 0.25f;  // metres
+constexpr int kMeshMaxCellsPerRay = 16;
+
+std::unique_ptr<MeshRayIndex> BuildMeshRayIndex(const btBvhTriangleMeshShape& shape) {
+  const btOptimizedBvh* bvh = const_cast<btBvhTriangleMeshShape&>(shape).getOptimizedBvh();
+  if (!bvh || !const_cast<btOptimizedBvh*>(bvh)->isQuantized()) return nullptr;
+  auto& nodes = const_cast<btOptimizedBvh*>(bvh)->getQuantizedNodeArray();
+  if (nodes.size() == 0) return nullptr;
+  auto index = std::make_unique<MeshRayIndex>();
+  MeshRayIndex& m = *index;
+  m.bvh = bvh;
+  // The tree is stored depth first: a node's left child follows it, its right child follows the
+  // left child's subtree (a leaf's subtree is itself; an inner node's is its escape index long).
+  std::vector<int> leaves;
+  std::vector<int> todo{0};
+  while (!todo.empty()) {
+    const int i = todo.back();
+    todo.pop_back();
+    const btQuantizedBvhNode& n = nodes[i];
+    if (n.isLeafNode()) {
+      leaves.push_back(i);
+      continue;
+    }
+    const int left = i + 1;
+    const int right = left + (nodes[left].isLeafNode() ? 1 : nodes[left].getEscapeIndex());
+    if (left >= nodes.size() || right >= nodes.size()) return nullptr;  // not the layout expected
+    todo.push_back(right);
+    todo.push_back(left);
+  }
+  std::sort(leaves.begin(), leaves.end());  // tree order (the walk's), so each cell lists its leaves so
+  const unsigned short q0[3] = {0, 0, 0}, q1[3] = {4, 4, 4};
+  m.pad = bvh->unQuantize(q1) - bvh->unQuantize(q0);
+  const btVector3 lo = bvh->unQuantize(nodes[0].m_quantizedAabbMin), hi = bvh->unQuantize(nodes[0].m_quantizedAabbMax);
+  m.x0 = lo.x();
+  m.z0 = lo.z();
+  m.cell = std::max({kMeshMinCell, (hi.x() - lo.x()) / kMeshCellsPerSide, (hi.z() - lo.z()) / kMeshCellsPerSide});
+  m.nx = static_cast<int>((hi.x() - lo.x()) / m.cell) + 1;
+  m.nz = static_cast<int>((hi.z() - lo.z()) / m.cell) + 1;
+  const std::size_t cells = static_cast<std::size_t>(m.nx) * static_cast<std::size_t>(m.nz);
+  m.start.assign(cells + 1, 0);
+  auto forCells = [&](int leaf, auto&& f) {
+    const btVector3 a = bvh->unQuantize(nodes[leaf].m_quantizedAabbMin), b = bvh->unQuantize(nodes[leaf].m_quantizedAabbMax);
+    for (int z = m.CellZ(a.z()); z <= m.CellZ(b.z()); ++z)
+      for (int x = m.CellX(a.x()); x <= m.CellX(b.x()); ++x)
+        f(static_cast<std::size_t>(z) * static_cast<std::size_t>(m.nx) + static_cast<std::size_t>(x));
+  };
+  for (int leaf : leaves) forCells(leaf, [&m](std::size_t c) { ++m.start[c + 1]; });
+  for (std::size_t c = 0; c < cells; ++c) m.start[c + 1] += m.start[c];
+  m.leaves.assign(m.start[cells], 0);
+  std::vector<std::uint32_t> fill(m.start.begin(), m.start.end() - 1);
+  for (int leaf : leaves) forCells(leaf, [&](std::size_t c) { m.leaves[fill[c]++] = leaf; });
+  return index;
+}
+
+// Bullet's bridge from its triangle ray test to a world ray callback: the hit normal turned into
+// the world, the triangle named in the shape info.
+struct MeshRayBridge : btTriangleRaycastCallback {
+  MeshRayBridge(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& cb, const btCollisionObject* object)
+      : btTriangleRaycastCallback(from, to, cb.m_flags), cb(cb), object(object) {}
+  btCollisionWorld::RayResultCallback& cb;
+  const btCollisionObject* object;
+  btScalar reportHit(const btVector3& hitNormalLocal, btScalar hitFraction, int partId, int triangleIndex) override {
+    btCollisionWorld::LocalShapeInfo info;
+    info.m_shapePart = partId;
+    info.m_triangleIndex = triangleIndex;
+    const btVector3 normal = object->getWorldTransform().getBasis() * hitNormalLocal;
+    btCollisionWorld::LocalRayResult result(object, &info, normal, hitFraction);
+    return cb.addSingleResult(result, true);
+  }
+};
+
+// The ray from..to against mesh collider `c` as Bullet's rayTestSingle casts it; false when the
+// ray spreads over too many cells of the grid (the caller then leaves it to Bullet).
+bool MeshRay(ColliderImpl& c, const btCollisionObject* object, const btTransform& fromTrans, const btTransform& toTrans,
+             btCollisionWorld::RayResultCallback& cb) {
+  auto* shape = static_cast<btBvhTriangleMeshShape*>(c.shape.get());
+  if (!c.meshRays) {
+    c.meshRays = BuildMeshRayIndex(*shape);
+    if (!c.meshRays) c.meshRays = std::make_unique<MeshRayIndex>();  // no grid: always Bullet's walk
+  }
+  MeshRayIndex& m = *c.meshRays;
+  if (!m.bvh) return false;
+  // The inverse of the mesh's pose, made again only when the pose changes (bit for bit the same).
+  const btTransform& pose = object->getWorldTransform();
+  if (!m.poseKnown || !(pose.getOrigin() == m.pose.getOrigin()) || !(pose.getBasis()[0] == m.pose.getBasis()[0]) ||
+      !(pose.getBasis()[1] == m.pose.getBasis()[1]) || !(pose.getBasis()[2] == m.pose.getBasis()[2])) {
+    m.pose = pose;
+    m.toLocal = pose.inverse();
+    m.poseKnown = true;
+  }
+  const btTransform& toLocal = m.toLocal;
+  const btVector3 from = toLocal * fromTrans.getOrigin();
+  const btVector3 to = toLocal * toTrans.getOrigin();
+  btVector3 lo = from, hi = from;
+  lo.setMin(to);
+  hi.setMax(to);
+  const int cx0 = m.CellX(lo.x() - m.pad.x()), cx1 = m.CellX(hi.x() + m.pad.x());
+  const int cz0 = m.CellZ(lo.z() - m.pad.z()), cz1 = m.CellZ(hi.z() + m.pad.z());
+  if ((cx1 - cx0 + 1) * (cz1 - cz0 + 1) > kMeshMaxCellsPerRay) return false;
+
+  // The walk's ray set-up, step by step as the walk makes it.
+  btVector3 dir = to - from;
+  dir.normalize();
+  const btScalar lambdaMax = dir.dot(to - from);
+  for (int k = 0; k < 3; ++k) dir[k] = dir[k] == btScalar(0.0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1.0) / dir[k];
+  const unsigned int sign[3] = {dir[0] < 0.0, dir[1] < 0.0, dir[2] < 0.0};
+  unsigned short qlo[3], qhi[3];
+  m.bvh->quantizeWithClamp(qlo, lo, 0);
+  m.bvh->quantizeWithClamp(qhi, hi, 1);
+  const auto& nodes = const_cast<btQuantizedBvh*>(m.bvh)->getQuantizedNodeArray();
+  auto passes = [&](int i) {
+    const btQuantizedBvhNode& n = nodes[i];
+    if (!testQuantizedAabbAgainstQuantizedAabb(qlo, qhi, n.m_quantizedAabbMin, n.m_quantizedAabbMax)) return false;
+    btVector3 bounds[2] = {m.bvh->unQuantize(n.m_quantizedAabbMin), m.bvh->unQuantize(n.m_quantizedAabbMax)};
+    btScalar param = 1.0;
+    return btRayAabb2(from, dir, sign, bounds, param, 0.0f, lambdaMax);
+  };
+
+  std::vector<int>& picked = m.picked;
+  picked.clear();
+  for (int z = cz0; z <= cz1; ++z)
+    for (int x = cx0; x <= cx1; ++x) {
+      const std::size_t cell = static_cast<std::size_t>(z) * static_cast<std::size_t>(m.nx) + static_cast<std::size_t>(x);
+      for (std::uint32_t k = m.start[cell]; k < m.start[cell + 1]; ++k) picked.push_back(m.leaves[k]);
+    }
+  // One cell lists its leaves in tree order already; several may share leaves.
+  if (cx0 != cx1 || cz0 != cz1) {
+    std::sort(picked.begin(), picked.end());
+    picked.erase(std::unique(picked.begin(), picked.end()), picked.end());
+  }
+
+  MeshRayBridge bridge(from, to, cb, object);
+  bridge.m_hitFraction = cb.m_closestHitFraction;
+  const btStridingMeshInterface& mesh = *shape->getMeshInterface();
+  const btVector3& scaling = mesh.getScaling();
+  for (int leaf : picked) {
+    // A node's quantised box holds its children's, and both box tests only ever pass more for a
+    // box that holds another (each bound moves the entry and exit of the ray the same way, in
+    // rounded arithmetic too): a leaf that passes has passed every node above it.
+    if (!passes(leaf)) continue;
+    const btQuantizedBvhNode& n = nodes[leaf];
+    const int part = n.getPartId(), tri = n.getTriangleIndex();
+    const std::size_t base = static_cast<std::size_t>(tri) * 3;
+    if (part != 0 || base + 2 >= c.meshIndices.size()) return false;  // never so: one part, as built
+    btVector3 triangle[3];
+    for (int j = 2; j >= 0; --j) {
+      const std::size_t v = static_cast<std::size_t>(c.meshIndices[base + static_cast<std::size_t>(j)]) * 3;
+      triangle[j] = btVector3(c.meshVertices[v] * scaling.getX(), c.meshVertices[v + 1] * scaling.getY(),
+                              c.meshVertices[v + 2] * scaling.getZ());
+    }
+    bridge.processTriangle(triangle, part, tri);
+  }
+  return true;
+}
+
 // The broadphase walk of one ray: boxes, spheres and capsules are answered in closed form, meshes
 // (and everything, when the world asks for Bullet's convex cast) by Bullet's narrow phase.
 struct RayWalk : btBroadphaseRayCallback {
@@ -378,10 +536,13 @@ struct RayWalk : btBroadphaseRayCallback {
   float length;
   bool exact;
 
+  // Tries collider `c` unless it holds the ray's origin; its pose is worked out once for both.
   void Try(ColliderImpl* c, const btCollisionObject* object) {
+    const btTransform pose = c->WorldPose();
+    if (c->ContainsAt(pose, from)) return;
     float t = 0.0f;
     btVector3 n;
-    if (!RayShape(*c, c->WorldPose(), from, cb.dir, t, n)) return;
+    if (!RayShape(*c, pose, from, cb.dir, t, n)) return;
     const float fraction = t / length;
     if (fraction < cb.m_closestHitFraction) cb.Accept(c, fraction, n, object);
   }
@@ -394,17 +555,22 @@ struct RayWalk : btBroadphaseRayCallback {
     if (exact) {
       if (p->isBody) {
         for (ColliderImpl* c : static_cast<BodyImpl*>(p)->parts)
-          if (cb.Sees(c) && !c->Contains(from)) Try(c, object);
+          if (cb.Sees(c)) Try(c, object);
         return true;
       }
       auto* c = static_cast<ColliderImpl*>(p);
       if (HasClosedForm(c->kind)) {
-        if (c->place == Place::Static && cb.Sees(c) && !c->Contains(from)) Try(c, object);
+        if (c->place == Place::Static && cb.Sees(c)) Try(c, object);
         return true;
       }
     }
-    if (cb.needsCollision(object->getBroadphaseHandle()))
+    if (cb.needsCollision(object->getBroadphaseHandle())) {
+      auto* c = static_cast<ColliderImpl*>(p);
+      if (exact && !p->isBody && c->kind == Kind::Mesh && c->shape &&
+          c->shape->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE && MeshRay(*c, object, fromTrans, toTrans, cb))
+        return true;
       btCollisionWorld::rayTestSingle(fromTrans, toTrans, object, object->getCollisionShape(), object->getWorldTransform(), cb);
+    }
     return true;
   }
 };
@@ -455,7 +621,8 @@ void CastRay(WorldImpl& w, RayCallback& cb, const btVector3& from, const btVecto
           const std::size_t cell = static_cast<std::size_t>(z) * static_cast<std::size_t>(g.nx) + static_cast<std::size_t>(x);
           for (std::uint32_t k = g.start[cell]; k < g.start[cell + 1]; ++k) {
             const std::uint32_t i = g.items[k];
-            if (g.seen[i] == g.stamp) continue;
+            // A static the mask does not see is never hit (RayWalk::process would skip it).
+            if ((g.bits[i] & cb.mask) == 0 || g.seen[i] == g.stamp) continue;
             g.seen[i] = g.stamp;
             if (crosses(g.lo[i], g.hi[i])) picked.push_back(i);
           }
@@ -463,17 +630,11 @@ void CastRay(WorldImpl& w, RayCallback& cb, const btVector3& from, const btVecto
       // Creation order, so that an exact tie goes to the collider made first.
       std::sort(picked.begin(), picked.end());
       for (std::uint32_t i : picked) walk.process(g.statics[i]->object->getBroadphaseHandle());
-      if (w.bodyBoxesEpoch != w.bodyEpoch) {
-        w.bodyBoxesEpoch = w.bodyEpoch;
-        w.bodyBoxes.clear();
-        for (BodyImpl* b : w.bodies) {
-          if (!b->inWorld || b->parts.empty()) continue;
-          if (const btBroadphaseProxy* proxy = b->rb->getBroadphaseHandle())
-            w.bodyBoxes.push_back({proxy->m_aabbMin, proxy->m_aabbMax, proxy});
-        }
-      }
-      for (const WorldImpl::BodyBox& box : w.bodyBoxes)
-        if (crosses(box.lo, box.hi)) walk.process(box.proxy);
+      w.RefreshBodyBoxes();
+      // A body none of whose parts the mask sees gives no hit (RayWalk::process tries none).
+      if ((w.bodyBoxBits & cb.mask) != 0)
+        for (const WorldImpl::BodyBox& box : w.bodyBoxes)
+          if ((box.bits & cb.mask) != 0 && crosses(box.proxy->m_aabbMin, box.proxy->m_aabbMax)) walk.process(box.proxy);
       return;
     }
   }
@@ -751,6 +912,7 @@ void WorldImpl::Resolve(ColliderImpl& c) {
 
   Transform& t = c.owner->transform();
   c.stamp = t.changeStamp();
+  WatchMoves(c);
   c.layer = ClampLayer(c.owner->gameObject().layer());
   c.place = want;
   switch (want) {
@@ -833,6 +995,7 @@ bool WorldImpl::BuildShape(ColliderImpl& c) {
   const Vector3 scale = c.owner->transform().lossyScale();
   const Vector3 s = glm::abs(scale);
   c.shape.reset();
+  c.meshRays.reset();
   c.meshArray.reset();
   c.meshVertices.clear();
   c.meshIndices.clear();
@@ -1113,12 +1276,14 @@ void WorldImpl::BuildRayGrid() {
   RayGrid& g = rayGrid;
   g.dirty = false;
   g.statics.clear();
+  g.bits.clear();
   g.lo.clear();
   g.hi.clear();
   for (ColliderImpl* c : colliders) {
     if (c->place != Place::Static || !c->object || !c->object->getBroadphaseHandle()) continue;
     const btBroadphaseProxy* proxy = c->object->getBroadphaseHandle();
     g.statics.push_back(c);
+    g.bits.push_back(Bit(c->layer));
     g.lo.push_back(proxy->m_aabbMin);
     g.hi.push_back(proxy->m_aabbMax);
   }
@@ -1154,6 +1319,49 @@ void WorldImpl::BuildRayGrid() {
     forCells(i, [&](std::size_t cell) { g.items[fill[cell]++] = static_cast<std::uint32_t>(i); });
 }
 
+void WorldImpl::RefreshBodyBoxes() {
+  if (bodyBoxesEpoch == bodyEpoch) return;
+  bodyBoxesEpoch = bodyEpoch;
+  bodyBoxes.clear();
+  bodyBoxBits = 0;
+  for (BodyImpl* b : bodies) {
+    if (!b->inWorld || b->parts.empty()) continue;
+    if (const btBroadphaseProxy* proxy = b->rb->getBroadphaseHandle()) {
+      std::uint32_t bits = 0;
+      for (const ColliderImpl* c : b->parts) bits |= Bit(c->layer);
+      bodyBoxes.push_back({proxy, bits});
+      bodyBoxBits |= bits;
+    }
+  }
+}
+
+bool WorldImpl::ObjectsNear(const btVector3& lo, const btVector3& hi, bool statics, std::vector<btCollisionObject*>& out) {
+  constexpr int kMaxCells = 256;
+  out.clear();
+  if (statics) {
+    RayGrid& g = rayGrid;
+    if (g.dirty) BuildRayGrid();
+    const int cx0 = g.CellX(lo.x()), cx1 = g.CellX(hi.x()), cz0 = g.CellZ(lo.z()), cz1 = g.CellZ(hi.z());
+    if ((cx1 - cx0 + 1) * (cz1 - cz0 + 1) > kMaxCells) return false;
+    ++g.stamp;
+    for (int z = cz0; z <= cz1; ++z)
+      for (int x = cx0; x <= cx1; ++x) {
+        const std::size_t cell = static_cast<std::size_t>(z) * static_cast<std::size_t>(g.nx) + static_cast<std::size_t>(x);
+        for (std::uint32_t k = g.start[cell]; k < g.start[cell + 1]; ++k) {
+          const std::uint32_t i = g.items[k];
+          if (g.seen[i] == g.stamp) continue;
+          g.seen[i] = g.stamp;
+          if (TestAabbAgainstAabb2(g.lo[i], g.hi[i], lo, hi)) out.push_back(g.statics[i]->object.get());
+        }
+      }
+  }
+  RefreshBodyBoxes();
+  for (const BodyBox& box : bodyBoxes)
+    if (TestAabbAgainstAabb2(box.proxy->m_aabbMin, box.proxy->m_aabbMax, lo, hi))
+      out.push_back(static_cast<btCollisionObject*>(box.proxy->m_clientObject));
+  return true;
+}
+
 void WorldImpl::ReaddAll() {
   rayGrid.dirty = true;
   ++bodyEpoch;
@@ -1173,17 +1381,29 @@ void WorldImpl::ReaddAll() {
 
 // --- The tick ----------------------------------------------------------------------------------
 
+void WorldImpl::WatchMoves(const ColliderImpl& c) {
+  for (Transform* x = &c.owner->transform(); x; x = x->parent())
+    if (!x->WatchedBy(colliderMoves.get())) x->Watch(colliderMoves);
+}
+
 void WorldImpl::SyncColliders() {
+  // No transform a collider hangs from has been written since the last look: none has moved, and
+  // only the layers need reading.
+  const bool anyMoved = pollColliders || *colliderMoves != colliderMovesSeen;
+  pollColliders = false;
+  colliderMovesSeen = *colliderMoves;
   for (ColliderImpl* c : colliders) {
     if (c->place == Place::None) continue;
-    const Transform& t = c->owner->transform();
     const int layer = ClampLayer(c->owner->gameObject().layer());
-    const bool moved = t.changeStamp() != c->stamp;
     const bool relayered = layer != c->layer;
+    if (!anyMoved && !relayered) continue;
+    const Transform& t = c->owner->transform();
+    const bool moved = anyMoved && t.changeStamp() != c->stamp;
     if (!moved && !relayered) continue;
     c->stamp = t.changeStamp();
     c->layer = layer;
     if (moved) {
+      WatchMoves(*c);  // it may hang from other transforms now
       // A new parent may have put the collider under another body, or changed its scale.
       RigidBody* r = c->owner->gameObject().GetComponentInParent<RigidBody>();
       BodyImpl* want = r ? r->impl_.get() : nullptr;
@@ -1201,6 +1421,7 @@ void WorldImpl::SyncColliders() {
           world.removeCollisionObject(c->object.get());
           world.addCollisionObject(c->object.get());
           c->object->setActivationState(ISLAND_SLEEPING);
+          rayGrid.dirty = true;  // the grid keeps each static's layer
         }
         if (moved) {
           c->object->setWorldTransform(StaticPose(*c));
@@ -1271,7 +1492,11 @@ void WorldImpl::SyncOut() {
       b->RootPose(p, q);
       Transform& t = b->owner->transform();
       if (p != b->writtenPos || q != b->writtenRot || t.changeStamp() != b->stamp) {
+        // The world's own write, which takes the body's colliders along with it (their stamps
+        // follow below): no move for SyncColliders to look for.
+        const std::uint64_t moves = *colliderMoves;
         t.SetPositionAndRotation(p, q);
+        *colliderMoves = moves;
         b->writtenPos = p;
         b->writtenRot = q;
         b->stamp = t.changeStamp();
@@ -1290,7 +1515,15 @@ void WorldImpl::CollectTriggers() {
     if (c->place != Place::StaticTrigger && c->place != Place::BodyTrigger) continue;
     if (c->place == Place::BodyTrigger && !c->body->inWorld) continue;
     TriggerCallback cb(*this, *c, triggerParties);
-    world.contactTest(c->object.get(), cb);
+    // Only what the trigger's box meets (a hair wider) can overlap it: those objects are tested
+    // one by one, as Bullet's contactTest would test them, without its walk of the broadphase
+    // (whose boxes, grown for moving bodies, let through many more that then touch nothing).
+    if (ObjectsNear(cb.lo, cb.hi, c->place == Place::BodyTrigger, nearTrigger)) {
+      for (btCollisionObject* o : nearTrigger)
+        if (cb.needsCollision(o->getBroadphaseHandle())) world.contactPairTest(c->object.get(), o, cb);
+    } else {
+      world.contactTest(c->object.get(), cb);
+    }
     std::sort(cb.parties.begin(), cb.parties.end(), ById);
     for (Party* p : cb.parties) {
       auto [it, fresh] = triggerPairs.try_emplace(PairKey{c->id, p->id});
@@ -1473,6 +1706,7 @@ bool PhysicsWorld::LayersCollide(int a, int b) const {
 
 bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance, LayerMask mask) {
   impl_->Flush();
+  if (impl_->rayLog) impl_->rayLog->push_back({origin, direction, maxDistance, mask.bits});
   const float len = glm::length(direction);
   if (!(len > 1e-12f) || !(maxDistance > 0.0f) || mask.empty()) return false;
   const Vector3 dir = direction / len;
@@ -1494,6 +1728,7 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, Rayc
 std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,
                                                  LayerMask mask) {
   impl_->Flush();
+  if (impl_->rayLog) impl_->rayLog->push_back({origin, direction, maxDistance, mask.bits});
   std::vector<RaycastHit> out;
   const float len = glm::length(direction);
   if (!(len > 1e-12f) || !(maxDistance > 0.0f) || mask.empty()) return out;
@@ -1553,7 +1788,35 @@ std::vector<Collider*> PhysicsWorld::OverlapBox(const Vector3& center, const Vec
   return RunOverlap(*impl_, query, mask);
 }
 
+bool PhysicsWorld::AnyColliderNear(const Vector3& lo, const Vector3& hi, LayerMask mask) {
+  WorldImpl& w = *impl_;
+  w.Flush();
+  if (mask.empty()) return false;
+  if (!std::isfinite(lo.x + lo.y + lo.z + hi.x + hi.y + hi.z)) return true;  // no box to look in
+  // A hair wider, so that a ray whose end is worked out a little differently is still inside.
+  constexpr float kSlack = 1e-3f;
+  const btVector3 blo = ToBt(glm::min(lo, hi)) - btVector3(kSlack, kSlack, kSlack);
+  const btVector3 bhi = ToBt(glm::max(lo, hi)) + btVector3(kSlack, kSlack, kSlack);
+  RayGrid& g = w.rayGrid;
+  if (g.dirty) w.BuildRayGrid();
+  const int cx0 = g.CellX(blo.x()), cx1 = g.CellX(bhi.x()), cz0 = g.CellZ(blo.z()), cz1 = g.CellZ(bhi.z());
+  for (int z = cz0; z <= cz1; ++z)
+    for (int x = cx0; x <= cx1; ++x) {
+      const std::size_t cell = static_cast<std::size_t>(z) * static_cast<std::size_t>(g.nx) + static_cast<std::size_t>(x);
+      for (std::uint32_t k = g.start[cell]; k < g.start[cell + 1]; ++k) {
+        const std::uint32_t i = g.items[k];
+        if ((g.bits[i] & mask.bits) != 0 && TestAabbAgainstAabb2(g.lo[i], g.hi[i], blo, bhi)) return true;
+      }
+    }
+  w.RefreshBodyBoxes();
+  if ((w.bodyBoxBits & mask.bits) != 0)
+    for (const WorldImpl::BodyBox& box : w.bodyBoxes)
+      if ((box.bits & mask.bits) != 0 && TestAabbAgainstAabb2(box.proxy->m_aabbMin, box.proxy->m_aabbMax, blo, bhi)) return true;
+  return false;
+}
+
 void physics_detail::SetExactRayShapes(PhysicsWorld& world, bool exact) { world.impl_->exactRayShapes = exact; }
+physics_detail::WorldImpl& physics_detail::ImplOf(PhysicsWorld& world) { return *world.impl_; }
 
 void PhysicsWorld::SyncTransforms() {
   WorldImpl& w = *impl_;
@@ -1561,16 +1824,15 @@ void PhysicsWorld::SyncTransforms() {
   w.SyncColliders();
   w.Flush();
   for (BodyImpl* b : w.bodies) b->Pull();
-  ++w.bodyEpoch;
 }
 
 void PhysicsWorld::Tick(float dt) {
   WorldImpl& w = *impl_;
   if (!(dt > 0.0f)) return;
   w.SyncIn(dt);
+  if (w.beforeStep) w.beforeStep();
   w.world.stepSimulation(dt, 0, dt);
   w.world.updateAabbs();  // queries until the next step see the bodies where they now are
-  ++w.bodyEpoch;
   w.SyncOut();
   w.CollectTriggers();
   w.CollectContacts();

@@ -71,6 +71,7 @@ class PhysicsWorld;
 namespace physics_detail {
 struct WorldImpl;
 void SetExactRayShapes(PhysicsWorld& world, bool exact);
+WorldImpl& ImplOf(PhysicsWorld& world);  // for benchmarks that set the world beside a bare one
 }
 
 struct RaycastHit {
@@ -108,6 +109,11 @@ class PhysicsWorld {
   std::vector<Collider*> OverlapSphere(const Vector3& center, float radius, LayerMask mask = LayerMask::All());
   std::vector<Collider*> OverlapBox(const Vector3& center, const Vector3& halfExtents, const Quaternion& orientation,
                                     LayerMask mask = LayerMask::All());
+  // Whether any collider the mask sees (triggers aside) may reach into the box lo..hi: false
+  // proves that no ray or overlap query with that mask and lying within the box meets anything,
+  // so a caller may skip a batch of rays around one spot. Cheaper than a ray: it compares the
+  // colliders' broadphase boxes only.
+  bool AnyColliderNear(const Vector3& lo, const Vector3& hi, LayerMask mask);
   // Pushes transforms moved by game code into the world now, for queries in the same tick.
   void SyncTransforms();
 
@@ -121,6 +127,7 @@ class PhysicsWorld {
   friend class RigidBody;
   friend class Collider;
   friend void physics_detail::SetExactRayShapes(PhysicsWorld& world, bool exact);
+  friend physics_detail::WorldImpl& physics_detail::ImplOf(PhysicsWorld& world);
   Scene& scene_;
   std::unique_ptr<physics_detail::WorldImpl> impl_;
 };

@@ -46,10 +46,7 @@ void BodyImpl::Pull() {
   if (t.changeStamp() == stamp) return;
   rb->setCenterOfMassTransform(RootToCom(t.position(), t.rotation()));
   stamp = t.changeStamp();
-  if (inWorld && world) {
-    world->world.updateSingleAabb(rb.get());
-    ++world->bodyEpoch;
-  }
+  if (inWorld && world) world->world.updateSingleAabb(rb.get());
 }
 
 void BodyImpl::Ready() {
@@ -218,10 +215,7 @@ void RigidBody::SetPosition(const Vector3& p) {
     Quaternion cq;
     b.RootPose(cp, cq);
     b.rb->setCenterOfMassTransform(b.RootToCom(p, cq));
-    if (b.inWorld) {
-      b.world->world.updateSingleAabb(b.rb.get());
-      ++b.world->bodyEpoch;
-    }
+    if (b.inWorld) b.world->world.updateSingleAabb(b.rb.get());
   }
   transform().SetPosition(p);
   if (b.placed) b.stamp = transform().changeStamp();
@@ -240,10 +234,7 @@ void Turn(BodyImpl& b, const Quaternion& q, bool stopSpin) {
     const btVector3 w = stopSpin ? btVector3(0, 0, 0) : spin;
     b.rb->setAngularVelocity(w);
     b.rb->setInterpolationAngularVelocity(w);
-    if (b.inWorld) {
-      b.world->world.updateSingleAabb(b.rb.get());
-      ++b.world->bodyEpoch;
-    }
+    if (b.inWorld) b.world->world.updateSingleAabb(b.rb.get());
   }
   // Turning the root moves its colliders with it, which is no move of theirs relative to the
   // body: those that were in step before keep being so, and the next tick need not rebuild them.
@@ -255,7 +246,12 @@ void Turn(BodyImpl& b, const Quaternion& q, bool stopSpin) {
       if (i < 64 && inStep(c)) keep |= std::uint64_t{1} << i;
       ++i;
     }
+  // Nor is it a move for the world to look for: the colliders in step are kept so below, and one
+  // out of step was moved by a write the world has already been told of.
+  std::uint64_t* moves = b.world ? b.world->colliderMoves.get() : nullptr;
+  const std::uint64_t movesBefore = moves ? *moves : 0;
   b.owner->transform().SetRotation(n);
+  if (moves) *moves = movesBefore;
   if (b.placed) b.stamp = b.owner->transform().changeStamp();
   i = 0;
   for (const auto* list : {&b.parts, &b.triggers})

@@ -190,6 +190,9 @@ TEST(CarAIObstacles, EachRayGivesItsSideAndTheLaterRayWins) {
       // Off to one side ahead: only the angled ray crossing toward that side.
       {"wall ahead on the right (ray D)", {0.21f, 0.15f, 0.7f}, {0.18f, 0.3f, 0.02f}, 0.0f, "Right"},
       {"wall ahead on the left (ray E)", {-0.21f, 0.15f, 0.7f}, {0.18f, 0.3f, 0.02f}, 0.0f, "Left"},
+      // Just past the tips of the rays: near the box of their ends, yet met by none.
+      {"wall just past the forward ray's tip", {0.0f, 0.15f, 1.16f}, {2.0f, 0.3f, 0.02f}, 0.0f, "Null"},
+      {"post just past the right angled ray's tip", {0.31f, 0.15f, 0.82f}, {0.02f, 0.3f, 0.02f}, 0.0f, "Null"},
       // Close ahead: every ray hits; ray E, the last, decides.
       {"wall close ahead (E over D)", {0.0f, 0.15f, 0.45f}, {2.0f, 0.3f, 0.02f}, 0.0f, "Left"},
   };

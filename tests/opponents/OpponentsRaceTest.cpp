@@ -283,3 +283,60 @@ TEST(OpponentsRace, ThePackLeavesAPlayerWhoWaitsAtTheStartAlone) {
     for (int n = 2; n <= 4; ++n) EXPECT_GT(math::Distance(w.car(n)->transform().position(), grid), 3.0f) << "seed " << seed << " car " << n;
   }
 }
+
+// The lane check reads the race's cars through pointers it keeps per slot of the race's list: a
+// slot given another car, or a car gone, must be seen at once. Car 2 stands on the grid; the car
+// put 5 cm behind its nose keeps it from pulling away, and nothing else does.
+TEST(LaneAhead, FollowsTheRaceListAsItChanges) {
+  RaceWorld w;
+  w.Load();
+  w.RunUntil(1.0);  // the countdown: the cars stand
+  game::Game_Manager* gm = w.manager();
+  ASSERT_NE(gm, nullptr);
+  ASSERT_EQ(gm->list_Cars.size(), 4u);
+  CarController* me = w.car(2);
+  CarController* c3 = w.car(3);
+  CarController* c4 = w.car(4);
+  ASSERT_TRUE(me && c3 && c4);
+  CarAI& ai = *me->GetComponent<CarAI>();
+  // Out of the way is back on its own grid slot (off the road, a car would be taken off to respawn).
+  const Vector3 home3 = c3->transform().position(), home4 = c4->transform().position();
+  const Quaternion facing3 = c3->transform().rotation(), facing4 = c4->transform().rotation();
+  auto park = [&](CarController* c, bool inTheWay) {
+    const Transform& t = me->transform();
+    if (inTheWay)
+      c->transform().SetPositionAndRotation(t.position() + t.forward() * 0.45f, t.rotation());
+    else
+      c->transform().SetPositionAndRotation(c == c3 ? home3 : home4, c == c3 ? facing3 : facing4);
+  };
+  auto pullsAway = [&] {
+    game::DriveCommand command;
+    command.accelerate = true;
+    ai.KeepClearOfCarAhead(command);
+    return command.accelerate;
+  };
+  park(c3, false);
+  park(c4, false);
+  EXPECT_TRUE(pullsAway());
+  park(c3, true);
+  EXPECT_FALSE(pullsAway()) << "car 3 in the way";
+  park(c3, false);
+  EXPECT_TRUE(pullsAway()) << "car 3 gone from the way";
+  // Car 3's slot now holds car 4: car 3 is no longer in the race's list, car 4 twice.
+  const Ref<CarController> slot3 = gm->list_Cars[2];
+  gm->list_Cars[2] = Ref<CarController>(c4);
+  park(c3, true);
+  EXPECT_TRUE(pullsAway()) << "car 3 in the way, but out of the list";
+  park(c3, false);
+  park(c4, true);
+  EXPECT_FALSE(pullsAway()) << "car 4 in the way";
+  // Car 4 destroyed: both its slots are empty.
+  park(c3, false);
+  w.scene().Destroy(&c4->gameObject());
+  w.RunUntil(w.engine.time().timeSinceLevelLoad() + 0.05);
+  EXPECT_TRUE(pullsAway()) << "car 4 destroyed";
+  // Car 3 back in its slot, in the way.
+  gm->list_Cars[2] = slot3;
+  park(c3, true);
+  EXPECT_FALSE(pullsAway()) << "car 3 back in its slot";
+}

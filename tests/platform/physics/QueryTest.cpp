@@ -235,5 +235,45 @@ TEST(Queries, SeeAMovingBodyWhereTheLastStepLeftIt) {
   EXPECT_EQ(hit.rigidbody, w.Get<RigidBody>("Ball"));
 }
 
+// AnyColliderNear: false only when no collider the mask sees reaches into the box, so that the
+// rays a caller skips on its word would have met nothing.
+TEST(AnyColliderNear, AnswersForTheBoxesOfTheCollidersTheMaskSees) {
+  World w;
+  w.Load([](Scene& s) {
+    AddBox(Make(s, "Wall", {0, 0.5f, 5}, nullptr, 9), {4, 1, 0.2f});
+    AddBox(Make(s, "Zone", {0, 0.5f, -5}, nullptr, 9), {4, 1, 0.2f}, true);  // a trigger: never
+    GameObject* car = Make(s, "Car", {10, 0.5f, 0});
+    AddBody(car, 1.0f, false);
+    AddBox(Make(s, "Part", {0, 0, 0}, &car->transform(), 10), {0.4f, 0.2f, 0.4f});
+  });
+  const LayerMask wall = LayerMask::Of(9), car = LayerMask::Of(10), all = LayerMask::All();
+  struct Case {
+    const char* what;
+    Vector3 lo, hi;
+    LayerMask mask;
+    bool near;
+  };
+  const Case cases[] = {
+      {"open floor", {-1, 0, 0}, {1, 1, 3}, all, false},
+      {"just short of the wall's face", {-1, 0, 0}, {1, 1, 4.85f}, all, false},
+      {"touching the wall's face", {-1, 0, 0}, {1, 1, 4.9f}, all, true},
+      {"into the wall, corners given the other way round", {1, 1, 6}, {-1, 0, 4}, all, true},
+      {"the wall, by a mask without it", {-1, 0, 4}, {1, 1, 6}, car, false},
+      {"the trigger", {-1, 0, -6}, {1, 1, -4}, all, false},
+      {"the body's part", {9.9f, 0.4f, -1}, {10.1f, 0.6f, 1}, car, true},
+      {"the body's part, by the wall's mask", {9.9f, 0.4f, -1}, {10.1f, 0.6f, 1}, wall, false},
+      {"no layer at all", {-1, 0, 4}, {1, 1, 6}, LayerMask::None(), false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(w.physics().AnyColliderNear(c.lo, c.hi, c.mask), c.near) << c.what;
+  // A ray within a box that is not near meets nothing; moved by game code, the wall is near its
+  // new place after the next tick.
+  RaycastHit hit;
+  EXPECT_FALSE(w.physics().Raycast({0, 0.5f, 0}, {0, 0, 1}, hit, 4.85f));
+  w.Find("Wall")->transform().SetPosition({0, 0.5f, 2});
+  w.RunTicks(1);
+  EXPECT_TRUE(w.physics().AnyColliderNear({-1, 0, 0}, {1, 1, 3}, all));
+  EXPECT_TRUE(w.physics().Raycast({0, 0.5f, 0}, {0, 0, 1}, hit, 3.0f));
+}
+
 }  // namespace
 }  // namespace physics_test

@@ -340,5 +340,86 @@ TEST(ExactRayShapesOnARoad, SeeACarWhereGameCodeOrTheStepPutIt) {
   EXPECT_GT(hit.distance, before + 0.01f);
 }
 
+// A road ribbon that winds, climbs and banks, with a fold (triangles sharing edges at an angle),
+// on a turned and lifted object: the mesh's ray grid must meet exactly the triangle Bullet's tree
+// walk meets, at the same distance to the bit and with the same normal, ties on shared edges and
+// corners included.
+void BuildWindingRoad(Scene& s) {
+  std::vector<Vector3> v;
+  std::vector<int> ix;
+  constexpr int kSegments = 120;
+  for (int i = 0; i <= kSegments; ++i) {
+    const float a = 0.05f * static_cast<float>(i);
+    const Vector3 c(6.0f * std::sin(a), 0.3f * std::sin(3.0f * a), 6.0f * std::cos(a) + 0.1f * static_cast<float>(i));
+    const Vector3 side(std::cos(a), 0.2f * std::cos(5.0f * a), -std::sin(a));
+    v.push_back(c + side * 1.5f);
+    v.push_back(c + Vector3(0.0f, 0.15f, 0.0f));  // the crown: a fold down the middle
+    v.push_back(c - side * 1.5f);
+  }
+  for (int i = 0; i < kSegments; ++i)
+    for (int k = 0; k < 2; ++k) {
+      const int a = 3 * i + k, b = a + 1, c = a + 3, d = a + 4;
+      ix.insert(ix.end(), {a, c, b, b, c, d});  // faces up
+    }
+  GameObject* road = Make(s, "Road", {2.0f, 0.5f, -3.0f}, nullptr, 8);
+  road->transform().SetRotation(math::Euler(Vector3(4.0f, 30.0f, -3.0f)));
+  road->AddComponent<MeshCollider>()->SetMesh(v, ix);
+}
+
+std::vector<Ray> RaysOverTheRoad(const MeshCollider& mesh) {
+  std::vector<Ray> rays;
+  std::uint32_t seed = 777u;
+  auto next = [&seed] {
+    seed = seed * 1664525u + 1013904223u;
+    return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+  };
+  const Transform& t = mesh.transform();
+  for (std::size_t i = 0; i < mesh.vertices.size(); ++i) {
+    const Vector3 p = t.TransformPoint(mesh.vertices[i]);
+    const Vector3 q = t.TransformPoint(mesh.vertices[(i + 4) % mesh.vertices.size()]);
+    // Straight down onto a corner and onto the middle of an edge, short like a wheel's ray.
+    rays.push_back({p + Vector3(0, 0.2f, 0), {0, -1, 0}, 0.4f});
+    rays.push_back({(p + q) * 0.5f + Vector3(0, 0.15f, 0), {0, -1, 0}, 0.3f});
+    // Slanted, from either side, and up from below (the back faces).
+    const Vector3 d(next() - 0.5f, -1.0f, next() - 0.5f);
+    rays.push_back({p - d * 0.3f, d, 0.6f});
+    rays.push_back({p + Vector3(0, -0.2f, 0), {0.1f, 1, 0}, 0.5f});
+    // Long rays across much of the road, which leave the grid for Bullet's walk.
+    rays.push_back({p + Vector3(0, 2.0f, 0), Vector3(next() - 0.5f, -0.3f, next() - 0.5f), 30.0f});
+  }
+  return rays;
+}
+
+TEST(MeshRays, MeetTheTriangleBulletsTreeWalkMeets) {
+  World w;
+  w.Load(BuildWindingRoad);
+  auto* mesh = w.Get<MeshCollider>("Road");
+  ASSERT_NE(mesh, nullptr);
+  auto compare = [&](const char* when) {
+    int hits = 0;
+    for (const Ray& r : RaysOverTheRoad(*mesh)) {
+      RaycastHit want, got;
+      physics_detail::SetExactRayShapes(w.physics(), false);
+      const bool bullet = w.physics().Raycast(r.origin, r.dir, want, r.length);
+      physics_detail::SetExactRayShapes(w.physics(), true);
+      const bool grid = w.physics().Raycast(r.origin, r.dir, got, r.length);
+      ASSERT_EQ(grid, bullet) << when;
+      if (!grid) continue;
+      ++hits;
+      // Bit for bit: the same triangle, found by the same arithmetic.
+      EXPECT_EQ(got.collider, want.collider) << when;
+      EXPECT_EQ(got.distance, want.distance) << when;
+      EXPECT_EQ(got.normal, want.normal) << when;
+    }
+    EXPECT_GT(hits, 700) << when;  // about half the rays meet the road
+  };
+  compare("as built");
+  // Game code moves and turns the road: the rays follow it after the next tick.
+  GameObject* road = w.Find("Road");
+  road->transform().SetPositionAndRotation({-1.0f, 0.2f, 4.0f}, math::Euler(Vector3(-2.0f, 75.0f, 6.0f)));
+  w.RunTicks(1);
+  compare("moved");
+}
+
 }  // namespace
 }  // namespace physics_test
