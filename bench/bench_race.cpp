@@ -45,6 +45,7 @@ struct Race {
   Race(const std::string& scene, int cars, std::uint64_t seed) {
     EngineConfig config;
     config.seed = seed;
+    config.presentation = false;  // as the simulator runs it: nobody watches
     engine = std::make_unique<Engine>(config);
     engine->log().SetQuiet(true);
     content::RegisterScenes(*engine);

@@ -77,6 +77,7 @@ struct RunResult {
 RunResult RunRace(const Case& c) {
   EngineConfig config;
   config.seed = 1;
+  config.presentation = false;  // as the simulator runs it: nobody watches
   Engine engine(config);
   engine.log().SetQuiet(true);
   content::RegisterScenes(engine);

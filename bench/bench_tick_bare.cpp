@@ -148,6 +148,7 @@ double Mean(const std::vector<double>& v) {
 RunResult RunRace() {
   EngineConfig config;
   config.seed = 1;
+  config.presentation = false;  // as the simulator runs it: nobody watches
   Engine engine(config);
   engine.log().SetQuiet(true);
   content::RegisterScenes(engine);
