@@ -38,7 +38,11 @@ class GameObject final : public SceneEntity {
   void SetTag(std::string t) { tag_ = std::move(t); }
   bool CompareTag(std::string_view t) const { return tag_ == t; }
   int layer() const { return layer_; }
-  void SetLayer(int layer) { layer_ = layer; }
+  void SetLayer(int layer) {
+    if (layer == layer_) return;
+    layer_ = layer;
+    transform_.TellWatcher();  // the physics world re-reads its colliders' layers only when told
+  }
 
   bool activeSelf() const { return activeSelf_; }
   bool activeInHierarchy() const;

@@ -87,6 +87,11 @@ class Transform {
   // and every one above it), and looks at their stamps only after the counter has moved. One
   // counter at a time; the transform shares its ownership, so it may outlive the observer.
   void Watch(std::shared_ptr<std::uint64_t> counter) { watch_ = std::move(counter); }
+  // Bumps the watcher's counter without moving anything: the object's layer changed, which the
+  // physics world must hear of as well.
+  void TellWatcher() {
+    if (watch_) ++*watch_;
+  }
   bool WatchedBy(const std::uint64_t* counter) const { return watch_.get() == counter; }
 
  private:

@@ -1387,11 +1387,12 @@ void WorldImpl::WatchMoves(const ColliderImpl& c) {
 }
 
 void WorldImpl::SyncColliders() {
-  // No transform a collider hangs from has been written since the last look: none has moved, and
-  // only the layers need reading.
+  // No transform a collider hangs from has been written, and no collider's object has changed
+  // its layer, since the last look (GameObject::SetLayer tells the same counter): nothing to do.
   const bool anyMoved = pollColliders || *colliderMoves != colliderMovesSeen;
   pollColliders = false;
   colliderMovesSeen = *colliderMoves;
+  if (!anyMoved) return;
   for (ColliderImpl* c : colliders) {
     if (c->place == Place::None) continue;
     const int layer = ClampLayer(c->owner->gameObject().layer());
