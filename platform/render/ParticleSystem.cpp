@@ -134,6 +134,9 @@ void ParticleSystem::Emit(int n) {
 
 void ParticleSystem::EmitOne(float age, float along) {
   if (static_cast<int>(particles_.size()) >= settings.maxParticles) return;
+  // Nobody watches and no stop action waits for the last particle: no particle can be told
+  // apart from none (whether the system plays and its clock do not depend on its particles).
+  if (!presenting_ && settings.stopAction == ParticleStopAction::None) return;
   Particle p;
   p.lifetime = std::max(settings.startLifetime.Draw(random_), 1e-4f);
   const float speed = settings.startSpeed.Draw(random_);

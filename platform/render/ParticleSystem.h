@@ -5,7 +5,8 @@
 // Simulation needs no GL context: headless runs and tests step the same systems the windowed game
 // draws. In a run nobody watches (EngineConfig::presentation off) particles are born, age and die
 // exactly as they do on screen, so a system ends and runs its stop action at the same frame, but
-// nothing works out where they are. Each frame's Update ages, moves and retires the live particles with the frame's scaled
+// nothing works out where they are; a system with no stop action emits none at all (it plays, and
+// its clock runs, as it would on screen). Each frame's Update ages, moves and retires the live particles with the frame's scaled
 // delta time (so time scale 0 freezes them, and the power wheel's slow motion slows them), then
 // emits: `rateOverTime` particles a second while playing, plus each burst when the system's clock
 // passes its time. The clock runs from 0 to `duration`; a looping system starts over, a

@@ -597,6 +597,31 @@ TEST_P(Unseen, LivesAndTheEndMatchTheWatchedRun) {
   EXPECT_LT(frames, 600) << "the effect ends";
 }
 
+// Without a stop action an unseen system emits nothing, yet plays, stops and finishes as the
+// watched one does: game code asks whether an effect is playing.
+TEST(ParticleSystem, UnseenWithoutAStopActionPlaysAsTheWatchedOne) {
+  World shown(3, true), unseen(3, false);
+  ParticleSettings s = ConeRate();
+  s.stopAction = ParticleStopAction::None;
+  s.looping = false;
+  s.duration = 0.5f;
+  ParticleSystem* a = shown.Add(s);
+  ParticleSystem* b = unseen.Add(s);
+  for (int f = 0; f < 120; ++f) {
+    if (f == 60) {
+      a->Play();
+      b->Play();
+    }
+    ASSERT_EQ(a->isPlaying(), b->isPlaying()) << "frame " << f;
+    ASSERT_EQ(a->isEmitting(), b->isEmitting()) << "frame " << f;
+    ASSERT_EQ(a->systemTime(), b->systemTime()) << "frame " << f;
+    EXPECT_EQ(b->particleCount(), 0);
+    shown.engine.RunFrame(kFrame);
+    unseen.engine.RunFrame(kFrame);
+  }
+  EXPECT_FALSE(a->isEmitting()) << "the half-second system has finished";
+}
+
 INSTANTIATE_TEST_SUITE_P(ParticleSystem, Unseen,
                          ::testing::Values(UnseenCase{"RespawnCloud", &ParticlePresets::RespawnCloud},
                                            UnseenCase{"ImpactSparks", &ParticlePresets::ImpactSparks},
