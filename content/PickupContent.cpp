@@ -205,6 +205,9 @@ void PickupSpin::Start() {
 }
 
 void PickupSpin::Update() {
+  // The gift turns and bobs for the eye alone (the pick-up's box stays put): a race nobody
+  // watches leaves it as it was placed.
+  if (!engine().config().presentation) return;
   const float dt = time().deltaTime();
   angle_ = std::fmod(angle_ + degreesPerSecond * dt, 360.0f);
   clock_ += dt;
