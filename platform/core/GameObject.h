@@ -45,7 +45,8 @@ class GameObject final : public SceneEntity {
   }
 
   bool activeSelf() const { return activeSelf_; }
-  bool activeInHierarchy() const;
+  // Kept up to date by SetActive and SetParent: asked of every component every frame.
+  bool activeInHierarchy() const { return activeInHierarchy_; }
   void SetActive(bool active);
   // Scheduled for destruction at the end of this frame (still usable until then).
   bool isDestroying() const { return destroying_; }
@@ -115,12 +116,15 @@ class GameObject final : public SceneEntity {
   // Called after anything that may change activeInHierarchy of this subtree.
   void OnHierarchyActiveMaybeChanged(bool wasActive);
   void PropagateActivation(bool nowActive);
+  // Works activeInHierarchy_ out again from the parent's and passes a change down the subtree.
+  void RefreshActiveInHierarchy();
 
   Scene* scene_;
   std::string name_;
   std::string tag_ = "Untagged";
   int layer_ = 0;
   bool activeSelf_ = true;
+  bool activeInHierarchy_ = true;  // activeSelf_ of this object and of every one above it
   bool destroying_ = false;
   Transform transform_;
   std::vector<std::shared_ptr<Component>> components_;

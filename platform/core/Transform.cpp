@@ -95,6 +95,7 @@ void Transform::DetachFromParent() {
   auto& sib = parent_->children_;
   sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
   parent_ = nullptr;
+  owner_->RefreshActiveInHierarchy();
 }
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
@@ -107,6 +108,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   DetachFromParent();
   parent_ = newParent;
   if (parent_) parent_->children_.push_back(this);
+  owner_->RefreshActiveInHierarchy();
   if (worldPositionStays) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(wp) : wp;
     localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * wr : wr);

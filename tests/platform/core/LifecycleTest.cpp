@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -216,4 +217,60 @@ TEST(Lifecycle, OnlyComponentsThatUseAHookHearIt) {
   e.LoadScene("s");
   e.RunFrames(6);
   EXPECT_EQ(heard, (std::vector<std::string>{"first", "first", "first", "late", "first", "late", "late", "late"}));
+}
+
+// activeInHierarchy is kept, not walked: after every step of a run of activations and moves
+// (while the scene is built and after), each object's answer is its own and its ancestors' flags.
+TEST(Lifecycle, ActiveInHierarchyFollowsEveryActivationAndMove) {
+  Engine engine;
+  std::vector<GameObject*> objs;
+  auto walked = [](const GameObject* o) {
+    for (const Transform* t = &o->transform(); t; t = t->parent())
+      if (!t->gameObject().activeSelf()) return false;
+    return true;
+  };
+  auto check = [&](const char* step) {
+    for (const GameObject* o : objs) EXPECT_EQ(o->activeInHierarchy(), walked(o)) << step << ": " << o->name();
+  };
+  // a > b > c > d, and e beside them.
+  engine.RegisterScene("tree", [&](Scene& s) {
+    GameObject* a = s.CreateObject("a");
+    GameObject* b = s.CreateObject("b", &a->transform());
+    GameObject* c = s.CreateObject("c", &b->transform());
+    GameObject* d = s.CreateObject("d", &c->transform());
+    GameObject* e = s.CreateObject("e");
+    objs = {a, b, c, d, e};
+    b->SetActive(false);  // while the scene is built
+    check("built with b off");
+  });
+  engine.LoadScene("tree");
+  GameObject *a = objs[0], *b = objs[1], *c = objs[2], *d = objs[3], *e = objs[4];
+  check("loaded");
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+  };
+  const Step steps[] = {
+      {"b on", [&] { b->SetActive(true); }},
+      {"a off", [&] { a->SetActive(false); }},
+      {"c off under an inactive a", [&] { c->SetActive(false); }},
+      {"a on, c still off", [&] { a->SetActive(true); }},
+      {"d moved under e", [&] { d->transform().SetParent(&e->transform()); }},
+      {"e off", [&] { e->SetActive(false); }},
+      {"c moved under inactive e", [&] { c->transform().SetParent(&e->transform()); }},
+      {"c on under inactive e", [&] { c->SetActive(true); }},
+      {"c back to the root", [&] { c->transform().SetParent(nullptr); }},
+      {"e on", [&] { e->SetActive(true); }},
+      {"e moved under a, a off", [&] {
+         e->transform().SetParent(&a->transform());
+         a->SetActive(false);
+       }},
+      {"a off again (no change)", [&] { a->SetActive(false); }},
+  };
+  for (const Step& s : steps) {
+    s.act();
+    check(s.what);
+  }
+  EXPECT_FALSE(d->activeInHierarchy()) << "d hangs from e, under a, which is off";
+  EXPECT_TRUE(c->activeInHierarchy());
 }
