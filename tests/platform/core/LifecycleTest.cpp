@@ -257,6 +257,8 @@ TEST(Lifecycle, ActiveInHierarchyFollowsEveryActivationAndMove) {
       {"a on, c still off", [&] { a->SetActive(true); }},
       {"d moved under e", [&] { d->transform().SetParent(&e->transform()); }},
       {"e off", [&] { e->SetActive(false); }},
+      {"b, on, with c below, moved under inactive e", [&] { b->transform().SetParent(&e->transform()); }},
+      {"b back under a", [&] { b->transform().SetParent(&a->transform()); }},
       {"c moved under inactive e", [&] { c->transform().SetParent(&e->transform()); }},
       {"c on under inactive e", [&] { c->SetActive(true); }},
       {"c back to the root", [&] { c->transform().SetParent(nullptr); }},
