@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <string>
 
@@ -16,6 +17,14 @@
 #include "platform/render/WindowedRunner.h"
 
 namespace bench {
+
+// The HUD pictures' cache for the benches: $TOYRACE_BENCH_CACHE, else a folder of its own under
+// /tmp (never the player's cache). It persists between runs, as a player's does between starts:
+// the first run paints and writes it, later runs read it back; delete it to time a first start.
+inline std::string IconCacheFolder() {
+  const char* env = std::getenv("TOYRACE_BENCH_CACHE");
+  return env && *env ? std::string(env) : std::string("/tmp/toyrace-bench-cache");
+}
 
 // When the program started, for the time to the first frame.
 inline const auto kProgramStart = std::chrono::steady_clock::now();
