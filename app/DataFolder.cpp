@@ -38,4 +38,12 @@ std::string FindDataFolder(std::string& error) {
   return {};
 }
 
+std::string CacheFolder(const char* xdgCacheHome, const char* home) {
+  if (xdgCacheHome && xdgCacheHome[0] == '/') return (fs::path(xdgCacheHome) / "toyrace").string();
+  if (home && home[0] == '/') return (fs::path(home) / ".cache" / "toyrace").string();
+  return {};
+}
+
+std::string CacheFolder() { return CacheFolder(std::getenv("XDG_CACHE_HOME"), std::getenv("HOME")); }
+
 }  // namespace app

@@ -14,4 +14,12 @@ namespace app {
 // The data folder; empty, with `error` set to one line, when there is none to use.
 std::string FindDataFolder(std::string& error);
 
+// Where the game keeps what it can always make again (the HUD's painted pictures): the
+// "toyrace" folder of $XDG_CACHE_HOME when that is an absolute path (the XDG base directory
+// rules), else ~/.cache/toyrace; empty when no home is known either. The folder itself is made
+// by whoever first writes into it.
+std::string CacheFolder(const char* xdgCacheHome, const char* home);
+// The same from the process's environment.
+std::string CacheFolder();
+
 }  // namespace app

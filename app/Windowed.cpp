@@ -1,5 +1,7 @@
 #include "app/Windowed.h"
 
+#include "app/DataFolder.h"
+
 #include <unistd.h>
 
 #include <cstdio>
@@ -65,8 +67,10 @@ int RunWindowed(platform::Engine& engine, const WindowedRun& run) {
     return 1;
   }
   platform::WindowedRunner& runner = *made.object;
-  if (const std::string err = content::RegisterHudIcons(runner.painter().sprites()); !err.empty())
-    engine.log().Warn("HUD pictures not loaded: " + err);
+  // Painted at the first start, read back from the cache folder after that.
+  const content::HudIconsLoaded icons = content::RegisterHudIcons(runner.painter().sprites(), CacheFolder());
+  if (!icons.error.empty()) engine.log().Warn("HUD pictures not loaded: " + icons.error);
+  if (!icons.fromCache) engine.log().Debug("HUD pictures painted: " + icons.cacheNote);
 
   while (runner.Frame())
     if (run.seconds > 0.0 && engine.time().time() >= run.seconds) break;

@@ -15,7 +15,8 @@
 // Prints one line: fps, milliseconds a frame and the share of simulation, 3D scene, UI and
 // present, seconds from the start of main to the first frame shown, peak resident memory, and
 // how many triangles and mesh renderers the scene draws (0 until the world has meshes: then the
-// figures are the cost of the HUD and the race logic alone).
+// figures are the cost of the HUD and the race logic alone), and whether the HUD's pictures came
+// from their cache (bench::IconCacheFolder, under /tmp) or were painted.
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -60,16 +61,18 @@ int main(int argc, char** argv) {
       return 1;
     }
     engine.activeScene()->CreateObject("Autopilot")->AddComponent<game::Autopilot>();
+    content::HudIconsLoaded icons;
     status = bench::RunTimedWindow(
         "bench_race_window", engine, frames,
-        [](WindowedRunner& runner) {
-          if (const std::string err = content::RegisterHudIcons(runner.painter().sprites()); !err.empty())
-            std::fprintf(stderr, "bench_race_window: %s\n", err.c_str());
+        [&icons](WindowedRunner& runner) {
+          icons = content::RegisterHudIcons(runner.painter().sprites(), bench::IconCacheFolder());
+          if (!icons.error.empty()) std::fprintf(stderr, "bench_race_window: %s\n", icons.error.c_str());
         },
-        [&engine](WindowedRunner&) {
-          char line[96];
-          std::snprintf(line, sizeof line, "  mesh renderers %zu  race time %.1f s",
-                        engine.activeScene()->FindObjectsOfType<MeshRenderer>().size(), engine.time().time());
+        [&engine, &icons](WindowedRunner&) {
+          char line[160];
+          std::snprintf(line, sizeof line, "  mesh renderers %zu  race time %.1f s  HUD icons %s",
+                        engine.activeScene()->FindObjectsOfType<MeshRenderer>().size(), engine.time().time(),
+                        icons.fromCache ? "from the cache" : ("painted (" + icons.cacheNote + ")").c_str());
           return std::string(line);
         });
   }

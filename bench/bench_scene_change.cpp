@@ -70,7 +70,7 @@ int main(int argc, char** argv) {
       return 1;
     }
     WindowedRunner& runner = *made.object;
-    content::RegisterHudIcons(runner.painter().sprites());
+    content::RegisterHudIcons(runner.painter().sprites(), bench::IconCacheFolder());
     SceneFader& fader = SceneFader::Of(engine);
 
     // Runs frames until the fader is idle again; returns the seconds the screen stayed covered:

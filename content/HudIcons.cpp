@@ -5,6 +5,7 @@
 #include <cmath>
 #include <utility>
 
+#include "platform/render/PictureCache.h"
 #include "platform/render/SpriteAtlas.h"
 
 using namespace platform;
@@ -345,15 +346,22 @@ PixelCanvas DrawHudIcon(std::string_view name) {
   return PixelCanvas(1, 1);
 }
 
-std::string RegisterHudIcons(SpriteAtlas& atlas) {
-  // One at a time: a picture's float pixels (16 bytes each) are freed once it is uploaded.
-  std::string first;
-  for (const std::string& name : HudIconNames()) {
-    const PixelCanvas picture = DrawHudIcon(name);
-    std::string err = atlas.Register(name, picture.width(), picture.height(), picture.rgba());
-    if (!err.empty() && first.empty()) first = name + ": " + err;
+std::string RegisterHudIcons(SpriteAtlas& atlas) { return RegisterHudIcons(atlas, std::string()).error; }
+
+HudIconsLoaded RegisterHudIcons(SpriteAtlas& atlas, const std::string& cacheFolder) {
+  HudIconsLoaded loaded;
+  const std::vector<std::string>& names = HudIconNames();
+  PictureSet set = PictureCache::Load(cacheFolder, "hud-icons", PictureCache::Key(kHudIconsLook, names), names,
+                                      [](std::string_view name) { return DrawHudIcon(name); });
+  loaded.fromCache = set.fromCache;
+  loaded.cacheNote = std::move(set.note);
+  for (CachedPicture& picture : set.pictures) {
+    std::string err = atlas.Register(picture.name, picture.width, picture.height, picture.rgba);
+    if (!err.empty() && loaded.error.empty()) loaded.error = picture.name + ": " + err;
+    // Uploaded: the driver has its own copy.
+    std::vector<std::uint8_t>().swap(picture.rgba);
   }
-  return first;
+  return loaded;
 }
 
 }  // namespace content

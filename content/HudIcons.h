@@ -5,7 +5,9 @@
 // canvas units), the quick power button's frame, the nitro gauge, the wheel's backing disc, the
 // key-hint badge and the streak of the nitro's speed lines. Image components name them in `sprite`; the
 // windowed game registers them with its painter's SpriteAtlas (RegisterHudIcons), and headless
-// runs never draw them.
+// runs never draw them. Painted once, they are kept in the cache folder (PictureCache) and read
+// back at later starts: raise kHudIconsLook whenever a picture's drawing changes here or in
+// PixelCanvas, so that players' caches are painted afresh.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,7 +52,18 @@ const std::vector<std::string>& HudIconNames();
 // 2560 x 1440 window (a 1 x 1 transparent picture for an unknown name).
 platform::PixelCanvas DrawHudIcon(std::string_view name);
 
+// The version of the pictures' drawing: part of the cache file's key.
+inline constexpr std::string_view kHudIconsLook = "hud icons 1";
+
 // Draws and uploads them; returns the first upload error (empty when all are registered).
 std::string RegisterHudIcons(platform::SpriteAtlas& atlas);
+
+struct HudIconsLoaded {
+  std::string error;       // the first upload error (empty when all are registered)
+  bool fromCache = false;  // read back from the cache folder rather than painted
+  std::string cacheNote;   // why they were painted, or why the cache could not be written
+};
+// The same through the cache in `cacheFolder` (empty: no cache, always painted).
+HudIconsLoaded RegisterHudIcons(platform::SpriteAtlas& atlas, const std::string& cacheFolder);
 
 }  // namespace content

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <string>
 
 #include "platform/render/GlContext.h"
 #include "platform/text/FontSet.h"
@@ -33,31 +34,44 @@ void main() {
 }
 )";
 
-constexpr const char* kFragment = R"(#version 330 core
+// One fragment stage per kind of quad, chosen when it is compiled (KIND_MODE: 0 a plain colour,
+// 1 a picture, 2 a glyph; KIND_ROUNDED: rounded corners): a software rasteriser runs every
+// side of a branch for every pixel, so one shader for all kinds would pay for both texture
+// lookups and the corner's distance on every pixel of the HUD. Each kind's sum is the one the
+// shared shader would work out, so the pixels are the same.
+constexpr const char* kFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
 in vec2 vLocal;
 in vec4 vShape;   // half width, half height, corner radius, mode
 out vec4 fragColor;
+#if KIND_MODE == 1
 uniform sampler2D uPicture;
+#elif KIND_MODE == 2
 uniform sampler2D uAtlas;
 uniform vec2 uAtlasSize;
+#endif
 void main() {
   vec4 c = vColor;
-  if (vShape.w > 1.5) {
-    c *= texture(uAtlas, vUv / uAtlasSize).r;
-  } else if (vShape.w > 0.5) {
-    c *= texture(uPicture, vUv);
-  }
+#if KIND_MODE == 2
+  c *= texture(uAtlas, vUv / uAtlasSize).r;
+#elif KIND_MODE == 1
+  c *= texture(uPicture, vUv);
+#endif
+#if KIND_ROUNDED
   float r = vShape.z;
-  if (r > 0.0) {
-    vec2 q = abs(vLocal) - (vShape.xy - vec2(r));
-    float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
-    c *= clamp(0.5 - d, 0.0, 1.0);
-  }
+  vec2 q = abs(vLocal) - (vShape.xy - vec2(r));
+  float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+  c *= clamp(0.5 - d, 0.0, 1.0);
+#endif
   fragColor = c;
 }
 )";
+
+std::string FragmentSource(int kind) {
+  return "#version 330 core\n#define KIND_MODE " + std::to_string(kind / 2) + "\n#define KIND_ROUNDED " +
+         std::to_string(kind % 2) + "\n" + kFragment;
+}
 
 std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
@@ -65,15 +79,19 @@ std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(std::lround(std:
 
 Created<Canvas2D> Canvas2D::Create() {
   if (std::string why = gl::CheckContext(); !why.empty()) return Created<Canvas2D>::Fail("UI pass: " + why);
-  Created<ShaderProgram> program = ShaderProgram::Build("ui", kVertex, kFragment);
-  if (!program) return Created<Canvas2D>::Fail(program.error);
   Created<Canvas2D> result;
   result.object.reset(new Canvas2D());
   Canvas2D& c = *result.object;
-  c.program_ = std::move(program.object);
-  glUseProgram(c.program_->id());
-  glUniform1i(c.program_->Uniform("uPicture"), 0);
-  glUniform1i(c.program_->Uniform("uAtlas"), 1);
+  for (int kind = 0; kind < kKinds; ++kind) {
+    static const char* const names[kKinds] = {"ui colour", "ui rounded colour", "ui picture", "ui rounded picture",
+                                              "ui glyph", "ui rounded glyph"};
+    Created<ShaderProgram> program = ShaderProgram::Build(names[kind], kVertex, FragmentSource(kind));
+    if (!program) return Created<Canvas2D>::Fail(program.error);
+    c.programs_[kind] = std::move(program.object);
+    glUseProgram(c.programs_[kind]->id());
+    if (kind / 2 == 1) glUniform1i(c.programs_[kind]->Uniform("uPicture"), 0);
+    if (kind / 2 == 2) glUniform1i(c.programs_[kind]->Uniform("uAtlas"), 1);
+  }
   glUseProgram(0);
 
   c.quads_.Create(sizeof(QuadVertex), {{0, 2, false, offsetof(QuadVertex, x)},
@@ -107,6 +125,7 @@ void Canvas2D::Begin(int drawableWidth, int drawableHeight) {
   height_ = std::max(drawableHeight, 1);
   drawCalls_ = 0;
   vertices_.clear();
+  kinds_.clear();
   atlas_ = nullptr;
   picture_ = 0;
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -129,6 +148,7 @@ void Canvas2D::AddQuad(const Vector2& min, const Vector2& size, const Vector4& u
   v.halfH = half.y;
   v.radius = r;
   v.mode = static_cast<float>(static_cast<int>(mode));
+  kinds_.push_back(static_cast<std::uint8_t>(static_cast<int>(mode) * 2 + (r > 0.0f ? 1 : 0)));
   // Corners: lower-left, lower-right, upper-right, upper-left; uv = (left, top, right, bottom).
   const float xs[4] = {0.0f, 1.0f, 1.0f, 0.0f};
   const float ys[4] = {0.0f, 0.0f, 1.0f, 1.0f};
@@ -222,14 +242,23 @@ void Canvas2D::Flush() {
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, picture_);
 
-  glUseProgram(program_->id());
-  glUniform2f(program_->Uniform("uScreen"), static_cast<float>(width_), static_cast<float>(height_));
-  glUniform2f(program_->Uniform("uAtlasSize"), static_cast<float>(std::max(atlasWidth_, 1)),
-              static_cast<float>(std::max(atlasHeight_, 1)));
-  quads_.Draw(quads);
-  ++drawCalls_;
+  // One call per run of quads of one kind, in the order they were queued.
+  for (int first = 0; first < quads;) {
+    const int kind = kinds_[static_cast<std::size_t>(first)];
+    int end = first + 1;
+    while (end < quads && kinds_[static_cast<std::size_t>(end)] == kind) ++end;
+    const ShaderProgram& p = *programs_[kind];
+    glUseProgram(p.id());
+    glUniform2f(p.Uniform("uScreen"), static_cast<float>(width_), static_cast<float>(height_));
+    if (kind / 2 == 2)
+      glUniform2f(p.Uniform("uAtlasSize"), static_cast<float>(std::max(atlasWidth_, 1)), static_cast<float>(std::max(atlasHeight_, 1)));
+    quads_.Draw(first, end - first);
+    ++drawCalls_;
+    first = end;
+  }
   glBindVertexArray(0);
   vertices_.clear();
+  kinds_.clear();
 }
 
 void Canvas2D::End() {

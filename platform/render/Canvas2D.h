@@ -20,7 +20,9 @@
 //   drawn, the atlas is cleared and filling goes on.
 //
 // Everything between Begin and End is kept in one vertex buffer and drawn in as few calls as
-// the pictures allow: a draw call ends only where the texture changes. Needs a current GL 3.3
+// the pictures allow: a draw call ends where the texture changes, and where the kind of quad
+// does (colour, picture or glyph, with or without rounded corners: each has a shader of its
+// own, so a pixel pays only for what its quad needs). Needs a current GL 3.3
 // context; destroy it before the Window.
 #include <cstdint>
 #include <memory>
@@ -77,7 +79,9 @@ class Canvas2D {
   void UseAtlas(GlyphAtlas& atlas);
   void Flush();
 
-  std::unique_ptr<ShaderProgram> program_;
+  // A program per kind of quad: mode * 2 + (1 with rounded corners).
+  static constexpr int kKinds = 6;
+  std::unique_ptr<ShaderProgram> programs_[kKinds];
   QuadBatch quads_;
   unsigned atlasTexture_ = 0;
   int atlasWidth_ = 0;
@@ -89,6 +93,7 @@ class Canvas2D {
   int height_ = 1;
   int drawCalls_ = 0;
   std::vector<QuadVertex> vertices_;
+  std::vector<std::uint8_t> kinds_;  // one a quad
 };
 
 }  // namespace platform

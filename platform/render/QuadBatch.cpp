@@ -52,9 +52,10 @@ void QuadBatch::Upload(const void* vertices, int quads) {
                GL_STREAM_DRAW);
 }
 
-void QuadBatch::Draw(int quads) const {
+void QuadBatch::Draw(int first, int quads) const {
   glBindVertexArray(vao_);
-  glDrawElements(GL_TRIANGLES, quads * 6, GL_UNSIGNED_INT, nullptr);
+  glDrawElements(GL_TRIANGLES, quads * 6, GL_UNSIGNED_INT,
+                 reinterpret_cast<const void*>(static_cast<std::size_t>(first) * 6 * sizeof(std::uint32_t)));
 }
 
 }  // namespace platform

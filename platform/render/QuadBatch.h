@@ -28,7 +28,9 @@ class QuadBatch {
   void Create(std::size_t stride, std::initializer_list<QuadAttribute> attributes);
   // Binds the batch and uploads `quads` quads of vertices; the batch stays bound for Draw.
   void Upload(const void* vertices, int quads);
-  void Draw(int quads) const;
+  void Draw(int quads) const { Draw(0, quads); }
+  // The quads from `first` on, of those uploaded.
+  void Draw(int first, int quads) const;
 
  private:
   unsigned vao_ = 0;

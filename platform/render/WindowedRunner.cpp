@@ -62,6 +62,7 @@ Created<WindowedRunner> WindowedRunner::Create(Engine& engine, const WindowedOpt
       r->window_ = std::move(sampled.object);
     }
   }
+  r->pacer_ = std::make_unique<FramePacer>(1);
   Created<Renderer> renderer = Renderer::Create(rendererOptions);
   if (!renderer) return Created<WindowedRunner>::Fail(renderer.error);
   r->renderer_ = std::move(renderer.object);
@@ -113,6 +114,7 @@ WindowedRunner::~WindowedRunner() {
   particles_.reset();
   canvas_.reset();
   renderer_.reset();
+  pacer_.reset();
   if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) != 0) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
   window_.reset();
 }
@@ -286,6 +288,7 @@ bool WindowedRunner::Frame() {
     }
   }
   window_->Swap();
+  pacer_->FrameSubmitted();
   const double end = Seconds();
   present += end - afterSim;
   stats_.presentSeconds += present;

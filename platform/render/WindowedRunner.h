@@ -25,7 +25,9 @@
 //        first SceneEnvironment, then the particles, then the UI laid out afresh (Update may
 //        have changed it) on top;
 //   3. the mixer takes the scene's audio sources, heard from the camera;
-//   4. a screenshot, when one is due, read from the finished back buffer; then the swap.
+//   4. a screenshot, when one is due, read from the finished back buffer; then the swap, and a
+//      wait while the GPU is more than one frame behind (FramePacer: a software rasteriser
+//      would otherwise keep a scene's memory for every frame it falls behind).
 //
 // Screenshots. F12 saves the frame as a dated PNG in `screenshotFolder` (UserFolders) and logs
 // where. With `screenshotPath` set the run stops after frame `screenshotFrames`, saving that
@@ -57,6 +59,7 @@
 #include "platform/input/SdlInput.h"
 #include "platform/render/Canvas2D.h"
 #include "platform/render/Created.h"
+#include "platform/render/FramePacer.h"
 #include "platform/render/ParticleRenderer.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/SceneDrawer.h"
@@ -154,6 +157,7 @@ class WindowedRunner {
   std::unique_ptr<AudioMixer> mixer_;
   // The window outlives every GL object below it.
   std::unique_ptr<Window> window_;
+  std::unique_ptr<FramePacer> pacer_;
   std::unique_ptr<Renderer> renderer_;
   std::unique_ptr<Canvas2D> canvas_;
   std::unique_ptr<ParticleRenderer> particles_;

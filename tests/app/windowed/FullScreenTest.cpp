@@ -29,7 +29,7 @@ bool HaveXvfb() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0
 // A bare X server of that size: no window manager to answer a request for full screen.
 std::string On(Screen s) {
   return "xvfb-run -a -s '-screen 0 " + std::to_string(s.width) + "x" + std::to_string(s.height) +
-         "x24' env SDL_AUDIODRIVER=dummy";
+         "x24' env SDL_AUDIODRIVER=dummy XDG_CACHE_HOME=" + windowed_test::CacheHome();
 }
 
 std::string ShotPath(const std::string& name) {

@@ -14,12 +14,21 @@
 
 namespace windowed_test {
 
+// The cache home of the games the tests start (the player's own is never touched): one for all
+// of them under $TOYRACE_TEST_TMP, so the HUD's pictures are painted once and then read back.
+inline std::string CacheHome() {
+  const char* base = std::getenv("TOYRACE_TEST_TMP");
+  return (std::filesystem::path(base && *base ? base : "/tmp") / "cache-home").string();
+}
+
 // Under Xvfb (the real X11 window) where xvfb-run is installed, else on SDL's off-screen driver,
-// which renders the same picture; sound on SDL's dummy device (mixed, not played).
-inline std::string DisplayPrefix() {
+// which renders the same picture; sound on SDL's dummy device (mixed, not played); the cache
+// home `cacheHome` (CacheHome() when empty).
+inline std::string DisplayPrefix(const std::string& cacheHome = "") {
+  const std::string cache = " XDG_CACHE_HOME=" + (cacheHome.empty() ? CacheHome() : cacheHome);
   if (std::system("command -v xvfb-run >/dev/null 2>&1") == 0)
-    return "xvfb-run -a -s '-screen 0 1600x900x24' env SDL_AUDIODRIVER=dummy";
-  return "env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy";
+    return "xvfb-run -a -s '-screen 0 1600x900x24' env SDL_AUDIODRIVER=dummy" + cache;
+  return "env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy" + cache;
 }
 
 // The folder the window's tests keep their screenshots in for review, made when missing.

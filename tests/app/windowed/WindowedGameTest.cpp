@@ -120,7 +120,7 @@ TEST(WindowedGame, NoSoundDeviceIsOneLineOfTheGameAndNoneOfTheSoundLibrary) {
   if (!std::filesystem::exists("/dev/snd")) cases.push_back({"SDL's own choice on a machine without a sound card", "-u SDL_AUDIODRIVER -u AUDIODEV"});
   for (const Case& c : cases) {
     const std::string dir = testing_app::GameFolder("window-nosound");
-    GameResult r = RunGameUnder(display + " " + c.env, "--frames 5 --profile " + dir + "/profile", dir);
+    GameResult r = RunGameUnder(display + " " + c.env + " XDG_CACHE_HOME=" + windowed_test::CacheHome(), "--frames 5 --profile " + dir + "/profile", dir);
     ASSERT_EQ(r.status, 0) << c.what << ": " << r.err;
     EXPECT_EQ(r.err.find("ALSA lib"), std::string::npos) << c.what << ": " << r.err;
     int noSound = 0;
