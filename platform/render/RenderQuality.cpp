@@ -39,11 +39,16 @@ RenderQuality RenderQuality::For(std::string_view glRenderer, int threads, const
   // what shadows cost it, and a 512 map still gives toy cars and skirting walls soft shadows.
   const int mapCap = threads <= kFewThreads ? 512 : 1024;
   if (q.renderer.shadowMapSize > mapCap) q.renderer.shadowMapSize = mapCap;
+  // With two threads or fewer the sun casts no shadows (the cars keep the blob shadows under
+  // them): reading the map for every lit pixel, whatever its size, is what holds such a machine
+  // under 60 frames a second.
+  if (threads <= kTwoThreads) q.renderer.shadowMapSize = 0;
   q.renderer.shadowFilter = 2;
   q.msaa = 0;
   q.summary = "software rendering (" + std::string(glRenderer) + ", " + std::to_string(threads) +
-              " threads): lighting per vertex, " + std::to_string(q.renderer.shadowMapSize) + " shadow map, " +
-              (q.renderer.shadowFilter == 2 ? "one-tap" : "soft") + " shadows, " +
+              " threads): lighting per vertex, " +
+              (q.renderer.shadowMapSize > 0 ? std::to_string(q.renderer.shadowMapSize) + " shadow map, one-tap shadows, "
+                                            : std::string("no sun shadows, ")) +
               (q.msaa > 1 ? std::to_string(q.msaa) + "x multisampling" : "no multisampling");
   return q;
 }

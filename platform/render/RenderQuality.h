@@ -6,7 +6,8 @@
 // box) have no usable GPU and get Mesa's software rasteriser (llvmpipe), whose cost is per
 // pixel and shared among its threads (LP_NUM_THREADS, else one per core). There the game
 // lights per vertex, takes the one-tap shadow filter in a 1024 map (512 with up to kFewThreads
-// threads, where drawing and reading the map is most of the frame) and turns multisampling off:
+// threads, where drawing and reading the map is most of the frame; none with kTwoThreads, where
+// the lookup of every lit pixel alone keeps the frame rate under 60) and turns multisampling off:
 // a multisampled 1280x720 window alone costs llvmpipe 44 MB more (111 MB against 67 MB, most of
 // the game's memory) and a third of the frame. Measured with bench_render at 1280x720 on 10.7k
 // triangles (llvmpipe, milliseconds a frame, median of 3):
@@ -24,6 +25,8 @@ namespace platform {
 struct RenderQuality {
   // Up to this many rasteriser threads the shadow map is 512 texels, not 1024.
   static constexpr int kFewThreads = 4;
+  // Up to this many the sun casts no shadows at all.
+  static constexpr int kTwoThreads = 2;
 
   bool software = false;  // a CPU rasteriser
   int threads = 0;        // its threads (0 on a GPU)

@@ -49,7 +49,10 @@ TEST(RenderQuality, EachMachineGetsItsSettings) {
       {"llvmpipe (LLVM 15.0.6, 256 bits)", RenderQuality::kFewThreads + 1, Lighting::PerVertex, 2, 1024, 0},
       // Few threads: the shadow map costs most of their frame, so it shrinks.
       {"llvmpipe (LLVM 15.0.6, 256 bits)", RenderQuality::kFewThreads, Lighting::PerVertex, 2, 512, 0},
-      {"llvmpipe (LLVM 15.0.6, 256 bits)", 2, Lighting::PerVertex, 2, 512, 0},
+      {"llvmpipe (LLVM 15.0.6, 256 bits)", RenderQuality::kTwoThreads + 1, Lighting::PerVertex, 2, 512, 0},
+      // Two threads or one: reading any map costs them 60 frames a second, so there is none.
+      {"llvmpipe (LLVM 15.0.6, 256 bits)", RenderQuality::kTwoThreads, Lighting::PerVertex, 2, 0, 0},
+      {"llvmpipe (LLVM 15.0.6, 256 bits)", 1, Lighting::PerVertex, 2, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.renderer) + " / " + std::to_string(c.threads));
@@ -67,5 +70,5 @@ TEST(RenderQuality, EachMachineGetsItsSettings) {
   EXPECT_EQ(q.renderer.shadowMapSize, 512);
   EXPECT_EQ(q.msaa, 0);
   small.shadowMapSize = 256;
-  EXPECT_EQ(RenderQuality::For("llvmpipe", 2, small, 0).renderer.shadowMapSize, 256);
+  EXPECT_EQ(RenderQuality::For("llvmpipe", 3, small, 0).renderer.shadowMapSize, 256);
 }

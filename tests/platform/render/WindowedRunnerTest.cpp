@@ -289,6 +289,7 @@ TEST_F(WindowedRunnerTest, ASoftwareRasteriserWithFewThreadsGetsTheCheapSettings
   EXPECT_NE(runner->qualitySummary().find("software rendering"), std::string::npos) << runner->qualitySummary();
   EXPECT_EQ(runner->window().msaaSamples(), 0) << "no multisampling on a software rasteriser";
   EXPECT_EQ(runner->renderer().options().lighting, Lighting::PerVertex);
-  EXPECT_EQ(runner->renderer().shadowMapSize(), 512) << "few threads: the small shadow map";
+  EXPECT_EQ(runner->renderer().shadowMapSize(), 0) << "two threads: no sun shadows";
+  EXPECT_NE(runner->qualitySummary().find("no sun shadows"), std::string::npos) << runner->qualitySummary();
   EXPECT_TRUE(runner->Frame());
 }
