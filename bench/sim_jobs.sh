@@ -10,7 +10,9 @@
 # Each batch runs RUNS times, alternating; the figure is the median wall time. The work done is
 # the races' own clocks (GO to the last car home, from the JSON), so a race counts for what it
 # really raced. Prints the speed-up per worker next to its target (0.85 x N), and whether both
-# printed the same output.
+# printed the same output; then the machine's own ceiling: N separate `--jobs 1` processes,
+# each racing one worker's share on a core of its own, against one of them alone (what the
+# cores give when nothing at all is shared, not even a parent process).
 set -euo pipefail
 build=${1:-build}
 per=${2:-4}
@@ -35,7 +37,7 @@ counts=()
 for n in 2 4 8; do (( n <= cores )) && counts+=("$n"); done
 (( cores > 8 )) && counts+=("$cores")
 echo "cores: $cores; RaceTrack1_1, four cars, $per races per worker; median of $runs runs each"
-printf '%6s %7s %10s %10s %9s %12s %8s %s\n' jobs races "jobs 1 s" "jobs N s" speed-up "per worker" target same
+printf '%6s %7s %10s %10s %9s %12s %8s %4s %14s\n' jobs races "jobs 1 s" "jobs N s" speed-up "per worker" target same "machine x N"
 for n in "${counts[@]}"; do
   races=$((per * n))
   args=(sim --scene RaceTrack1_1 --races "$races" --seed 1 --json)
@@ -45,14 +47,28 @@ for n in "${counts[@]}"; do
     wall 0 "$tmp/one.json" "${args[@]}" --jobs 1 >> "$tmp/one.t"
     wall "0-$((n - 1))" "$tmp/many.json" "${args[@]}" --jobs "$n" >> "$tmp/many.t"
   done
+  # The ceiling: one worker's share alone, then N copies of it at once, each on its own core.
+  share=(sim --scene RaceTrack1_1 --races "$per" --seed 1 --json --jobs 1)
+  : > "$tmp/alone.t"
+  : > "$tmp/copies.t"
+  for _ in $(seq "$runs"); do
+    wall 0 "$tmp/alone.json" "${share[@]}" >> "$tmp/alone.t"
+    t0=$(date +%s.%N)
+    for c in $(seq 0 $((n - 1))); do taskset -c "$c" "$bin" "${share[@]}" > /dev/null & done
+    wait
+    t1=$(date +%s.%N)
+    awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.4f\n", b - a }' >> "$tmp/copies.t"
+  done
+  alone=$(median < "$tmp/alone.t")
+  copies=$(median < "$tmp/copies.t")
   one=$(median < "$tmp/one.t")
   many=$(median < "$tmp/many.t")
   cmp -s "$tmp/one.json" "$tmp/many.json" && same=yes || same=NO
   race=$(python3 -c 'import json,sys; print(sum(json.loads(l)["clock"] for l in open(sys.argv[1]) if l.startswith("{\"race\"")))' "$tmp/one.json")
-  awk -v n="$n" -v r="$races" -v one="$one" -v many="$many" -v race="$race" -v same="$same" 'BEGIN {
+  awk -v n="$n" -v r="$races" -v one="$one" -v many="$many" -v race="$race" -v same="$same" -v alone="$alone" -v copies="$copies" 'BEGIN {
     s = one / many
-    printf "%6d %7d %10.3f %10.3f %8.2fx %9.2f x N %8s %s   (%.0f race seconds a second with one worker)\n",
-           n, r, one, many, s, s / n, ">= 0.85", same, race / one
+    printf "%6d %7d %10.3f %10.3f %8.2fx %9.2f x N %8s %4s %9.2f x N   (%.0f race seconds a second with one worker)\n",
+           n, r, one, many, s, s / n, ">= 0.85", same, alone / copies, race / one
   }'
 done
 
