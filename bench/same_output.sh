@@ -34,7 +34,17 @@ scene RaceTrack1_1
 EOF
 
 differ=0
-run() {  # name, then the arguments after the program
+compare() {  # name: the two outputs of that run, byte for byte
+  local name=$1
+  if cmp -s "$tmp/$name.old" "$tmp/$name.new"; then
+    printf '%-34s same (%s lines)\n' "$name" "$(wc -l < "$tmp/$name.new")"
+  else
+    printf '%-34s DIFFERENT\n' "$name"
+    diff "$tmp/$name.old" "$tmp/$name.new" | head -6
+    differ=1
+  fi
+}
+run() {  # name, then the arguments after the program; each side with a fresh profile
   local name=$1; shift
   local side
   for side in old new; do
@@ -44,25 +54,13 @@ run() {  # name, then the arguments after the program
     "$bin" "$@" --profile "$tmp/profile-$side" > "$tmp/$name.$side" 2> "$tmp/$name.$side.err"
     echo "exit $?" >> "$tmp/$name.$side"
   done
-  if cmp -s "$tmp/$name.old" "$tmp/$name.new"; then
-    printf '%-34s same (%s lines)\n' "$name" "$(wc -l < "$tmp/$name.new")"
-  else
-    printf '%-34s DIFFERENT\n' "$name"
-    diff "$tmp/$name.old" "$tmp/$name.new" | head -6
-    differ=1
-  fi
+  compare "$name"
 }
 sim() {  # name, then the sim arguments (no profile: sim keeps nothing)
   local name=$1; shift
   "$old" sim "$@" > "$tmp/$name.old" 2>&1; echo "exit $?" >> "$tmp/$name.old"
   "$new" sim "$@" > "$tmp/$name.new" 2>&1; echo "exit $?" >> "$tmp/$name.new"
-  if cmp -s "$tmp/$name.old" "$tmp/$name.new"; then
-    printf '%-34s same (%s lines)\n' "$name" "$(wc -l < "$tmp/$name.new")"
-  else
-    printf '%-34s DIFFERENT\n' "$name"
-    diff "$tmp/$name.old" "$tmp/$name.new" | head -6
-    differ=1
-  fi
+  compare "$name"
 }
 
 for s in "${scenes[@]}"; do sim "sim $s" --scene "$s" --races 2 --seed 1 --json --jobs 2; done
