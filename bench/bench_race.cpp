@@ -23,6 +23,7 @@
 #include <string>
 
 #include "bench/PeakMemory.h"
+#include "bench/SimRace.h"
 #include "content/Scenes.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
@@ -37,42 +38,6 @@ namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
 
-// One race: set up as the simulator sets it up.
-struct Race {
-  std::unique_ptr<Engine> engine;
-  Ref<game::Game_Manager> gm;
-
-  Race(const std::string& scene, int cars, std::uint64_t seed) {
-    EngineConfig config;
-    config.seed = seed;
-    config.presentation = false;  // as the simulator runs it: nobody watches
-    engine = std::make_unique<Engine>(config);
-    engine->log().SetQuiet(true);
-    content::RegisterScenes(*engine);
-    engine->LoadScene(scene);
-    gm = game::Game_Manager::instance;
-    if (gm) gm->howManyCarsInRace = cars;
-    engine->activeScene()->CreateObject("Autopilot")->AddComponent<game::Autopilot>();
-  }
-
-  game::LapCounter* lapCounter() const { return gm ? gm->lapcounter.get() : nullptr; }
-
-  bool AllFinished() const {
-    const game::LapCounter* lc = lapCounter();
-    if (!lc || !lc->initDone || lc->raceFinished.empty()) return false;
-    for (bool f : lc->raceFinished)
-      if (!f) return false;
-    return true;
-  }
-
-  int Finished() const {
-    int n = 0;
-    if (const game::LapCounter* lc = lapCounter())
-      for (bool f : lc->raceFinished) n += f ? 1 : 0;
-    return n;
-  }
-};
-
 const char* const kScenes[] = {"RaceTrack1_1", "WideTest"};
 
 void BM_Race(benchmark::State& state) {
@@ -85,7 +50,7 @@ void BM_Race(benchmark::State& state) {
   std::uint64_t seed = 1;
   for (auto _ : state) {
     const Clock::time_point t0 = Clock::now();
-    Race race(scene, cars, seed++);
+    bench::SimRace race(scene, cars, seed++);
     loadSeconds += std::chrono::duration<double>(Clock::now() - t0).count();
     race.engine->RunUntil(limit, kFrame, [&] { return race.AllFinished(); });
     gameSeconds += race.engine->time().timeSinceLevelLoad();

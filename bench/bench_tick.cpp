@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "content/Scenes.h"
+#include "bench/SimRace.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/time/Time.h"
@@ -75,34 +75,16 @@ struct RunResult {
 };
 
 RunResult RunRace(const Case& c) {
-  EngineConfig config;
-  config.seed = 1;
-  config.presentation = false;  // as the simulator runs it: nobody watches
-  Engine engine(config);
-  engine.log().SetQuiet(true);
-  content::RegisterScenes(engine);
-  engine.LoadScene(c.scene);
-  Ref<game::Game_Manager> gm = game::Game_Manager::instance;
-  if (game::Game_Manager* m = gm.get()) m->howManyCarsInRace = c.cars;
-  engine.activeScene()->CreateObject("Autopilot")->AddComponent<game::Autopilot>();
-
-  auto lapCounter = [&gm]() -> game::LapCounter* { return gm.get() ? gm->lapcounter.get() : nullptr; };
-  auto allFinished = [&]() {
-    const game::LapCounter* lc = lapCounter();
-    if (!lc || !lc->initDone || lc->raceFinished.empty()) return false;
-    for (bool f : lc->raceFinished)
-      if (!f) return false;
-    return true;
-  };
+  bench::SimRace race(c.scene, c.cars, 1);
+  Engine& engine = *race.engine;
   // Through the countdown: untimed.
-  for (int i = 0; i < 100000 && !(gm.get() && gm->raceStarted()); ++i) engine.RunFrame(kStep);
-  const double go = engine.time().timeSinceLevelLoad();
+  const double go = race.RunToGo(kStep);
 
   Clock::time_point tickEnd;
   engine.tickHook = [&] { tickEnd = Clock::now(); };
   std::vector<double> all, pack;
   all.reserve(static_cast<std::size_t>(c.limit / kStep) + 8);
-  while (engine.time().timeSinceLevelLoad() - go < c.limit && !allFinished()) {
+  while (engine.time().timeSinceLevelLoad() - go < c.limit && !race.AllFinished()) {
     const double since = engine.time().timeSinceLevelLoad() - go;
     const Clock::time_point t0 = Clock::now();
     tickEnd = t0;
@@ -115,8 +97,7 @@ RunResult RunRace(const Case& c) {
   r.race = Summarise(all);
   r.pack = Summarise(pack);
   r.raceSeconds = engine.time().timeSinceLevelLoad() - go;
-  if (const game::LapCounter* lc = lapCounter())
-    for (bool f : lc->raceFinished) r.finished += f ? 1 : 0;
+  r.finished = race.Finished();
   return r;
 }
 

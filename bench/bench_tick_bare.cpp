@@ -25,7 +25,7 @@
 #include <string>
 #include <vector>
 
-#include "content/Scenes.h"
+#include "bench/SimRace.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/PhysicsInternal.h"
@@ -146,25 +146,9 @@ double Mean(const std::vector<double>& v) {
 }
 
 RunResult RunRace() {
-  EngineConfig config;
-  config.seed = 1;
-  config.presentation = false;  // as the simulator runs it: nobody watches
-  Engine engine(config);
-  engine.log().SetQuiet(true);
-  content::RegisterScenes(engine);
-  engine.LoadScene("RaceTrack1_1");
-  Ref<game::Game_Manager> gm = game::Game_Manager::instance;
-  if (game::Game_Manager* m = gm.get()) m->howManyCarsInRace = 4;
-  engine.activeScene()->CreateObject("Autopilot")->AddComponent<game::Autopilot>();
-  auto allFinished = [&]() {
-    const game::LapCounter* lc = gm.get() ? gm->lapcounter.get() : nullptr;
-    if (!lc || !lc->initDone || lc->raceFinished.empty()) return false;
-    for (bool f : lc->raceFinished)
-      if (!f) return false;
-    return true;
-  };
-  for (int i = 0; i < 100000 && !(gm.get() && gm->raceStarted()); ++i) engine.RunFrame(kStep);
-  const double go = engine.time().timeSinceLevelLoad();
+  bench::SimRace sim("RaceTrack1_1", 4, 1);
+  Engine& engine = *sim.engine;
+  const double go = sim.RunToGo(kStep);
 
   Bare bare;
   WorldImpl* impl = nullptr;
@@ -190,7 +174,7 @@ RunResult RunRace() {
   Series race, pack;
   std::size_t rays = 0;
   double bareStep = 0.0;
-  while (engine.time().timeSinceLevelLoad() - go < kLimit && !allFinished()) {
+  while (engine.time().timeSinceLevelLoad() - go < kLimit && !sim.AllFinished()) {
     attach();
     const double since = engine.time().timeSinceLevelLoad() - go;
     log.clear();

@@ -17,16 +17,7 @@ tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen} SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 export XDG_CACHE_HOME="$tmp/cache"  # the HUD's pictures painted once, then read back
-cat > "$tmp/flow.txt" <<'EOF'
-scene MainMenu
-2.5 tap Return
-scene RaceTrack1_1
-52 tap Return
-53 tap Return
-54 tap Return
-55 tap Return
-58.5 tap Escape
-EOF
+flow="$(dirname "$0")/hub_race_flow.txt"  # the keys of the whole flow
 # One run first, so that the icon cache exists as it does for a player after the first start.
 "$game" --windowed --scene RaceTrack1_1 --frames 5 --screenshot "$tmp/first.png" --profile "$tmp/first" > /dev/null 2>&1
 
@@ -34,7 +25,7 @@ for threads in all 2; do
   for r in $(seq "$runs"); do
     (
       [[ $threads == 2 ]] && export LP_NUM_THREADS=2
-      /usr/bin/time -f "%M" -o "$tmp/rss.$threads.$r" "$game" --windowed --input "$tmp/flow.txt" --autopilot --seconds 62 \
+      /usr/bin/time -f "%M" -o "$tmp/rss.$threads.$r" "$game" --windowed --input "$flow" --autopilot --seconds 62 \
         --profile "$tmp/profile.$threads.$r" > /dev/null 2>&1
     ) &
   done

@@ -21,17 +21,7 @@ scenes=(RaceTrack1_1 RaceTrack1_2 RaceTrack1_3 RaceTrack1_4 RaceTrack2_1 RaceTra
         RaceTrack1_2_TimeTrial RaceTrack1_3_TimeTrial RaceTrack2_1_TimeTrial RaceTrack2_4_TimeTrial
         RaceTrack3_2_TimeTrial RaceTrack3_3_TimeTrial RaceTrack4_2_TimeTrial RaceTrack4_4_TimeTrial)
 
-# The whole flow: into level 1 from the hub, claim the reward, through the board, back to the hub.
-cat > "$tmp/flow.txt" <<'EOF'
-scene MainMenu
-2.5 tap Return
-scene RaceTrack1_1
-52 tap Return
-53 tap Return
-54 tap Return
-55 tap Return
-58.5 tap Escape
-EOF
+flow="$(dirname "$0")/hub_race_flow.txt"  # the keys of the whole flow
 
 differ=0
 compare() {  # name: the two outputs of that run, byte for byte
@@ -67,6 +57,6 @@ for s in "${scenes[@]}"; do sim "sim $s" --scene "$s" --races 2 --seed 1 --json 
 sim "sim WideTest 64 cars" --scene WideTest --cars 64 --races 1 --seed 3 --time-limit 60 --json
 run "game level 1, autopilot" --headless --autopilot --scene RaceTrack1_1 --seconds 70 --json
 run "game level 9, autopilot" --headless --autopilot --scene RaceTrack3_1 --seed 5 --seconds 90 --json
-run "game start-up, hub, race, claim" --input "$tmp/flow.txt" --autopilot --seconds 75 --json
+run "game start-up, hub, race, claim" --input "$flow" --autopilot --seconds 75 --json
 [[ $differ == 0 ]] && echo "all the same" || echo "outputs differ"
 exit $differ

@@ -1397,9 +1397,8 @@ void WorldImpl::SyncColliders() {
     if (c->place == Place::None) continue;
     const int layer = ClampLayer(c->owner->gameObject().layer());
     const bool relayered = layer != c->layer;
-    if (!anyMoved && !relayered) continue;
     const Transform& t = c->owner->transform();
-    const bool moved = anyMoved && t.changeStamp() != c->stamp;
+    const bool moved = t.changeStamp() != c->stamp;
     if (!moved && !relayered) continue;
     c->stamp = t.changeStamp();
     c->layer = layer;
