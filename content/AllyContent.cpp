@@ -279,7 +279,7 @@ void LightBar(Scene& s, game::CarController& car) {
 void BuildPolice(Scene& s, const TrackData& t, const RouteCircuit& route) {
   CarSpec spec;
   spec.name = "PoliceCar";
-  spec.bodyColour = Rgb(0.95f, 0.96f, 0.98f);
+  spec.look.paint = Rgb(0.95f, 0.96f, 0.98f);
   const TemplateRef police = MakeCarTemplate(spec);
   const TemplateRef entry = Puff("PoliceEntry", {Rgb(0.9f, 0.9f, 0.95f), Rgb(0.3f, 0.45f, 1.0f), Rgb(1.0f, 0.3f, 0.3f)}, 0.25f, 14);
   const TemplateRef caught = CaughtLightsTemplate();
@@ -389,7 +389,7 @@ TemplateRef MissileTemplate() {
 void BuildAgent(Scene& s, const RouteCircuit& route, game::NitrosHandler& powers) {
   CarSpec spec;
   spec.name = "AgentCar";
-  spec.bodyColour = Rgb(0.06f, 0.06f, 0.07f);
+  spec.look.paint = Rgb(0.06f, 0.06f, 0.07f);
   spec.maxSpeed = 3.4f;  // units/s: a touch faster than the racers, so he can catch up with them
   const TemplateRef agentTemplate = MakeCarTemplate(spec);
   const RoutePoint p = route.GetRoutePoint(0.0f);

@@ -161,7 +161,8 @@ void CarEffects::FixedUpdate() {
   else if (!fast && ps->isEmitting()) ps->Stop();
 }
 
-void AddCarLook(Scene& s, game::CarController& car, const Vector4& paint) {
+void AddCarLook(Scene& s, game::CarController& car, const CarLook& look) {
+  const Vector4& paint = look.paint;
   GameObject& root = car.gameObject();
   GameObject* group = car.Grp_BodyPlusBlobShadow.get();
   GameObject* body = car.meshes.empty() ? nullptr : car.meshes.front().get();

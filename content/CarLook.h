@@ -21,6 +21,7 @@
 #include "platform/core/Scene.h"
 #include "platform/math/Math.h"
 #include "platform/render/Mesh.h"
+#include "saves/CarsType.h"
 
 namespace game {
 class CarController;
@@ -43,7 +44,16 @@ class CarEffects : public platform::Component {
   void FixedUpdate() override;
 };
 
-void AddCarLook(platform::Scene& scene, game::CarController& car, const platform::Vector4& paint);
+// What one car looks like: its type's family of shapes, which model of that family (neighbours in
+// the garage differ in shape, not only in paint), and its two colours.
+struct CarLook {
+  game::CarsType type = game::CarsType::Antique;
+  int variant = 0;  // the model within its type: 0 for the type's first car in the garage
+  platform::Vector4 paint{0.85f, 0.15f, 0.1f, 1.0f};
+  platform::Vector4 accent{0.97f, 0.97f, 0.94f, 1.0f};  // stripes, trim, a second colour
+};
+
+void AddCarLook(platform::Scene& scene, game::CarController& car, const CarLook& look);
 
 // The shared meshes, for budgets and tests: the painted body, its trim, one wheel, the shadow.
 const platform::Mesh& CarPaintMesh();

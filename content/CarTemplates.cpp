@@ -146,6 +146,8 @@ TemplateRef MakeCarTemplate(const CarSpec& spec, const CarTuning& tuning) {
     roof->AddComponent<game::CheckCarOnHisBack>()->carController = cc;
     cc->SetOwnValue(game::CarValue::TopSpeed, spec.maxSpeed);
     cc->SetOwnValue(game::CarValue::DriveForce, spec.force);
+    cc->nitroBoost = spec.nitroBoost;
+    cc->toughness = spec.toughness;
     cc->myLayerMask = layers::GroundMask();
     cc->springConstant = tuning.springConstant;
     cc->damperConstant = tuning.damperConstant;
@@ -226,7 +228,7 @@ TemplateRef MakeCarTemplate(const CarSpec& spec, const CarTuning& tuning) {
     auto* skidMarks = root->AddComponent<game::Zev_Skid>();
     skidMarks->ObjTrail = SkidTrailTemplate();
     skidMarks->OffsetYPosition = cc->SpringHeight - kWheelRadius;
-    AddCarLook(s, *cc, spec.bodyColour);
+    AddCarLook(s, *cc, spec.look);
     return root;
   });
 }

@@ -9,6 +9,7 @@
 // why each value is what it is).
 #include <string>
 
+#include "content/CarLook.h"
 #include "platform/core/ObjectTemplate.h"
 #include "platform/math/Curve.h"
 #include "platform/math/Math.h"
@@ -17,9 +18,11 @@ namespace content {
 
 struct CarSpec {
   std::string name = "Car";
-  platform::Vector4 bodyColour{0.85f, 0.15f, 0.1f, 1.0f};
-  float maxSpeed = 3.0f;   // units/s: the base speed cap of every toy car
-  float force = 120.0f;    // N: drive force
+  CarLook look;
+  float maxSpeed = 3.0f;    // units/s: the base speed cap of every toy car
+  float force = 120.0f;     // N: drive force
+  float nitroBoost = 1.5f;  // units/s the nitro adds to the speed cap
+  float toughness = 0.5f;   // 0 to 1: how little a knock throws the car and how soon it drives on
 };
 
 // Handling shared by the toy cars (1 unit = 1 m; the car is 0.4 m long, 0.2 m wide).

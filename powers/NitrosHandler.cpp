@@ -80,7 +80,8 @@ void NitrosHandler::DelayStart() {
   if (!car) return;
   carController = car;
   normalSpeed = car->MaxSpeed;
-  acceleratedSpeed = car->MaxSpeed + nitroExtraSpeed;
+  // A car built with a nitro of its own boosts by that; one without uses the race's.
+  acceleratedSpeed = car->MaxSpeed + (car->nitroBoost > 0.0f ? car->nitroBoost : nitroExtraSpeed);
   for (std::size_t i = 0; i < wheelsModel.size() && i < car->RayCastWheels.size(); ++i)
     if (GameObject* ray = car->RayCastWheels[i].get())
       if (ray->transform().childCount() > 0) wheelsModel[i] = &ray->transform().GetChild(0)->gameObject();

@@ -228,6 +228,10 @@ class CarController : public platform::Component {
   float respwanWaitTime = 0.0f;
   float offsetRotationWall = 0.0f;
   std::vector<platform::Ref<platform::GameObject>> meshes;  // body meshes shown and hidden by power states
+  // The car's own build, set with its tuning: what its nitro adds to its speed cap (units/s), and
+  // its toughness, 0 to 1 (KnockFactor).
+  float nitroBoost = 1.5f;
+  float toughness = 0.5f;
 
   // --- Driving model ------------------------------------------------------------------------
   // One physics tick of the car: commands shaped into throttle and steering, suspension, grip,
@@ -409,6 +413,9 @@ class CarController : public platform::Component {
   void KnockAside(const CarController& charger);
   bool isKnocked() const { return knocked_; }
   static constexpr float kKnockSeconds = 0.7f;
+  // How hard a knock throws this car and how long its tyres slide, as a factor on the shove and
+  // on kKnockSeconds: 1 at the middle toughness, 1.25 for the frailest car, 0.75 for the toughest.
+  float KnockFactor() const;
   // The sideways grip factor of a knocked car, in place of CoeffZ: a fifteenth of the 1.5 it
   // drives with, so the slide loses only about half its speed while the knock lasts instead of
   // stopping in a tick.

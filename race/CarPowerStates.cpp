@@ -340,10 +340,12 @@ void CarController::KnockAside(const CarController& charger) {
   offset.y = 0.0f;
   Vector3 side = offset - heading * glm::dot(offset, heading);
   side = math::Magnitude(side) > 1e-3f ? math::Normalized(side) : math::Normalized(glm::cross(math::Up, heading));
-  body->AddForce((side * kKnockSideSpeed + math::Up * kKnockUpSpeed) * body->mass, ForceMode::Impulse);
+  body->AddForce((side * kKnockSideSpeed + math::Up * kKnockUpSpeed) * (body->mass * KnockFactor()), ForceMode::Impulse);
   events().Emit("hit", {{"car", std::int64_t{playerNumber}}, {"by", std::string("bull")}});
   StartSequence("Knocked", Knocked());
 }
+
+float CarController::KnockFactor() const { return 1.25f - 0.5f * math::Clamp01(toughness); }
 
 Sequence CarController::Knocked() {
   // The knock ends with its sequence, however that goes (the car's object deactivated too).
@@ -357,7 +359,8 @@ Sequence CarController::Knocked() {
   // once the knock is over the tyres bite again and the car drives on.
   knocked_ = true;
   float elapsed = 0.0f;
-  while (elapsed < kKnockSeconds) {
+  const float seconds = kKnockSeconds * KnockFactor();
+  while (elapsed < seconds) {
     co_await WaitForFixedUpdate();
     elapsed += time().fixedDeltaTime();
   }
