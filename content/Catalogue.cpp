@@ -63,6 +63,12 @@ int TypeOf(int index) {
   return type;
 }
 
+}  // namespace
+
+CarLook CatalogueLook(int index);
+
+namespace {
+
 std::shared_ptr<const game::CarsList> Build() {
   auto list = std::make_shared<game::CarsList>();
   int index = 0;
@@ -74,10 +80,7 @@ std::shared_ptr<const game::CarsList> Build() {
     d.specialQualityString = row.special;
     CarSpec spec;
     spec.name = row.name;
-    spec.look.type = row.type;
-    spec.look.variant = index - kTypeFirstIndex[static_cast<std::size_t>(TypeOf(index))];
-    spec.look.paint = row.paint;
-    spec.look.accent = row.accent;
+    spec.look = CatalogueLook(index);
     spec.maxSpeed = row.drive.topSpeed;
     spec.force = row.drive.force;
     spec.nitroBoost = row.drive.nitro;
@@ -110,6 +113,17 @@ std::array<int, 5> CarStatsFor(const CarDriving& d) {
 CarDriving CatalogueDriving(int index) {
   if (index < 0 || static_cast<std::size_t>(index) >= std::size(kCars)) return {};
   return kCars[static_cast<std::size_t>(index)].drive;
+}
+
+CarLook CatalogueLook(int index) {
+  if (index < 0 || static_cast<std::size_t>(index) >= std::size(kCars)) return {};
+  const CarRow& row = kCars[static_cast<std::size_t>(index)];
+  CarLook look;
+  look.type = row.type;
+  look.variant = index - kTypeFirstIndex[static_cast<std::size_t>(TypeOf(index))];
+  look.paint = row.paint;
+  look.accent = row.accent;
+  return look;
 }
 
 std::shared_ptr<const game::CarsList> MakeCarCatalogue() {

@@ -8,6 +8,7 @@
 #include <array>
 #include <memory>
 
+#include "content/CarLook.h"
 #include "race/InventoryCar.h"
 #include "saves/CarsType.h"
 
@@ -49,6 +50,9 @@ inline constexpr int kCatalogueSize = 116;
 std::shared_ptr<const game::CarsList> MakeCarCatalogue();
 // The driving values of catalogue entry `index` (the default car's outside the catalogue).
 CarDriving CatalogueDriving(int index);
+// The look of catalogue entry `index` (the default look outside the catalogue): what the garage's
+// display model of the car is built from.
+CarLook CatalogueLook(int index);
 // The opponent pools, one per level (entry L - 1 for level L).
 std::shared_ptr<const game::InventoryCar> MakeOpponentPools(const game::CarsList& catalogue);
 
