@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 #include <string>
 
 #include "content/CarTemplates.h"
@@ -19,36 +20,191 @@ using look::Rgb;
 enum class Offer { Free, Gold, Diamond, GoldOrDiamond, Level, LevelOrGold };
 
 struct CarRow {
-  const char* name;     // shown as it is, and the key of its translations
+  const char* name;  // shown as it is, and the key of its translations in table "Car Menu"
   CarsType type;
   platform::Vector4 paint, accent;
-  CarDriving drive;
+  CarDriving drive;  // top speed, drive force, turn rate, nitro, toughness
   Offer offer;
-  int level = 0;        // Level offers: the level whose chest brings the car
-  const char* special = "";  // the garage's caption
+  int level = 0;              // Level offers: the level whose chest brings the car
+  const char* special = "";  // the garage's caption, shown as it is
 };
 
+// The garage, type by type in the type browser's order; a row's place is the car's number
+// everywhere (saved keys, rewards, opponent pools).
+//
+// How the driving values were chosen:
+// - Top speed: the type sets the range, slow to fast in the order the rooms meet them: antique,
+//   casual, civil and construction cars about 2.85 to 3.15 units/s, battle and monster trucks 3.0 to
+//   3.35, sports, planes, F1 and the sweet cars 3.2 to 3.7. The first cars are what the house's
+//   first races have always been raced with (car 0 at 3.0; the living room's opponents 2.88 to
+//   2.96), so the first level plays as it did.
+// - Turn rate: at least what the tightest corner (1.4 m) asks at the car's cap plus a margin,
+//   45 x speed + 15 degrees/s (150 at 3.0), and up to 25 more for the cars that handle well (F1,
+//   sports); never above 200. A fast car that could not turn would spend its speed on the walls.
+// - Drive force: 95 to 190 N (the cap reached in about 0.6 to 0.3 s); nitro 1.0 to 2.3 units/s on
+//   the cap; toughness high for battle cars, monster trucks and construction machines.
+// - Within a type a car is a little better than the one before it, with a wobble, so the next car
+//   is not always strictly better in every bar.
 const CarRow kCars[] = {
-    {"Red Roadster", CarsType::Antique, Rgb(0.85f, 0.12f, 0.10f), Rgb(0.97f, 0.97f, 0.94f), {3.0f, 120.0f, 150.0f, 1.5f, 0.5f}, Offer::Free},
-    {"Blue Coupe", CarsType::Antique, Rgb(0.15f, 0.35f, 0.85f), Rgb(0.97f, 0.97f, 0.94f), {2.88f, 120.0f, 150.0f, 1.5f, 0.5f}, Offer::Free},
-    {"Green Racer", CarsType::Antique, Rgb(0.15f, 0.70f, 0.25f), Rgb(0.97f, 0.97f, 0.94f), {2.92f, 120.0f, 150.0f, 1.5f, 0.5f}, Offer::Free},
-    {"Yellow Buggy", CarsType::Antique, Rgb(0.95f, 0.80f, 0.10f), Rgb(0.97f, 0.97f, 0.94f), {2.96f, 120.0f, 150.0f, 1.5f, 0.5f}, Offer::Free},
-    {"Purple Cruiser", CarsType::Antique, Rgb(0.55f, 0.20f, 0.75f), Rgb(0.97f, 0.97f, 0.94f), {3.0f, 120.0f, 150.0f, 1.5f, 0.5f}, Offer::Free},
-    {"Orange Hatch", CarsType::Antique, Rgb(0.95f, 0.50f, 0.10f), Rgb(0.97f, 0.97f, 0.94f), {3.04f, 120.0f, 150.0f, 1.5f, 0.5f}, Offer::Gold},
+    // Antique
+    {"Red Roadster", CarsType::Antique, Rgb(0.85f, 0.12f, 0.10f), Rgb(0.97f, 0.97f, 0.94f), {3.00f, 120.0f, 150.0f, 1.5f, 0.50f}, Offer::Free, 0, "Your first car"},  // 0
+    {"Blue Coupe", CarsType::Antique, Rgb(0.15f, 0.35f, 0.85f), Rgb(0.97f, 0.97f, 0.94f), {2.88f, 120.0f, 150.0f, 1.5f, 0.50f}, Offer::Free},  // 1
+    {"Green Racer", CarsType::Antique, Rgb(0.15f, 0.70f, 0.25f), Rgb(0.97f, 0.97f, 0.94f), {2.92f, 120.0f, 150.0f, 1.5f, 0.50f}, Offer::Free},  // 2
+    {"Yellow Buggy", CarsType::Antique, Rgb(0.95f, 0.80f, 0.10f), Rgb(0.97f, 0.97f, 0.94f), {2.96f, 120.0f, 150.0f, 1.5f, 0.50f}, Offer::Free},  // 3
+    {"Purple Cruiser", CarsType::Antique, Rgb(0.55f, 0.20f, 0.75f), Rgb(0.97f, 0.97f, 0.94f), {3.00f, 120.0f, 150.0f, 1.5f, 0.50f}, Offer::Free},  // 4
+    {"Orange Hatch", CarsType::Antique, Rgb(0.95f, 0.50f, 0.10f), Rgb(0.97f, 0.97f, 0.94f), {2.97f, 110.0f, 151.0f, 1.5f, 0.42f}, Offer::Gold},  // 5
+    {"Brass Tourer", CarsType::Antique, Rgb(0.38f, 0.22f, 0.88f), Rgb(0.89f, 0.97f, 0.63f), {2.98f, 110.0f, 157.0f, 1.4f, 0.59f}, Offer::LevelOrGold, 1},  // 6
+    {"Sunday Driver", CarsType::Antique, Rgb(0.25f, 0.88f, 0.22f), Rgb(0.96f, 0.63f, 0.97f), {2.97f, 115.0f, 160.0f, 1.3f, 0.46f}, Offer::Gold},  // 7
+    {"Copper Kettle", CarsType::Antique, Rgb(0.88f, 0.22f, 0.44f), Rgb(0.63f, 0.97f, 0.86f), {2.99f, 115.0f, 158.0f, 1.5f, 0.35f}, Offer::LevelOrGold, 3},  // 8
+    {"Old Rattler", CarsType::Antique, Rgb(0.22f, 0.63f, 0.88f), Rgb(0.97f, 0.76f, 0.63f), {3.00f, 115.0f, 162.0f, 1.4f, 0.47f}, Offer::Gold, 0, "A rattle you can trust"},  // 9
+    {"Running Board", CarsType::Antique, Rgb(0.83f, 0.88f, 0.22f), Rgb(0.66f, 0.63f, 0.97f), {2.98f, 115.0f, 160.0f, 1.4f, 0.49f}, Offer::Gold},  // 10
+    {"Velvet Phaeton", CarsType::Antique, Rgb(0.74f, 0.22f, 0.88f), Rgb(0.70f, 0.97f, 0.63f), {3.03f, 120.0f, 158.0f, 1.5f, 0.53f}, Offer::Gold},  // 11
+    {"Crank Starter", CarsType::Antique, Rgb(0.22f, 0.88f, 0.55f), Rgb(0.97f, 0.63f, 0.80f), {3.05f, 120.0f, 163.0f, 1.5f, 0.51f}, Offer::GoldOrDiamond},  // 12
+    {"Whitewall Wanderer", CarsType::Antique, Rgb(0.88f, 0.36f, 0.22f), Rgb(0.63f, 0.90f, 0.97f), {3.05f, 115.0f, 159.0f, 1.4f, 0.35f}, Offer::Gold},  // 13
+    {"Picnic Tourer", CarsType::Antique, Rgb(0.22f, 0.28f, 0.88f), Rgb(0.97f, 0.94f, 0.63f), {3.09f, 125.0f, 158.0f, 1.4f, 0.46f}, Offer::Gold},  // 14
+    {"Silver Spoke", CarsType::Antique, Rgb(0.47f, 0.88f, 0.22f), Rgb(0.84f, 0.63f, 0.97f), {3.07f, 125.0f, 161.0f, 1.5f, 0.44f}, Offer::Gold},  // 15
+    {"Chrome Bumper", CarsType::Antique, Rgb(0.88f, 0.22f, 0.66f), Rgb(0.63f, 0.97f, 0.74f), {3.09f, 125.0f, 161.0f, 1.6f, 0.41f}, Offer::Gold},  // 16
+    {"Vintage Rocket", CarsType::Antique, Rgb(0.22f, 0.85f, 0.88f), Rgb(0.97f, 0.64f, 0.63f), {3.09f, 125.0f, 160.0f, 1.6f, 0.47f}, Offer::Gold},  // 17
+    {"Gramophone GT", CarsType::Antique, Rgb(0.88f, 0.71f, 0.22f), Rgb(0.63f, 0.72f, 0.97f), {3.15f, 130.0f, 157.0f, 1.5f, 0.43f}, Offer::Gold},  // 18
+    // Battle
+    {"Tin Soldier", CarsType::Battle, Rgb(0.42f, 0.30f, 0.55f), Rgb(0.82f, 0.97f, 0.63f), {3.04f, 125.0f, 161.0f, 1.4f, 0.92f}, Offer::Gold, 0, "Tough as tin"},  // 19
+    {"Pillow Fort", CarsType::Battle, Rgb(0.30f, 0.55f, 0.34f), Rgb(0.97f, 0.63f, 0.91f), {3.07f, 125.0f, 163.0f, 1.4f, 0.90f}, Offer::LevelOrGold, 7},  // 20
+    {"Armadillo", CarsType::Battle, Rgb(0.55f, 0.30f, 0.33f), Rgb(0.63f, 0.97f, 0.93f), {3.08f, 125.0f, 160.0f, 1.5f, 0.81f}, Offer::Gold},  // 21
+    {"Spike Roller", CarsType::Battle, Rgb(0.30f, 0.41f, 0.55f), Rgb(0.97f, 0.83f, 0.63f), {3.05f, 125.0f, 160.0f, 1.6f, 0.94f}, Offer::Gold},  // 22
+    {"Rocket Buggy", CarsType::Battle, Rgb(0.48f, 0.55f, 0.30f), Rgb(0.73f, 0.63f, 0.97f), {3.10f, 125.0f, 161.0f, 1.5f, 0.81f}, Offer::Gold},  // 23
+    {"Turret Tot", CarsType::Battle, Rgb(0.55f, 0.30f, 0.55f), Rgb(0.63f, 0.97f, 0.63f), {3.14f, 130.0f, 164.0f, 1.5f, 0.90f}, Offer::LevelOrGold, 8},  // 24
+    {"Iron Beetle", CarsType::Battle, Rgb(0.30f, 0.55f, 0.48f), Rgb(0.97f, 0.63f, 0.73f), {3.11f, 135.0f, 163.0f, 1.5f, 0.81f}, Offer::Gold},  // 25
+    {"Plated Pup", CarsType::Battle, Rgb(0.55f, 0.40f, 0.30f), Rgb(0.63f, 0.83f, 0.97f), {3.16f, 135.0f, 160.0f, 1.7f, 0.94f}, Offer::Gold},  // 26
+    {"Thunder Tread", CarsType::Battle, Rgb(0.33f, 0.30f, 0.55f), Rgb(0.93f, 0.97f, 0.63f), {3.14f, 135.0f, 158.0f, 1.5f, 0.80f}, Offer::Gold},  // 27
+    {"Toy Fortress", CarsType::Battle, Rgb(0.34f, 0.55f, 0.30f), Rgb(0.91f, 0.63f, 0.97f), {3.20f, 140.0f, 168.0f, 1.7f, 0.84f}, Offer::GoldOrDiamond, 0, "Built like a fort"},  // 28
+    {"Catapult Car", CarsType::Battle, Rgb(0.55f, 0.30f, 0.42f), Rgb(0.63f, 0.97f, 0.81f), {3.17f, 140.0f, 168.0f, 1.6f, 0.84f}, Offer::Gold},  // 29
+    {"Rampart", CarsType::Battle, Rgb(0.30f, 0.49f, 0.55f), Rgb(0.97f, 0.71f, 0.63f), {3.20f, 135.0f, 166.0f, 1.7f, 0.76f}, Offer::Gold},  // 30
+    {"Bumper Knight", CarsType::Battle, Rgb(0.55f, 0.54f, 0.30f), Rgb(0.63f, 0.65f, 0.97f), {3.23f, 140.0f, 170.0f, 1.7f, 0.80f}, Offer::Gold},  // 31
+    {"Siege Tortoise", CarsType::Battle, Rgb(0.47f, 0.30f, 0.55f), Rgb(0.75f, 0.97f, 0.63f), {3.23f, 140.0f, 166.0f, 1.7f, 0.94f}, Offer::Gold},  // 32
+    {"Steel Rhino", CarsType::Battle, Rgb(0.30f, 0.55f, 0.39f), Rgb(0.97f, 0.63f, 0.84f), {3.25f, 145.0f, 168.0f, 1.6f, 0.70f}, Offer::Gold, 0, "Shrugs off a bull"},  // 33
+    {"Warlord", CarsType::Battle, Rgb(0.55f, 0.32f, 0.30f), Rgb(0.63f, 0.94f, 0.97f), {3.27f, 145.0f, 169.0f, 1.7f, 0.91f}, Offer::GoldOrDiamond},  // 34
+    // Casual
+    {"Pocket Hatch", CarsType::Casual, Rgb(0.22f, 0.36f, 0.88f), Rgb(0.97f, 0.90f, 0.63f), {2.91f, 120.0f, 149.0f, 1.4f, 0.43f}, Offer::Gold},  // 35
+    {"Picnic Van", CarsType::Casual, Rgb(0.55f, 0.88f, 0.22f), Rgb(0.80f, 0.63f, 0.97f), {2.96f, 125.0f, 158.0f, 1.5f, 0.45f}, Offer::LevelOrGold, 2},  // 36
+    {"Beach Bug", CarsType::Casual, Rgb(0.88f, 0.22f, 0.75f), Rgb(0.63f, 0.97f, 0.70f), {3.01f, 125.0f, 161.0f, 1.4f, 0.35f}, Offer::Gold},  // 37
+    {"Sunny Buggy", CarsType::Casual, Rgb(0.22f, 0.88f, 0.82f), Rgb(0.97f, 0.63f, 0.66f), {3.00f, 125.0f, 161.0f, 1.5f, 0.41f}, Offer::Gold},  // 38
+    {"Corner Shop Van", CarsType::Casual, Rgb(0.88f, 0.63f, 0.22f), Rgb(0.63f, 0.76f, 0.97f), {3.03f, 130.0f, 155.0f, 1.5f, 0.34f}, Offer::Gold},  // 39
+    {"Lazy Sunday", CarsType::Casual, Rgb(0.44f, 0.22f, 0.88f), Rgb(0.86f, 0.97f, 0.63f), {3.08f, 130.0f, 154.0f, 1.5f, 0.46f}, Offer::Gold},  // 40
+    {"Bubble Car", CarsType::Casual, Rgb(0.22f, 0.88f, 0.24f), Rgb(0.97f, 0.63f, 0.96f), {3.11f, 135.0f, 165.0f, 1.6f, 0.39f}, Offer::Gold},  // 41
+    {"Road Trip", CarsType::Casual, Rgb(0.88f, 0.22f, 0.39f), Rgb(0.63f, 0.97f, 0.88f), {3.13f, 135.0f, 161.0f, 1.6f, 0.42f}, Offer::Gold},  // 42
+    // Civil
+    {"Field Tractor", CarsType::Civil, Rgb(0.22f, 0.58f, 0.88f), Rgb(0.97f, 0.78f, 0.63f), {2.90f, 110.0f, 146.0f, 1.2f, 0.58f}, Offer::Gold, 0, "Never in a hurry"},  // 43
+    {"City Hopper", CarsType::Civil, Rgb(0.77f, 0.88f, 0.22f), Rgb(0.69f, 0.63f, 0.97f), {2.96f, 110.0f, 150.0f, 1.3f, 0.54f}, Offer::LevelOrGold, 4},  // 44
+    {"Checker Cab", CarsType::Civil, Rgb(0.98f, 0.80f, 0.12f), Rgb(0.67f, 0.97f, 0.63f), {3.00f, 120.0f, 159.0f, 1.3f, 0.72f}, Offer::LevelOrGold, 5},  // 45
+    {"School Bus", CarsType::Civil, Rgb(0.98f, 0.72f, 0.10f), Rgb(0.97f, 0.63f, 0.77f), {3.02f, 115.0f, 158.0f, 1.3f, 0.67f}, Offer::Gold},  // 46
+    {"Rescue Van", CarsType::Civil, Rgb(0.96f, 0.96f, 0.94f), Rgb(0.63f, 0.87f, 0.97f), {3.01f, 125.0f, 151.0f, 1.4f, 0.67f}, Offer::Gold},  // 47
+    {"Fire Chief", CarsType::Civil, Rgb(0.86f, 0.12f, 0.10f), Rgb(0.97f, 0.97f, 0.63f), {3.06f, 125.0f, 157.0f, 1.4f, 0.57f}, Offer::Gold},  // 48
+    {"Postie Van", CarsType::Civil, Rgb(0.42f, 0.88f, 0.22f), Rgb(0.87f, 0.63f, 0.97f), {3.12f, 125.0f, 164.0f, 1.5f, 0.56f}, Offer::Gold},  // 49
+    {"Patrol SUV", CarsType::Civil, Rgb(0.95f, 0.96f, 0.98f), Rgb(0.63f, 0.97f, 0.77f), {3.14f, 125.0f, 165.0f, 1.4f, 0.54f}, Offer::Gold, 0, "Siren on the roof"},  // 50
+    {"Snow Pickup", CarsType::Civil, Rgb(0.22f, 0.80f, 0.88f), Rgb(0.97f, 0.67f, 0.63f), {3.14f, 125.0f, 160.0f, 1.5f, 0.69f}, Offer::Gold},  // 51
+    {"Rubbish Gobbler", CarsType::Civil, Rgb(0.88f, 0.77f, 0.22f), Rgb(0.63f, 0.69f, 0.97f), {3.16f, 130.0f, 165.0f, 1.5f, 0.51f}, Offer::Gold},  // 52
+    // Construction
+    {"Little Digger", CarsType::Construction, Rgb(0.95f, 0.82f, 0.14f), Rgb(0.63f, 0.68f, 0.97f), {2.87f, 95.0f, 147.0f, 1.1f, 0.90f}, Offer::Gold, 0, "Toughest of the lot"},  // 53
+    {"Steamroller Sam", CarsType::Construction, Rgb(0.95f, 0.53f, 0.14f), Rgb(0.63f, 0.81f, 0.97f), {2.89f, 100.0f, 147.0f, 1.1f, 0.89f}, Offer::Gold, 0, "Flattens the road"},  // 54
+    {"Tipper", CarsType::Construction, Rgb(0.95f, 0.68f, 0.14f), Rgb(0.63f, 0.75f, 0.97f), {2.98f, 105.0f, 152.0f, 1.2f, 0.94f}, Offer::Level, 6},  // 55
+    {"Big Push", CarsType::Construction, Rgb(0.95f, 0.82f, 0.14f), Rgb(0.63f, 0.68f, 0.97f), {2.98f, 110.0f, 151.0f, 1.1f, 0.85f}, Offer::Gold},  // 56
+    {"Hook and Haul", CarsType::Construction, Rgb(0.95f, 0.53f, 0.14f), Rgb(0.63f, 0.81f, 0.97f), {3.03f, 115.0f, 155.0f, 1.2f, 0.95f}, Offer::Gold},  // 57
+    {"Spin Mixer", CarsType::Construction, Rgb(0.95f, 0.68f, 0.14f), Rgb(0.63f, 0.75f, 0.97f), {3.08f, 115.0f, 158.0f, 1.2f, 0.97f}, Offer::Gold},  // 58
+    // F1
+    {"Pit Lane Pup", CarsType::F1, Rgb(0.22f, 0.88f, 0.74f), Rgb(0.97f, 0.63f, 0.70f), {3.39f, 170.0f, 182.0f, 2.0f, 0.39f}, Offer::Gold, 0, "Quick off the line"},  // 59
+    {"Redline", CarsType::F1, Rgb(0.88f, 0.54f, 0.22f), Rgb(0.63f, 0.80f, 0.97f), {3.42f, 170.0f, 185.0f, 1.9f, 0.29f}, Offer::LevelOrGold, 11},  // 60
+    {"Apex Arrow", CarsType::F1, Rgb(0.35f, 0.22f, 0.88f), Rgb(0.90f, 0.97f, 0.63f), {3.44f, 175.0f, 186.0f, 1.9f, 0.37f}, Offer::Gold},  // 61
+    {"Chequered Flash", CarsType::F1, Rgb(0.28f, 0.88f, 0.22f), Rgb(0.94f, 0.63f, 0.97f), {3.51f, 175.0f, 187.0f, 2.0f, 0.21f}, Offer::LevelOrGold, 12},  // 62
+    {"Grid Star", CarsType::F1, Rgb(0.88f, 0.22f, 0.47f), Rgb(0.63f, 0.97f, 0.84f), {3.54f, 175.0f, 190.0f, 2.1f, 0.32f}, Offer::Gold},  // 63
+    {"Slipstream", CarsType::F1, Rgb(0.22f, 0.67f, 0.88f), Rgb(0.97f, 0.74f, 0.63f), {3.53f, 180.0f, 195.0f, 2.1f, 0.37f}, Offer::LevelOrGold, 21},  // 64
+    {"Pole Sitter", CarsType::F1, Rgb(0.86f, 0.88f, 0.22f), Rgb(0.64f, 0.63f, 0.97f), {3.60f, 185.0f, 200.0f, 2.1f, 0.31f}, Offer::GoldOrDiamond, 0, "Corners on rails"},  // 65
+    {"Downforce", CarsType::F1, Rgb(0.71f, 0.22f, 0.88f), Rgb(0.72f, 0.97f, 0.63f), {3.59f, 185.0f, 197.0f, 2.1f, 0.25f}, Offer::Diamond},  // 66
+    // MonsterTruck
+    {"Mad Stomper", CarsType::MonsterTruck, Rgb(0.22f, 0.88f, 0.52f), Rgb(0.97f, 0.63f, 0.82f), {3.11f, 130.0f, 165.0f, 1.6f, 0.87f}, Offer::GoldOrDiamond, 0, "Big wheels, big jumps"},  // 67
+    {"Mud Monster", CarsType::MonsterTruck, Rgb(0.88f, 0.32f, 0.22f), Rgb(0.63f, 0.92f, 0.97f), {3.10f, 140.0f, 164.0f, 1.6f, 0.70f}, Offer::LevelOrGold, 9},  // 68
+    {"Boulder Basher", CarsType::MonsterTruck, Rgb(0.22f, 0.31f, 0.88f), Rgb(0.97f, 0.92f, 0.63f), {3.12f, 140.0f, 160.0f, 1.7f, 0.86f}, Offer::Gold},  // 69
+    {"Crusher Cub", CarsType::MonsterTruck, Rgb(0.50f, 0.88f, 0.22f), Rgb(0.83f, 0.63f, 0.97f), {3.15f, 140.0f, 163.0f, 1.6f, 0.81f}, Offer::Level, 10},  // 70
+    {"Swamp Stomper", CarsType::MonsterTruck, Rgb(0.88f, 0.22f, 0.69f), Rgb(0.63f, 0.97f, 0.73f), {3.16f, 145.0f, 166.0f, 1.6f, 0.69f}, Offer::Gold},  // 71
+    {"Dust Devil", CarsType::MonsterTruck, Rgb(0.22f, 0.88f, 0.87f), Rgb(0.97f, 0.63f, 0.63f), {3.19f, 145.0f, 159.0f, 1.7f, 0.79f}, Offer::Gold},  // 72
+    {"Titan Tyres", CarsType::MonsterTruck, Rgb(0.88f, 0.68f, 0.22f), Rgb(0.63f, 0.73f, 0.97f), {3.18f, 150.0f, 160.0f, 1.8f, 0.84f}, Offer::Gold},  // 73
+    {"Rock Hopper", CarsType::MonsterTruck, Rgb(0.49f, 0.22f, 0.88f), Rgb(0.83f, 0.97f, 0.63f), {3.25f, 145.0f, 165.0f, 1.8f, 0.83f}, Offer::Gold},  // 74
+    {"Jumbo Jumper", CarsType::MonsterTruck, Rgb(0.22f, 0.88f, 0.30f), Rgb(0.97f, 0.63f, 0.93f), {3.24f, 155.0f, 166.0f, 1.7f, 0.71f}, Offer::Gold},  // 75
+    {"Thunder Hoof", CarsType::MonsterTruck, Rgb(0.88f, 0.22f, 0.34f), Rgb(0.63f, 0.97f, 0.91f), {3.26f, 155.0f, 164.0f, 1.8f, 0.70f}, Offer::Gold},  // 76
+    {"Ogre Wheels", CarsType::MonsterTruck, Rgb(0.22f, 0.53f, 0.88f), Rgb(0.97f, 0.81f, 0.63f), {3.32f, 150.0f, 174.0f, 1.8f, 0.70f}, Offer::Gold},  // 77
+    {"Mountain Mover", CarsType::MonsterTruck, Rgb(0.72f, 0.88f, 0.22f), Rgb(0.71f, 0.63f, 0.97f), {3.35f, 155.0f, 174.0f, 1.8f, 0.78f}, Offer::GoldOrDiamond},  // 78
+    // Planes
+    {"Sky Sprinter", CarsType::Planes, Rgb(0.85f, 0.22f, 0.88f), Rgb(0.65f, 0.97f, 0.63f), {3.32f, 150.0f, 178.0f, 2.0f, 0.29f}, Offer::Gold},  // 79
+    {"Paper Plane", CarsType::Planes, Rgb(0.22f, 0.88f, 0.65f), Rgb(0.97f, 0.63f, 0.75f), {3.33f, 145.0f, 177.0f, 1.9f, 0.47f}, Offer::LevelOrGold, 14},  // 80
+    {"Biplane Bob", CarsType::Planes, Rgb(0.88f, 0.46f, 0.22f), Rgb(0.63f, 0.85f, 0.97f), {3.39f, 155.0f, 174.0f, 2.0f, 0.25f}, Offer::Gold},  // 81
+    {"Prop Racer", CarsType::Planes, Rgb(0.27f, 0.22f, 0.88f), Rgb(0.95f, 0.97f, 0.63f), {3.41f, 150.0f, 175.0f, 2.1f, 0.31f}, Offer::LevelOrGold, 15},  // 82
+    {"Jet Jockey", CarsType::Planes, Rgb(0.36f, 0.88f, 0.22f), Rgb(0.90f, 0.63f, 0.97f), {3.46f, 150.0f, 181.0f, 2.1f, 0.38f}, Offer::Gold},  // 83
+    {"Cloud Hopper", CarsType::Planes, Rgb(0.88f, 0.22f, 0.56f), Rgb(0.63f, 0.97f, 0.80f), {3.49f, 165.0f, 178.0f, 2.1f, 0.28f}, Offer::Level, 16},  // 84
+    {"Stretch Cruiser", CarsType::Planes, Rgb(0.22f, 0.75f, 0.88f), Rgb(0.97f, 0.70f, 0.63f), {3.51f, 165.0f, 186.0f, 2.1f, 0.45f}, Offer::GoldOrDiamond, 0, "The longest car"},  // 85
+    {"Sea Skimmer", CarsType::Planes, Rgb(0.88f, 0.82f, 0.22f), Rgb(0.63f, 0.66f, 0.97f), {3.54f, 160.0f, 179.0f, 2.2f, 0.46f}, Offer::LevelOrGold, 19},  // 86
+    {"Stunt Flyer", CarsType::Planes, Rgb(0.63f, 0.22f, 0.88f), Rgb(0.76f, 0.97f, 0.63f), {3.53f, 165.0f, 183.0f, 2.2f, 0.32f}, Offer::LevelOrGold, 24},  // 87
+    {"Agent Zero", CarsType::Planes, Rgb(0.06f, 0.06f, 0.07f), Rgb(0.97f, 0.63f, 0.86f), {3.58f, 170.0f, 189.0f, 2.2f, 0.45f}, Offer::Diamond, 0, "Licensed to race"},  // 88
+    {"Ghost Runner", CarsType::Planes, Rgb(0.80f, 0.88f, 0.95f), Rgb(0.63f, 0.96f, 0.97f), {3.62f, 170.0f, 183.0f, 2.2f, 0.35f}, Offer::Diamond, 0, "Now you see it"},  // 89
+    // Sports
+    {"Night Shade", CarsType::Sports, Rgb(0.22f, 0.39f, 0.88f), Rgb(0.97f, 0.88f, 0.63f), {3.21f, 155.0f, 171.0f, 1.9f, 0.52f}, Offer::Gold},  // 90
+    {"Velocity", CarsType::Sports, Rgb(0.59f, 0.88f, 0.22f), Rgb(0.78f, 0.63f, 0.97f), {3.24f, 155.0f, 174.0f, 1.8f, 0.43f}, Offer::Gold},  // 91
+    {"Wedge", CarsType::Sports, Rgb(0.88f, 0.22f, 0.78f), Rgb(0.63f, 0.97f, 0.68f), {3.31f, 150.0f, 179.0f, 1.9f, 0.39f}, Offer::LevelOrGold, 13},  // 92
+    {"Razor Edge", CarsType::Sports, Rgb(0.22f, 0.88f, 0.79f), Rgb(0.97f, 0.63f, 0.68f), {3.31f, 160.0f, 174.0f, 1.9f, 0.32f}, Offer::Gold},  // 93
+    {"Comet GT", CarsType::Sports, Rgb(0.88f, 0.60f, 0.22f), Rgb(0.63f, 0.78f, 0.97f), {3.33f, 155.0f, 174.0f, 1.8f, 0.35f}, Offer::LevelOrGold, 17},  // 94
+    {"Scarlet Fury", CarsType::Sports, Rgb(0.40f, 0.22f, 0.88f), Rgb(0.88f, 0.97f, 0.63f), {3.36f, 160.0f, 179.0f, 2.0f, 0.31f}, Offer::Gold},  // 95
+    {"Blue Streak", CarsType::Sports, Rgb(0.23f, 0.88f, 0.22f), Rgb(0.97f, 0.63f, 0.97f), {3.34f, 155.0f, 178.0f, 2.0f, 0.48f}, Offer::LevelOrGold, 18},  // 96
+    {"Turbo Fox", CarsType::Sports, Rgb(0.88f, 0.22f, 0.42f), Rgb(0.63f, 0.97f, 0.87f), {3.40f, 160.0f, 178.0f, 1.9f, 0.42f}, Offer::Gold},  // 97
+    {"Muscle Max", CarsType::Sports, Rgb(0.22f, 0.61f, 0.88f), Rgb(0.97f, 0.77f, 0.63f), {3.39f, 170.0f, 182.0f, 1.9f, 0.33f}, Offer::LevelOrGold, 20},  // 98
+    {"Serpent", CarsType::Sports, Rgb(0.81f, 0.88f, 0.22f), Rgb(0.67f, 0.63f, 0.97f), {3.39f, 170.0f, 184.0f, 2.0f, 0.45f}, Offer::Gold},  // 99
+    {"Manta", CarsType::Sports, Rgb(0.76f, 0.22f, 0.88f), Rgb(0.69f, 0.97f, 0.63f), {3.44f, 160.0f, 184.0f, 1.9f, 0.50f}, Offer::Gold},  // 100
+    {"Gran Tourer", CarsType::Sports, Rgb(0.22f, 0.88f, 0.57f), Rgb(0.97f, 0.63f, 0.79f), {3.41f, 165.0f, 181.0f, 2.0f, 0.46f}, Offer::LevelOrGold, 22},  // 101
+    {"Lightning Bolt", CarsType::Sports, Rgb(0.88f, 0.38f, 0.22f), Rgb(0.63f, 0.89f, 0.97f), {3.45f, 170.0f, 184.0f, 1.9f, 0.33f}, Offer::Gold},  // 102
+    {"Aero Edge", CarsType::Sports, Rgb(0.22f, 0.26f, 0.88f), Rgb(0.97f, 0.95f, 0.63f), {3.52f, 175.0f, 191.0f, 2.1f, 0.48f}, Offer::Gold},  // 103
+    {"Quicksilver", CarsType::Sports, Rgb(0.45f, 0.88f, 0.22f), Rgb(0.85f, 0.63f, 0.97f), {3.48f, 180.0f, 182.0f, 2.0f, 0.51f}, Offer::Gold},  // 104
+    {"Nova", CarsType::Sports, Rgb(0.88f, 0.22f, 0.64f), Rgb(0.63f, 0.97f, 0.75f), {3.56f, 180.0f, 188.0f, 2.1f, 0.36f}, Offer::Gold},  // 105
+    {"Hyperion", CarsType::Sports, Rgb(0.22f, 0.83f, 0.88f), Rgb(0.97f, 0.65f, 0.63f), {3.55f, 180.0f, 186.0f, 2.1f, 0.32f}, Offer::GoldOrDiamond, 0, "Top speed king"},  // 106
+    {"Zenith", CarsType::Sports, Rgb(0.88f, 0.73f, 0.22f), Rgb(0.63f, 0.71f, 0.97f), {3.58f, 185.0f, 191.0f, 2.1f, 0.44f}, Offer::Diamond, 0, "Fastest of the sports"},  // 107
+    // Sweet
+    {"Cupcake Cruiser", CarsType::Sweet, Rgb(0.75f, 0.54f, 0.98f), Rgb(0.71f, 0.97f, 0.44f), {3.35f, 155.0f, 170.0f, 2.1f, 0.51f}, Offer::Gold},  // 108
+    {"Lollipop Racer", CarsType::Sweet, Rgb(0.54f, 0.98f, 0.62f), Rgb(0.97f, 0.44f, 0.87f), {3.44f, 165.0f, 173.0f, 2.1f, 0.54f}, Offer::LevelOrGold, 16},  // 109
+    {"Sprinkle Van", CarsType::Sweet, Rgb(0.98f, 0.54f, 0.58f), Rgb(0.44f, 0.97f, 0.92f), {3.50f, 160.0f, 182.0f, 2.1f, 0.58f}, Offer::Gold},  // 110
+    {"Doughnut Drifter", CarsType::Sweet, Rgb(0.54f, 0.71f, 0.98f), Rgb(0.97f, 0.76f, 0.44f), {3.51f, 165.0f, 176.0f, 2.1f, 0.59f}, Offer::LevelOrGold, 23},  // 111
+    {"Choco Bar", CarsType::Sweet, Rgb(0.84f, 0.98f, 0.54f), Rgb(0.61f, 0.44f, 0.97f), {3.55f, 175.0f, 183.0f, 2.3f, 0.55f}, Offer::Level, 24, "Melts the competition"},  // 112
+    {"Gummy Racer", CarsType::Sweet, Rgb(0.98f, 0.54f, 0.97f), Rgb(0.44f, 0.97f, 0.45f), {3.59f, 175.0f, 185.0f, 2.2f, 0.48f}, Offer::GoldOrDiamond},  // 113
+    {"Candy Copter", CarsType::Sweet, Rgb(0.54f, 0.98f, 0.86f), Rgb(0.97f, 0.44f, 0.58f), {3.63f, 180.0f, 182.0f, 2.3f, 0.58f}, Offer::Diamond, 0, "Flies on sugar"},  // 114
+    {"Toffee Twister", CarsType::Sweet, Rgb(0.98f, 0.73f, 0.54f), Rgb(0.44f, 0.73f, 0.97f), {3.70f, 185.0f, 192.0f, 2.3f, 0.43f}, Offer::Diamond, 0, "Spins like a top"},  // 115
 };
 
-// The opponents' catalogue numbers by level: the slowest cars in the living room, faster ones
-// room by room, the three fastest in the attic and the time trials. Every pool holds at least
-// three cars, so the three opponents of a grid are three different cars.
-struct PoolRange {
-  int lastLevel;
-  std::size_t first, last;  // catalogue numbers, both included
-};
-const PoolRange kPools[] = {
-    {4, 1, 3},   // levels 1-4, the living room
-    {8, 1, 4},   // levels 5-8, the kitchen
-    {12, 2, 5},  // levels 9-12, the bedroom
-    {24, 3, 5},  // levels 13-24, the attic and the time trials
+static_assert(std::size(kCars) == kCatalogueSize, "the garage has one row per catalogue number");
+
+// The opponents by level: the types of the level table (slow antique and casual cars in the living
+// room, civil and construction cars in the kitchen, battle cars and monster trucks in the bedroom,
+// F1, sports and planes in the attic, the fastest cars of every type in the time trials), each pool
+// of four different cars, so the three opponents of a grid are three different cars.
+const std::vector<std::vector<int>> kPools = {
+    {1, 2, 3, 35},     // 1  Antique / Casual
+    {2, 3, 36, 37},    // 2  Antique / Casual
+    {37, 38, 44, 45},  // 3  Casual / Civil
+    {46, 47, 48, 49},  // 4  Civil
+    {50, 51, 53, 54},  // 5  Civil / Construction
+    {56, 57, 21, 22},  // 6  Construction / Battle
+    {23, 25, 26, 27},  // 7  Battle
+    {29, 30, 68, 69},  // 8  Battle / MonsterTruck
+    {71, 72, 73, 74},  // 9  MonsterTruck
+    {75, 76, 59, 61},  // 10 MonsterTruck / F1
+    {61, 62, 63, 64},  // 11 F1
+    {63, 65, 93, 95},  // 12 F1 / Sports
+    {95, 97, 99, 100}, // 13 Sports
+    {100, 102, 81, 83},// 14 Sports / Planes
+    {83, 85, 86, 87},  // 15 Planes
+    {87, 89, 108, 110},// 16 Planes / Sweet
+    {18, 34, 42, 52},  // 17 time trials: the best of each type
+    {58, 66, 78, 89},  // 18
+    {18, 42, 58, 78},  // 19
+    {34, 52, 66, 107}, // 20
+    {78, 89, 107, 111},// 21
+    {66, 105, 106, 113},// 22
+    {88, 106, 112, 114},// 23
+    {107, 113, 114, 115},// 24
 };
 
 int Bar(float value, StatRange r) {
@@ -63,16 +219,31 @@ int TypeOf(int index) {
   return type;
 }
 
-}  // namespace
+// A car's strength: the mean of its five bars.
+float Strength(const CarDriving& d) {
+  const auto bars = CarStatsFor(d);
+  return static_cast<float>(std::accumulate(bars.begin(), bars.end(), 0)) / static_cast<float>(bars.size());
+}
 
-CarLook CatalogueLook(int index);
+// Where the car's strength sits between the weakest and the strongest car, 0 to 1.
+float StrengthShare(const CarDriving& d) {
+  static const auto [weakest, strongest] = [] {
+    float lo = 1e9f, hi = -1e9f;
+    for (const CarRow& row : kCars) {
+      lo = std::min(lo, Strength(row.drive));
+      hi = std::max(hi, Strength(row.drive));
+    }
+    return std::pair{lo, hi};
+  }();
+  return std::clamp((Strength(d) - weakest) / (strongest - weakest), 0.0f, 1.0f);
+}
 
-namespace {
+int RoundTo(float value, int step) { return static_cast<int>(std::lround(value / static_cast<float>(step))) * step; }
 
 std::shared_ptr<const game::CarsList> Build() {
   auto list = std::make_shared<game::CarsList>();
-  int index = 0;
-  for (const CarRow& row : kCars) {
+  for (int index = 0; index < kCatalogueSize; ++index) {
+    const CarRow& row = kCars[static_cast<std::size_t>(index)];
     game::CarDatas d;
     d.carIndex = index;
     d.carName = row.name;
@@ -90,15 +261,21 @@ std::shared_ptr<const game::CarsList> Build() {
     d.carTemplate = MakeCarTemplate(spec, tuning);
     const auto stats = CarStatsFor(row.drive);
     d.carStats.assign(stats.begin(), stats.end());
-    d.reputationStars = 1;
+    // Prices and stars rise with strength: gold from 1 500 to 25 000 in steps of 250 (the later
+    // level wins pay 2 000 to 3 000, so a top car is about ten of them), diamonds from 50 to 600 in
+    // steps of 10 for the rare cars; one star for the weakest fifth up to five for the strongest.
+    const float share = StrengthShare(row.drive);
+    const float curve = std::pow(share, 1.5f);
+    d.reputationStars = std::min(5, 1 + static_cast<int>(share * 5.0f));
     d.isFreeCar = row.offer == Offer::Free;
     d.isGoldUnlockable = row.offer == Offer::Gold || row.offer == Offer::GoldOrDiamond || row.offer == Offer::LevelOrGold;
     d.isDiamondUnlockable = row.offer == Offer::Diamond || row.offer == Offer::GoldOrDiamond;
     d.isLevelUnlockable = row.offer == Offer::Level || row.offer == Offer::LevelOrGold;
     d.levelUnlock = row.level;
-    d.goldCost = d.isGoldUnlockable ? 1500 : 0;
+    d.goldCost = d.isGoldUnlockable ? RoundTo(1500.0f + 23500.0f * curve, 250) : 0;
+    d.diamondCost = d.isDiamondUnlockable ? RoundTo(50.0f + 550.0f * curve, 10) : 0;
+    d.unlockInfo = d.isLevelUnlockable ? "in the chest of level " + std::to_string(row.level) : "";
     list->Cars.push_back(std::move(d));
-    ++index;
   }
   return list;
 }
@@ -111,12 +288,12 @@ std::array<int, 5> CarStatsFor(const CarDriving& d) {
 }
 
 CarDriving CatalogueDriving(int index) {
-  if (index < 0 || static_cast<std::size_t>(index) >= std::size(kCars)) return {};
+  if (index < 0 || index >= kCatalogueSize) return {};
   return kCars[static_cast<std::size_t>(index)].drive;
 }
 
 CarLook CatalogueLook(int index) {
-  if (index < 0 || static_cast<std::size_t>(index) >= std::size(kCars)) return {};
+  if (index < 0 || index >= kCatalogueSize) return {};
   const CarRow& row = kCars[static_cast<std::size_t>(index)];
   CarLook look;
   look.type = row.type;
@@ -131,15 +308,17 @@ std::shared_ptr<const game::CarsList> MakeCarCatalogue() {
   return list;
 }
 
+const std::vector<int>& OpponentPool(int level) {
+  static const std::vector<int> none;
+  return level >= 1 && static_cast<std::size_t>(level) <= kPools.size() ? kPools[static_cast<std::size_t>(level - 1)] : none;
+}
+
 std::shared_ptr<const game::InventoryCar> MakeOpponentPools(const game::CarsList& catalogue) {
   auto inv = std::make_shared<game::InventoryCar>();
-  for (int level = 1; level <= 24; ++level) {
+  for (int level = 1; level <= static_cast<int>(kPools.size()); ++level) {
     game::ItemCar pool;
-    for (const PoolRange& r : kPools) {
-      if (level > r.lastLevel) continue;
-      for (std::size_t i = r.first; i <= r.last && i < catalogue.Cars.size(); ++i) pool.Cars.push_back(catalogue.Cars[i].carTemplate);
-      break;
-    }
+    for (int i : OpponentPool(level))
+      if (i >= 0 && static_cast<std::size_t>(i) < catalogue.Cars.size()) pool.Cars.push_back(catalogue.Cars[static_cast<std::size_t>(i)].carTemplate);
     inv->inventoryItem.push_back(std::move(pool));
   }
   inv->b_Countdown = true;  // every race starts with the countdown

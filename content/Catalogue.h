@@ -7,6 +7,7 @@
 // the rating stars and the prices rise with the car's strength (the mean of its bars).
 #include <array>
 #include <memory>
+#include <vector>
 
 #include "content/CarLook.h"
 #include "race/InventoryCar.h"
@@ -53,6 +54,8 @@ CarDriving CatalogueDriving(int index);
 // The look of catalogue entry `index` (the default look outside the catalogue): what the garage's
 // display model of the car is built from.
 CarLook CatalogueLook(int index);
+// The catalogue numbers of level `level`'s opponents (empty outside levels 1 to 24).
+const std::vector<int>& OpponentPool(int level);
 // The opponent pools, one per level (entry L - 1 for level L).
 std::shared_ptr<const game::InventoryCar> MakeOpponentPools(const game::CarsList& catalogue);
 

@@ -52,6 +52,16 @@ TEST(NitroTest, TheCarIsBoundWithItsNormalAndBoostedTopSpeeds) {
   EXPECT_FLOAT_EQ(p.gauge->fillAmount(), 1.0f);
 }
 
+TEST(NitroTest, ACarWithANitroOfItsOwnBoostsByThatAndOneWithoutByTheRaces) {
+  for (const auto& [own, boosted] : {std::pair{2.2f, kNormal + 2.2f}, std::pair{0.0f, kBoosted}}) {
+    SCOPED_TRACE(own);
+    PowerControls p;
+    p.car().nitroBoost = own;
+    p.StartRace();
+    EXPECT_FLOAT_EQ(p.nh->acceleratedSpeed, boosted);
+  }
+}
+
 TEST(NitroTest, HoldingPastTheChargeFallsBackWhileHeldAndTheReleaseConsumesOneCharge) {
   PowerControls p;
   p.StartRace();

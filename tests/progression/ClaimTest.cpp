@@ -43,7 +43,7 @@ TEST(Claim, TheDoubledClaimDoublesTheLevelsGoldAndPointsButNotTheChest) {
   EXPECT_EQ(chests[0].goldCoins, 100);
   EXPECT_EQ(chests[0].diamondCoins, 2);
   EXPECT_EQ(chests[0].powerValue, 1);
-  EXPECT_EQ(chests[0].carValue, std::vector<int>{1});
+  EXPECT_EQ(chests[0].carValue, std::vector<int>{6});  // the first level's own car
   EXPECT_EQ(chests[0].achievedTime, b.clock->Now() + TimeSpan::FromDays(1));
   // The reward screen shows the doubled amounts.
   EXPECT_TRUE(b.Shown("Canvas_Reward"));

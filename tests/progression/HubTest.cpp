@@ -313,7 +313,7 @@ TEST(HubSound, MenuButtonsClickAndTheHubsMusicPlays) {
 }
 
 TEST(HubShowroom, TheSelectedCarStandsOnTheTurntableAndABadIndexShowsTheFirstCar) {
-  for (int saved : {2, 99, -1}) {
+  for (int saved : {2, 116, -1}) {
     SCOPED_TRACE(saved);
     Hub hub;
     hub.prefs().SetInt(keys::SelectedCar, saved);
@@ -324,7 +324,7 @@ TEST(HubShowroom, TheSelectedCarStandsOnTheTurntableAndABadIndexShowsTheFirstCar
     // The race car it was copied from is gone, and nothing of a race car woke in the hub.
     EXPECT_EQ(hub.Object("Showroom_Build"), nullptr);
     EXPECT_EQ(hub.scene().FindWithTag("Car"), nullptr);
-    const bool bad = saved < 0 || saved > 5;
+    const bool bad = saved < 0 || saved >= 116;
     EXPECT_EQ(hub.engine.log().Contains("\"SelectedCar\""), bad);
     // The disc turns.
     const Quaternion before = hub.Object("Turntable")->transform().rotation();

@@ -73,7 +73,7 @@ TEST(RaceToTheHub, AWinOnTheFirstTrackIsClaimedWithTheKeys) {
   EXPECT_EQ(save.Load(keys::GoldCoins, 0), 2500 + 300 + 100);
   EXPECT_EQ(save.Load(keys::DiamondCoins, 0), 100 + 2);
   EXPECT_TRUE(save.Load(keys::ListOfChest, std::vector<ChestInfo>{}).empty());
-  EXPECT_EQ(prefs.GetInt(keys::CarLocked(1)), 1);
+  EXPECT_EQ(prefs.GetInt(keys::CarLocked(6)), 1);  // the first level's own car
   EXPECT_EQ(prefs.GetInt(keys::SkillValue), 40);
   EXPECT_TRUE(save.Load(keys::ReturnedFromLevel, false));
 }

@@ -125,7 +125,7 @@ TEST(RewardScreen, OpeningForDiamondsNeedsTwentyOfThem) {
       EXPECT_TRUE(Chests(b).empty());
       EXPECT_EQ(Gold(b), 2500 + 300 + 100);
       EXPECT_EQ(b.prefs().GetInt(keys::PowerCountKeyByIndex(1), 5), 6);
-      EXPECT_EQ(b.prefs().GetInt(keys::CarLocked(1)), 1);
+      EXPECT_EQ(b.prefs().GetInt(keys::CarLocked(6)), 1);  // the first level's own car
       EXPECT_EQ(b.save().Load(keys::CarAlarm, 0), 1);
       EXPECT_EQ(b.save().Load(keys::PowerAlarm, 0), 1);
       EXPECT_FALSE(b.Shown("Reward_Options"));
@@ -161,7 +161,7 @@ TEST(RewardScreen, KeepingTheChestWithThreeOrFourStored) {
     EXPECT_EQ(Gold(b), 2500 + 300 + 100);
     EXPECT_EQ(Diamonds(b), 102);
     EXPECT_EQ(b.prefs().GetInt(keys::PowerCountKeyByIndex(1), 5), 6);
-    EXPECT_EQ(b.prefs().GetInt(keys::CarLocked(1)), 1);
+    EXPECT_EQ(b.prefs().GetInt(keys::CarLocked(6)), 1);  // the first level's own car
     EXPECT_EQ(Chests(b), (std::vector<ChestInfo>{StoredChest(1), StoredChest(2), StoredChest(3), StoredChest(4)}));
     EXPECT_TRUE(b.Shown("Reward_DirectOpen"));
     EXPECT_FALSE(b.Shown("Reward_Options"));

@@ -652,3 +652,26 @@ TEST(PowerStates, AKnockShovesOnceAndNeverAHeldCar) {
     EXPECT_EQ(static_cast<int>(p.g.EventsNamed("hit").size()), c.hits);
   }
 }
+
+TEST(PowerStates, AToughCarIsShovedLessAndGripsSooner) {
+  // The knock's shove and its slide scale by 1.25 - 0.5 x toughness: 1.1 m/s across the line and
+  // 0.7 s at the middle toughness, 1.375 m/s and 0.875 s for the frailest car, 0.825 m/s and
+  // 0.525 s for the toughest. 0.72 s after the hit only the frailest car still slides.
+  struct Case {
+    float toughness;
+    float sideways;
+    bool knockedAt07;  // still sliding 0.72 s after the hit
+  };
+  for (const Case c : {Case{0.0f, 1.375f, true}, Case{0.5f, 1.1f, false}, Case{1.0f, 0.825f, false}}) {
+    SCOPED_TRACE(c.toughness);
+    PowerGround p(false, {CarSpot{{0.0f, 0.2f, 0.0f}, 0.0f, false}, CarSpot{{1.0f, 0.2f, 0.5f}, 0.0f, false}});
+    CarController& struck = p.car(1);
+    struck.toughness = c.toughness;
+    struck.KnockAside(p.car(0));
+    EXPECT_NEAR(p.g.body(1).velocity().x, c.sideways, 0.02f);
+    p.g.Run(0.5);
+    EXPECT_TRUE(struck.isKnocked());  // every car slides for more than 0.5 s
+    p.g.Run(0.22);
+    EXPECT_EQ(struck.isKnocked(), c.knockedAt07);
+  }
+}
