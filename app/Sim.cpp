@@ -57,7 +57,7 @@ Options:
   --cars K            cars on the grid, 1 up to the track's grid slots (default: the track's own)
   --time-limit T      stop a race after T seconds of game time from its load (default: 300)
   --player-car N      the car of the player's slot: catalogue entry N (default: 0, the car a
-                      new player starts with)
+                      new player starts with; 'toyrace cars' lists them)
   --ai-player         the player's slot is driven by its computer driver too (default: the
                       built-in autopilot drives it)
   --json              one JSON object per race, then one summary object
