@@ -26,6 +26,8 @@
 
 #include "app/CommandLine.h"
 #include "app/DataFolder.h"
+#include "app/OutputText.h"
+#include "content/Catalogue.h"
 #include "content/Scenes.h"
 #include "opponents/CarAI.h"
 #include "platform/core/Engine.h"
@@ -36,6 +38,9 @@
 #include "race/CarController.h"
 #include "race/Game_Manager.h"
 #include "race/LapCounter.h"
+#include "saves/CarsList.h"
+#include "saves/Keys.h"
+#include "saves/PrefsStore.h"
 
 namespace toyrace {
 
@@ -51,6 +56,8 @@ Options:
   --seed S            seed of the first race (default: 1); race r (0 to N-1) uses seed S + r
   --cars K            cars on the grid, 1 up to the track's grid slots (default: the track's own)
   --time-limit T      stop a race after T seconds of game time from its load (default: 300)
+  --player-car N      the car of the player's slot: catalogue entry N (default: 0, the car a
+                      new player starts with; 'toyrace cars' lists them)
   --ai-player         the player's slot is driven by its computer driver too (default: the
                       built-in autopilot drives it)
   --json              one JSON object per race, then one summary object
@@ -68,6 +75,7 @@ struct SimOptions {
   std::uint64_t seed = 1;
   int cars = 0;  // 0: the track's own grid size
   double timeLimit = 300.0;
+  int playerCar = 0;  // catalogue entry of the player's car
   bool aiPlayer = false;
   bool json = false;
   int jobs = 1;
@@ -136,6 +144,14 @@ SimOptions ParseSim(int argc, char** argv) {
       if (!t || !(*t > 0.0) || *t > 100000.0)
         BadUsage("--time-limit needs a positive number of seconds (at most 100000), not " + platform::QuoteValue(v));
       o.timeLimit = *t;
+    } else if (a == "--player-car") {
+      const std::string v = value("a catalogue entry");
+      const long long last = static_cast<long long>(content::MakeCarCatalogue()->Cars.size()) - 1;
+      const auto n = ParseWhole(v, 0, last);
+      if (!n)
+        BadUsage("--player-car needs a catalogue entry from 0 to " + std::to_string(last) + ", not " +
+                 platform::QuoteValue(v));
+      o.playerCar = static_cast<int>(*n);
     } else if (a == "--ai-player") {
       o.aiPlayer = true;
     } else if (a == "--json") {
@@ -202,6 +218,8 @@ RaceResult RunRace(const SimOptions& o, int cars, int index) {
     if (level != platform::LogLevel::Info && level != platform::LogLevel::Debug) result.diagnostics.emplace_back(line);
   });
   content::RegisterScenes(engine, *o.tracks);
+  // The race spawns the player's car from the selected car of the race's own (in-memory) store.
+  game::PrefsStore::Of(engine).SetInt(game::keys::SelectedCar, o.playerCar);
 
   struct CarLog {
     std::map<std::int64_t, float> crossings;  // lap started -> race clock at the crossing
@@ -364,25 +382,8 @@ std::string Fixed(double v, int decimals) {
 
 std::string Num(double v) { return platform::EventStream::FormatNumber(v); }
 
-std::string JsonString(const std::string& s) {
-  std::string out = "\"";
-  for (char ch : s) {
-    if (ch == '"' || ch == '\\') {
-      out += '\\';
-      out += ch;
-    } else if (static_cast<unsigned char>(ch) < 0x20) {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\u%04x", ch);
-      out += buf;
-    } else {
-      out += ch;
-    }
-  }
-  return out + "\"";
-}
-
-std::string Pad(const std::string& s, std::size_t width) {
-  return s.size() >= width ? s : std::string(width - s.size(), ' ') + s;
+std::string PlayerCarName(const SimOptions& o) {
+  return content::MakeCarCatalogue()->Cars.at(static_cast<std::size_t>(o.playerCar)).carName;
 }
 
 std::string FormatRace(const SimOptions& o, const RaceResult& r) {
@@ -390,8 +391,8 @@ std::string FormatRace(const SimOptions& o, const RaceResult& r) {
   const int cars = static_cast<int>(r.cars.size());
   if (o.json) {
     out += "{\"race\": " + std::to_string(r.index) + ", \"seed\": " + std::to_string(r.seed) + ", \"scene\": " +
-           JsonString(o.scene) + ", \"cars\": " + std::to_string(cars) + ", \"laps\": " + std::to_string(r.laps) +
-           ", \"timed_out\": " + (r.timedOut ? "true" : "false") + ", \"time_limit\": " + Num(o.timeLimit) +
+           JsonString(o.scene) + ", \"cars\": " + std::to_string(cars) + ", \"player_car\": " + std::to_string(o.playerCar) +
+           ", \"laps\": " + std::to_string(r.laps) + ", \"timed_out\": " + (r.timedOut ? "true" : "false") + ", \"time_limit\": " + Num(o.timeLimit) +
            ", \"clock\": " + Num(r.clock) + ", \"results\": [";
     for (int i = 0; i < cars; ++i) {
       const CarResult& c = r.cars[static_cast<std::size_t>(i)];
@@ -407,7 +408,8 @@ std::string FormatRace(const SimOptions& o, const RaceResult& r) {
     return out;
   }
   out += "race " + std::to_string(r.index) + "  seed " + std::to_string(r.seed) + "  " + o.scene + "  " +
-         std::to_string(cars) + " cars  " + std::to_string(r.laps) + " laps\n";
+         std::to_string(cars) + " cars  " + std::to_string(r.laps) + " laps  player's car: entry " +
+         std::to_string(o.playerCar) + " (" + PlayerCarName(o) + ")\n";
   out += "  pos  car       time   best lap  respawns  name\n";
   int unfinished = 0;
   for (int i = 0; i < cars; ++i) {
@@ -463,7 +465,8 @@ std::string FormatSummary(const SimOptions& o, int cars, const std::vector<std::
   if (o.json) {
     out += "{\"summary\": true, \"scene\": " + JsonString(o.scene) + ", \"races\": " + std::to_string(o.races) +
            ", \"first_seed\": " + std::to_string(o.seed) + ", \"last_seed\": " + std::to_string(last) +
-           ", \"cars\": " + std::to_string(cars) + ", \"timed_out\": " + std::to_string(timedOut) +
+           ", \"cars\": " + std::to_string(cars) + ", \"player_car\": " + std::to_string(o.playerCar) +
+           ", \"timed_out\": " + std::to_string(timedOut) +
            ", \"failed\": " + std::to_string(failed) + ", \"per_car\": [";
     for (int car = 1; car <= cars; ++car) {
       const Totals& s = t[static_cast<std::size_t>(car)];
@@ -480,7 +483,8 @@ std::string FormatSummary(const SimOptions& o, int cars, const std::vector<std::
     return out;
   }
   out += "summary  " + std::to_string(o.races) + (o.races == 1 ? " race" : " races") + "  " + o.scene + "  " +
-         std::to_string(cars) + " cars  seeds " + std::to_string(o.seed) + " to " + std::to_string(last) + "\n";
+         std::to_string(cars) + " cars  seeds " + std::to_string(o.seed) + " to " + std::to_string(last) +
+         "  player's car: entry " + std::to_string(o.playerCar) + " (" + PlayerCarName(o) + ")\n";
   out += "  car  wins  mean pos  finished  mean time  best time   best lap  respawns\n";
   for (int car = 1; car <= cars; ++car) {
     const Totals& s = t[static_cast<std::size_t>(car)];

@@ -1,8 +1,8 @@
 #pragma once
 // The batch race simulator: `toyrace sim`.
 //
-//   toyrace sim --scene NAME --races N --seed S [--cars K] [--time-limit T] [--ai-player]
-//               [--json] [--jobs J]
+//   toyrace sim --scene NAME --races N --seed S [--cars K] [--time-limit T] [--player-car N]
+//               [--ai-player] [--json] [--jobs J]
 //
 // Runs N races of one track scene headless, each in a fresh engine and world, as fast as the CPU
 // allows, and prints per race the finishing order, the finishing times, each car's best lap and
@@ -13,9 +13,11 @@
 // How a race runs. The scene is loaded, the race manager's grid size is set to K (the track's
 // default when --cars is not given), and frames of 1/60 s are fed until every car of the grid has
 // finished or T seconds of game time have passed since the load (default 300; the output says
-// when a race hits that limit). The player's slot is driven by the built-in autopilot, or by its
-// computer driver with --ai-player; the other slots by their computer drivers. Each race keeps
-// its stores in memory: the player's saved progress is never read or written.
+// when a race hits that limit). The player's slot races catalogue entry N (--player-car, default
+// 0: the car a new player starts with), set as the selected car of the race's own store; it is
+// driven by the built-in autopilot, or by its computer driver with --ai-player; the other slots by
+// their computer drivers. Each race keeps its stores in memory: the player's saved progress is
+// never read or written. Every race and the summary name the player's entry.
 //
 // What is reported per car (by player number, 1 being the player's slot):
 // - the finishing order: finished cars in the order they crossed the line, then the cars still

@@ -4,6 +4,7 @@
 //   toyrace --help | --version
 // Subcommands come before the options (toyrace <command> ...):
 //   toyrace sim [options]        race many headless races and print their results (app/Sim.h)
+//   toyrace cars [--json]        list the car catalogue (app/Cars.h)
 //
 // Exit status: 0 when the run ends as asked, 1 on a failure while running, 2 on bad usage.
 #include <cerrno>
@@ -17,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/Cars.h"
 #include "app/CommandLine.h"
 #include "app/DataFolder.h"
 #include "app/Sim.h"
@@ -50,6 +52,7 @@ Usage: toyrace [options]
 
 Subcommands:
   sim                 race many headless races and print their results ('toyrace sim --help')
+  cars                list the car catalogue: prices, stat bars, stars ('toyrace cars --help')
 
 Plays the race in a window. A scripted run (--seconds, --input, --autopilot, --json,
 --record-input) runs headless, as fast as the machine allows, unless --windowed is given.
@@ -363,6 +366,7 @@ int Run(const Options& o) {
 
 int main(int argc, char** argv) {
   if (argc > 1 && std::strcmp(argv[1], "sim") == 0) return toyrace::SimMain(argc - 2, argv + 2);
+  if (argc > 1 && std::strcmp(argv[1], "cars") == 0) return toyrace::CarsMain(argc - 2, argv + 2);
   const Options options = Parse(argc, argv);
   try {
     return Run(options);

@@ -8,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "content/Catalogue.h"
+#include "saves/CarsList.h"
 #include "tests/app/GameRun.h"
 
 using testing_app::GameResult;
@@ -36,6 +38,9 @@ std::string Outcome(const std::string& out) {
   }
   return s;
 }
+
+// The catalogue's last entry, as the command line writes it.
+std::string LastEntry() { return std::to_string(content::MakeCarCatalogue()->Cars.size() - 1); }
 
 }  // namespace
 
@@ -132,7 +137,7 @@ TEST(Sim, TheAiPlayerFlagTakesThePlayersCarFromTheAutopilot) {
 
 TEST(Sim, WorkersGiveTheSameOutputAsOneProcess) {
   for (const char* format : {"", "--json"}) {
-    const std::string args = std::string("--races 5 --seed 3 --time-limit 15 ") + format;
+    const std::string args = std::string("--races 5 --seed 3 --time-limit 15 --player-car ") + LastEntry() + " " + format;
     GameResult one = Sim(args + " --jobs 1");
     GameResult three = Sim(args + " --jobs 3");
     ASSERT_EQ(one.status, 0) << one.err;
@@ -173,11 +178,47 @@ TEST(Sim, TheWideTrackRacesSixtyFourCars) {
   EXPECT_EQ(Races(Sim("--scene WideTest --time-limit 1 --json").out)[0]["results"].size(), 4u);
 }
 
+TEST(Sim, ThePlayersSlotRacesTheChosenCatalogueEntry) {
+  const auto catalogue = content::MakeCarCatalogue();
+  const int last = static_cast<int>(catalogue->Cars.size()) - 1;
+  struct Case {
+    std::string flag;
+    int entry;
+  };
+  // Without the option the player races the first entry, the car a new player starts with.
+  for (const Case& c : {Case{"", 0}, Case{"--player-car 1", 1}, Case{"--player-car " + LastEntry(), last}}) {
+    SCOPED_TRACE(c.flag);
+    const std::string& name = catalogue->Cars[static_cast<std::size_t>(c.entry)].carName;
+    GameResult r = Sim("--time-limit 10 --json " + c.flag);
+    ASSERT_EQ(r.status, 0) << r.err;
+    auto lines = JsonLines(r.out);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0]["player_car"], c.entry);
+    EXPECT_EQ(lines[1]["player_car"], c.entry);
+    bool found = false;
+    for (const auto& car : lines[0]["results"])
+      if (car["car"] == 1) {
+        found = true;
+        EXPECT_EQ(car["name"], name);
+      }
+    EXPECT_TRUE(found);
+    // The text says it on the race's line and on the summary's.
+    GameResult text = Sim("--time-limit 10 " + c.flag);
+    ASSERT_EQ(text.status, 0) << text.err;
+    const std::string says = "player's car: entry " + std::to_string(c.entry) + " (" + name + ")\n";
+    const std::size_t first = text.out.find(says);
+    ASSERT_NE(first, std::string::npos) << text.out;
+    EXPECT_EQ(text.out.rfind("race 0 ", first), 0u) << text.out;
+    EXPECT_NE(text.out.find(says, text.out.find("summary ")), std::string::npos) << text.out;
+  }
+}
+
 TEST(Sim, BadUsageIsRefusedWithOneClearMessage) {
   struct Case {
-    const char* args;
-    const char* says;
+    std::string args;
+    std::string says;
   };
+  const std::string range = "--player-car needs a catalogue entry from 0 to " + LastEntry() + ", not ";
   const Case cases[] = {
       {"--bogus", "unknown option '--bogus'"},
       {"--races", "--races needs"},
@@ -192,6 +233,11 @@ TEST(Sim, BadUsageIsRefusedWithOneClearMessage) {
       {"--scene Nowhere", "there is no scene 'Nowhere'"},
       {"--cars 5", "--cars 5 is more than the 4 grid slots of RaceTrack1_1"},
       {"--scene WideTest --cars 65", "--cars 65 is more than the 64 grid slots of WideTest"},
+      {"--player-car", "--player-car needs a catalogue entry"},
+      {"--player-car -1", range + "'-1'"},
+      {"--player-car first", range + "'first'"},
+      {"--player-car " + std::to_string(content::MakeCarCatalogue()->Cars.size()),
+       range + "'" + std::to_string(content::MakeCarCatalogue()->Cars.size()) + "'"},
   };
   for (const Case& c : cases) {
     GameResult r = Sim(c.args);
@@ -204,7 +250,7 @@ TEST(Sim, BadUsageIsRefusedWithOneClearMessage) {
 TEST(Sim, HelpNamesTheOptionsAndTheGameListsTheSubcommand) {
   GameResult help = Sim("--help");
   EXPECT_EQ(help.status, 0);
-  for (const char* option : {"--races N", "--seed S", "--cars K", "--jobs J", "--ai-player", "--time-limit T"})
+  for (const char* option : {"--races N", "--seed S", "--cars K", "--jobs J", "--ai-player", "--time-limit T", "--player-car N"})
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
   EXPECT_NE(RunGame("--help").out.find("sim "), std::string::npos);
 }
