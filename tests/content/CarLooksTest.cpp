@@ -14,9 +14,12 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "content/CarLineup.h"
 #include "content/CarLook.h"
 #include "content/CarShapes.h"
 #include "content/CarTemplates.h"
+#include "content/Catalogue.h"
+#include "content/Scenes.h"
 #include "content/LiftedWheel.h"
 #include "content/PartSpinner.h"
 #include "platform/audio/AudioSource.h"
@@ -26,6 +29,7 @@
 #include "platform/physics/RigidBody.h"
 #include "platform/render/MeshRenderer.h"
 #include "race/CarController.h"
+#include "saves/CarsList.h"
 
 using namespace platform;
 using game::CarsType;
@@ -507,4 +511,32 @@ TEST_F(Looks, EachLookIsBuiltOnceAndSharedByEveryCarOfThatLook) {
   EXPECT_EQ(&content::CarShapeOf(CarsType::Sweet, 8 + 3), &content::CarShapeOf(CarsType::Sweet, 3));
   EXPECT_EQ(&content::CarShapeOf(CarsType::Sweet, -1), &content::CarShapeOf(CarsType::Sweet, 7));
   EXPECT_EQ(&content::CarShapeOf(static_cast<CarsType>(42), 2), &content::CarShapeOf(CarsType::Antique, 2));
+}
+
+// The contact sheet shows the catalogue's cars first, then the models its types will have, so
+// that every look is on it once however short the catalogue still is.
+TEST(CarLineup, TheSheetShowsEveryLookOnceTheCataloguesCarsFirst) {
+  const std::vector<content::CarLook> looks = content::LineupLooks();
+  ASSERT_EQ(looks.size(), static_cast<std::size_t>(content::kCatalogueSize));
+  const std::size_t known = content::MakeCarCatalogue()->Cars.size();
+  std::set<std::pair<int, int>> seen;
+  for (std::size_t i = 0; i < looks.size(); ++i) {
+    seen.insert({static_cast<int>(looks[i].type), content::LookVariant(looks[i].type, looks[i].variant)});
+    if (i < known) {
+      EXPECT_EQ(looks[i].paint, content::CatalogueLook(static_cast<int>(i)).paint) << i;
+    }
+  }
+  EXPECT_EQ(seen.size(), looks.size()) << "no look twice, none left out";
+  // Registered with the game's scenes, it builds one display model per cell.
+  Engine engine;
+  engine.log().SetQuiet(true);
+  content::RegisterScenes(engine);
+  ASSERT_TRUE(engine.LoadScene("CarLineup"));
+  int models = 0;
+  for (int n = 0; n < content::kCatalogueSize; ++n) {
+    GameObject* cell = engine.activeScene()->Find("Lineup_Cell_" + std::to_string(n));
+    ASSERT_NE(cell, nullptr) << n;
+    for (std::size_t k = 0; k < cell->transform().childCount(); ++k) models += cell->transform().GetChild(k)->gameObject().name() == "CarModel" ? 1 : 0;
+  }
+  EXPECT_EQ(models, content::kCatalogueSize);
 }
