@@ -1,14 +1,17 @@
 #include "content/CarLook.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 #include <string>
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "content/CarShapes.h"
 #include "content/Layers.h"
-#include "content/LookParts.h"
+#include "content/LiftedWheel.h"
+#include "content/PartSpinner.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/MeshBuilder.h"
@@ -21,64 +24,16 @@ using namespace platform;
 
 namespace content {
 
-using look::At;
-
 namespace {
 
-// Heights in the car's frame: the root rides 10 cm above the floor; the Body object sits 2 cm
-// above the root (CarTemplates), so body parts are placed relative to that.
+// Heights in the car's frame: the root rides 11 cm above the floor at rest; the Body object sits
+// 2 cm above the root (CarTemplates). The shadow lies just over the floor.
+constexpr float kRideHeight = 0.11f;
 constexpr float kBodyY = 0.02f;
-constexpr float kGroundY = -0.1f;
-constexpr float kWheelRadius = 0.035f;
-constexpr float kWheelWidth = 0.03f;
-constexpr float kWheelOut = 0.012f;  // the tyre sits this far outside the wheel's pivot
-
-
-// A box centred at (x, y, z) in the car's frame.
-void Part(Mesh& m, const Vector3& size, const Vector4& colour, float x, float y, float z) {
-  m.Append(MeshBuilder::Box(size, colour), At(x, y - kBodyY, z));
-}
-
-Mesh BuildPaint() {
-  // White, so that the renderer's tint is the car's colour; the lower body a shade darker.
-  Mesh m;
-  const Vector4 white(1.0f), shade(0.82f, 0.82f, 0.82f, 1.0f);
-  Part(m, {0.18f, 0.045f, 0.38f}, shade, 0.0f, -0.04f, 0.0f);     // lower body, over the wheels
-  Part(m, {0.17f, 0.02f, 0.36f}, white, 0.0f, -0.0075f, 0.0f);    // shoulders and bonnet
-  Part(m, {0.13f, 0.045f, 0.16f}, white, 0.0f, 0.025f, -0.03f);   // cabin
-  Part(m, {0.14f, 0.008f, 0.15f}, white, 0.0f, 0.0515f, -0.03f);  // roof
-  return m;
-}
-
-Mesh BuildTrim() {
-  Mesh m;
-  const Vector4 glass(0.2f, 0.3f, 0.45f, 1.0f), rubber(0.16f, 0.16f, 0.18f, 1.0f), stripe(0.97f, 0.97f, 0.94f, 1.0f);
-  Part(m, {0.12f, 0.036f, 0.004f}, glass, 0.0f, 0.026f, 0.052f);    // windscreen
-  Part(m, {0.12f, 0.032f, 0.004f}, glass, 0.0f, 0.026f, -0.112f);   // rear window
-  for (float x : {-0.0665f, 0.0665f}) Part(m, {0.004f, 0.032f, 0.13f}, glass, x, 0.026f, -0.03f);
-  for (float z : {0.195f, -0.195f}) Part(m, {0.186f, 0.022f, 0.02f}, rubber, 0.0f, -0.055f, z);
-  for (float x : {-0.058f, 0.058f}) {
-    Part(m, {0.032f, 0.014f, 0.006f}, Vector4(1.0f, 0.97f, 0.78f, 1.0f), x, -0.03f, 0.1915f);  // headlights
-    Part(m, {0.032f, 0.012f, 0.006f}, Vector4(0.9f, 0.08f, 0.08f, 1.0f), x, -0.03f, -0.1915f);  // tail lights
-  }
-  Part(m, {0.07f, 0.014f, 0.004f}, rubber, 0.0f, -0.03f, 0.1915f);  // grille
-  Part(m, {0.036f, 0.002f, 0.36f}, stripe, 0.0f, 0.0035f, 0.0f);    // racing stripe over the bonnet...
-  Part(m, {0.036f, 0.002f, 0.15f}, stripe, 0.0f, 0.0565f, -0.03f);  // ...and the roof
-  // A little rear wing on two posts.
-  for (float x : {-0.06f, 0.06f}) Part(m, {0.01f, 0.028f, 0.012f}, rubber, x, 0.016f, -0.17f);
-  Part(m, {0.18f, 0.007f, 0.045f}, rubber, 0.0f, 0.033f, -0.172f);
-  return m;
-}
-
-Mesh BuildWheel() {
-  // Axis across the car (x), centred on the wheel's holder; the hub's hexagon shows it turning.
-  const Matrix4 across = glm::rotate(Matrix4(1.0f), math::Pi / 2.0f, Vector3(0, 0, 1));
-  Mesh m = MeshBuilder::Cylinder(kWheelRadius, kWheelWidth, 10, Vector4(0.12f, 0.12f, 0.13f, 1.0f), Vector4(0.2f, 0.2f, 0.21f, 1.0f));
-  m.Transform(across);
-  m.Append(MeshBuilder::Cylinder(0.018f, kWheelWidth + 0.003f, 6, Vector4(0.8f, 0.8f, 0.82f, 1.0f), Vector4(0.86f, 0.86f, 0.88f, 1.0f)),
-           across);
-  return m;
-}
+constexpr float kShadowY = -0.092f;
+// Where CarTemplates puts the wheel pivots: front pair first, left before right.
+constexpr float kTrack = 0.08f, kWheelBase = 0.13f;
+const Vector4 kChromeHub(0.85f, 0.85f, 0.88f, 1.0f);  // the hub of a wheel that is neither painted nor in the accent
 
 Mesh BuildShadow() {
   Mesh m = MeshBuilder::Disc(0.5f, 16, Vector4(0.0f, 0.0f, 0.0f, 0.5f), Vector4(0.0f, 0.0f, 0.0f, 0.0f));
@@ -86,18 +41,6 @@ Mesh BuildShadow() {
   return m;
 }
 
-const std::shared_ptr<const Mesh>& Paint() {
-  static const auto mesh = std::make_shared<const Mesh>(BuildPaint());
-  return mesh;
-}
-const std::shared_ptr<const Mesh>& Trim() {
-  static const auto mesh = std::make_shared<const Mesh>(BuildTrim());
-  return mesh;
-}
-const std::shared_ptr<const Mesh>& Wheel() {
-  static const auto mesh = std::make_shared<const Mesh>(BuildWheel());
-  return mesh;
-}
 const std::shared_ptr<const Mesh>& Shadow() {
   static const auto mesh = std::make_shared<const Mesh>(BuildShadow());
   return mesh;
@@ -116,11 +59,52 @@ Quaternion UpTo(const Vector3& up) {
   return math::LookRotation(math::Normalized(glm::cross(side, up)), up);
 }
 
-}  // namespace
+Vector4 Faded(Vector4 colour, float opacity) {
+  colour.a *= opacity;
+  return colour;
+}
 
-const Mesh& CarPaintMesh() { return *Paint(); }
-const Mesh& CarTrimMesh() { return *Trim(); }
-const Mesh& CarWheelMesh() { return *Wheel(); }
+GameObject* Drawn(Scene& s, GameObject& parent, const std::string& name, const Vector3& local,
+                  const std::shared_ptr<const Mesh>& mesh, const Vector4& tint, ShadowCasting shadow = ShadowCasting::On) {
+  GameObject* o = Child(s, parent, name, local);
+  o->AddComponent<MeshRenderer>(mesh, tint, shadow);
+  return o;
+}
+
+// Puts the drawn parts of `look` on a car's (or a model's) body, its shadow's group and its four
+// wheel holders; any of them may be missing.
+void Dress(Scene& s, const CarLook& look, GameObject* group, GameObject* body, const std::array<GameObject*, 4>& wheels) {
+  const CarShape& shape = CarShapeOf(look.type, look.variant);
+  const float opacity = shape.opacity;
+  const Vector4 paint = Faded(look.paint, opacity), accent = Faded(look.accent, opacity), clear = Faded(Vector4(1.0f), opacity);
+  if (body) {
+    body->AddComponent<MeshRenderer>(shape.paint, paint);
+    const Vector3 here(0.0f);
+    if (shape.accent) Drawn(s, *body, "Accent", here, shape.accent, accent);
+    if (shape.trim) Drawn(s, *body, "Trim", here, shape.trim, clear, ShadowCasting::Off);
+    if (shape.tracks) Drawn(s, *body, "Tracks", here, shape.tracks, clear);
+    if (shape.turret) Drawn(s, *body, "Turret", shape.turretPivot, shape.turret, paint);
+    for (const SpinningPart& part : shape.spinners) {
+      auto* spin = Drawn(s, *body, part.name, part.pivot, part.mesh, accent, ShadowCasting::Off)->AddComponent<PartSpinner>();
+      spin->axis = part.axis;
+      spin->degreesPerSecond = part.degreesPerSecond;
+    }
+  }
+  if (group) {
+    GameObject* shadow = Drawn(s, *group, "BlobShadow", {0.0f, kShadowY, 0.0f}, Shadow(), Vector4(1.0f), ShadowCasting::Off);
+    shadow->transform().SetLocalScale(Vector3(shape.shadowSize.x / 0.3f, 1.0f, shape.shadowSize.y / 0.54f));
+  }
+  for (std::size_t i = 0; i < wheels.size(); ++i) {
+    if (!wheels[i]) continue;
+    const WheelShape& w = i < 2 ? shape.front : shape.rear;
+    const Vector4 hub = w.hub == HubTint::Accent ? accent : w.hub == HubTint::Paint ? paint : Faded(kChromeHub, opacity);
+    const Vector3 offset(i % 2 == 0 ? -w.out : w.out, w.Lift(), 0.0f);
+    GameObject* wheel = Drawn(s, *wheels[i], "Wheel", offset, w.mesh, hub, ShadowCasting::Off);
+    if (std::abs(w.Lift()) > 1e-4f) wheel->AddComponent<LiftedWheel>()->offset = offset;
+  }
+}
+
+}  // namespace
 
 int CarEffects::SparksFor(float speed) const {
   if (!(speed >= hardImpactSpeed)) return 0;
@@ -162,19 +146,11 @@ void CarEffects::FixedUpdate() {
 }
 
 void AddCarLook(Scene& s, game::CarController& car, const CarLook& look) {
-  const Vector4& paint = look.paint;
   GameObject& root = car.gameObject();
-  GameObject* group = car.Grp_BodyPlusBlobShadow.get();
+  std::array<GameObject*, 4> wheels{};
+  for (std::size_t i = 0; i < wheels.size(); ++i) wheels[i] = car.Wheel_Z_Rotate[i].get();
   GameObject* body = car.meshes.empty() ? nullptr : car.meshes.front().get();
-  if (group && body) {
-    body->AddComponent<MeshRenderer>(Paint(), paint);
-    Child(s, *body, "Trim", {0.0f, 0.0f, 0.0f})->AddComponent<MeshRenderer>(Trim());
-    Child(s, *group, "BlobShadow", {0.0f, kGroundY + 0.008f, 0.0f})
-        ->AddComponent<MeshRenderer>(Shadow(), Vector4(1.0f), ShadowCasting::Off);
-  }
-  for (std::size_t i = 0; i < car.Wheel_Z_Rotate.size(); ++i)
-    if (GameObject* spin = car.Wheel_Z_Rotate[i].get())
-      Child(s, *spin, "Wheel", {i % 2 == 0 ? -kWheelOut : kWheelOut, 0.0f, 0.0f})->AddComponent<MeshRenderer>(Wheel());
+  Dress(s, look, car.Grp_BodyPlusBlobShadow.get(), body, wheels);
 
   auto* effects = root.AddComponent<CarEffects>();
   {
@@ -191,13 +167,24 @@ void AddCarLook(Scene& s, game::CarController& car, const CarLook& look) {
     ParticleSettings dust = ParticlePresets::WheelDust();
     dust.rateOverTime = 24.0f;
     dust.maxParticles = 24;
-    GameObject* o = Child(s, root, "WheelDust", {0.0f, kGroundY + 0.01f, -0.19f});
+    GameObject* o = Child(s, root, "WheelDust", {0.0f, -kRideHeight + 0.02f, -0.19f});
     o->SetTag("ParticleSystem");
     // Up and back, behind the rear axle.
     o->transform().SetLocalRotation(math::LookRotation(math::Normalized(Vector3(0, 1, 1)), math::Normalized(Vector3(0, 1, -1))));
     o->AddComponent<ParticleSystem>(std::move(dust));
     effects->dust = Ref<GameObject>(o);
   }
+}
+
+GameObject* BuildCarModel(Scene& s, const CarLook& look, Transform* parent) {
+  GameObject* root = s.CreateObject("CarModel", parent);
+  GameObject* group = Child(s, *root, "Grp_BodyPlusBlobShadow", {0.0f, kRideHeight, 0.0f});
+  GameObject* body = Child(s, *group, "Body", {0.0f, kBodyY, 0.0f});
+  std::array<GameObject*, 4> wheels{};
+  for (std::size_t i = 0; i < wheels.size(); ++i)
+    wheels[i] = Child(s, *root, "Wheel_Z_Rotate", {i % 2 == 0 ? -kTrack : kTrack, kAxleHeight, i < 2 ? kWheelBase : -kWheelBase});
+  Dress(s, look, group, body, wheels);
+  return root;
 }
 
 }  // namespace content

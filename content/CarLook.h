@@ -1,14 +1,24 @@
 #pragma once
 // CarLook: what a toy car looks like, and its sparks and dust.
 //
-// AddCarLook dresses a car made by MakeCarTemplate:
-//   Body (under Grp_BodyPlusBlobShadow, so it leans)   the painted body and cabin, tinted with the
-//       car's colour, with a child "Trim" for the windows, bumpers, lights and racing stripe
-//   Wheel_Z_Rotate (four)                               a child "Wheel" each: tyre and hub
+// AddCarLook dresses a car made by MakeCarTemplate with the shape of its look (CarShapes.h: ten
+// types of car, each a family of models):
+//   Body (under Grp_BodyPlusBlobShadow, so it leans)   the painted body, tinted with the car's
+//       paint, with children "Accent" (its second colour), "Trim" (glass, rubber, chrome, lights),
+//       and where the model has them "Turret", "Tracks" and its moving parts ("Propeller",
+//       "Rotor" ...), which a PartSpinner turns while someone watches
+//   Wheel_Z_Rotate (four)                               a child "Wheel" each: tyre and hub, of the
+//       model's size (a LiftedWheel keeps a bigger one standing on the floor as it spins)
 //   Grp_BodyPlusBlobShadow/BlobShadow                   the soft dark oval under the car
 //   ImpactSparks, WheelDust                             particle systems driven by CarEffects
-// The meshes are built once and shared by every car (the paint is the renderer's tint), so a
-// grid of four costs one copy of each mesh, headless or not.
+// Everything the look adds is drawn only: the car's colliders, wheel holders and the places the
+// driving model reads stay as the template made them, whatever the look.
+// The meshes are built once per look and shared by every car of that look (the paint and the
+// accent are the renderer's tints), so a grid of four costs one copy of each look's meshes,
+// headless or not. The trim and the wheels cast no shadow: they sit under the body's own.
+//
+// BuildCarModel builds the same drawn parts with no car under them, for menus: a model standing
+// on its wheels at its parent's y = 0, its nose toward +z.
 //
 // CarEffects sits on the car's root, where its body's collisions are heard: a hit whose speed
 // into the other side is at least `hardImpactSpeed` throws sparks from the contact point along
@@ -55,9 +65,9 @@ struct CarLook {
 
 void AddCarLook(platform::Scene& scene, game::CarController& car, const CarLook& look);
 
-// The shared meshes, for budgets and tests: the painted body, its trim, one wheel, the shadow.
-const platform::Mesh& CarPaintMesh();
-const platform::Mesh& CarTrimMesh();
-const platform::Mesh& CarWheelMesh();
+// A display model of `look` under `parent` (the scene's root when null): the race car's drawn
+// parts (body, trim, wheels, shadow, moving parts) with no physics, driver or sound. Returns its
+// root, "CarModel".
+platform::GameObject* BuildCarModel(platform::Scene& scene, const CarLook& look, platform::Transform* parent);
 
 }  // namespace content

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "content/CarLineup.h"
 #include "content/Catalogue.h"
 #include "content/TrackBuilder.h"
 #include "content/TrackData.h"
@@ -55,6 +56,7 @@ std::shared_ptr<const TrackSet> LoadTrackSet(const std::string& dataDir) {
 }
 
 int RegisterScenes(platform::Engine& engine, const TrackSet& set, std::vector<RejectedTrack>* rejected) {
+  RegisterCarLineup(engine);  // the contact sheet of the cars' looks: it needs no data files
   if (!set.error.empty()) {
     engine.log().Error(set.error);
     return 0;

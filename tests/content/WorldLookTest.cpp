@@ -179,11 +179,16 @@ TEST_F(RaceLook, TheWholeFrameStaysWithinTheSoftwareRenderersBudget) {
     EXPECT_EQ(CountUnder(RenderersUnder(*scene().Find(flat))).shadow, 0) << flat;
 }
 
-TEST_F(RaceLook, CarsOfOneKindShareTheirMeshes) {
+TEST_F(RaceLook, CarsOfOneLookShareTheirMeshes) {
+  // Each catalogue car (named after its row) has a look of its own; two cars of one look draw
+  // the same body mesh, the paint being a tint.
   std::set<const Mesh*> bodies;
-  for (GameObject* car : scene().FindGameObjectsWithTag("Car"))
+  std::set<std::string> names;
+  for (GameObject* car : scene().FindGameObjectsWithTag("Car")) {
     bodies.insert(car->GetComponent<game::CarController>()->meshes.front()->GetComponent<MeshRenderer>()->mesh.get());
-  EXPECT_EQ(bodies.size(), 1u) << "the paint is a tint, the mesh is built once";
+    names.insert(car->name());
+  }
+  EXPECT_EQ(bodies.size(), names.size()) << "one body mesh per look, built once";
 }
 
 // A track whose loop runs across the middle of the room: the rug and the toys on it would lie on

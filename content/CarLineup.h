@@ -1,0 +1,34 @@
+#pragma once
+// CarLineup: the contact sheet of the garage's looks, scene "CarLineup".
+//
+// Every car of the catalogue as its display model, in catalogue order, in a grid of
+// `kLineupColumns` a row (the first row farthest from the camera, each row read from the left),
+// each standing on a small card with its catalogue number, lit like the hub, under a camera that
+// frames the whole grid. While the catalogue holds fewer than `kCatalogueSize` cars, the cells
+// past its end show the models its types will have (type and model from the catalogue's type
+// ranges, a toy colour each), so the sheet always shows all 116 looks.
+//
+//   "Lineup_Floor"       the plain floor the grid stands on, with the scene's light
+//   "Lineup_Cell_<n>"    cell n: the card with the number n, and the model ("CarModel") on it
+//   "Main Camera"        above the front of the grid, looking down over all of it
+#include <vector>
+
+#include "content/CarLook.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
+
+namespace content {
+
+inline constexpr int kLineupColumns = 15;
+inline constexpr float kLineupCellWidth = 0.5f;   // m across, one car and a gap
+inline constexpr float kLineupCellDepth = 0.62f;  // m deep: the car and its number card in front of it
+
+// The looks the sheet shows, one a cell.
+std::vector<CarLook> LineupLooks();
+// The aspect ratio the camera frames the grid for (width over height).
+inline constexpr float kLineupAspect = 16.0f / 9.0f;
+
+void BuildCarLineup(platform::Scene& scene);
+void RegisterCarLineup(platform::Engine& engine);
+
+}  // namespace content
