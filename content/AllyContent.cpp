@@ -14,6 +14,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "content/CarTemplates.h"
+#include "content/Catalogue.h"
 #include "content/Layers.h"
 #include "content/LookParts.h"
 #include "content/TrackData.h"
@@ -58,6 +59,8 @@ namespace {
 
 // Player numbers of the allies' cars: outside the four-car grid.
 constexpr int kFirstPoliceNumber = 5;  // the two police cars: 5 and 6
+constexpr int kPatrolCar = 50;  // the garage's patrol car and agent's car: the allies look like them
+constexpr int kAgentsCar = 88;
 constexpr int kAgentNumber = 7;
 
 // Where the police wait: this far behind the grid's last row, one car behind the other in two
@@ -256,30 +259,10 @@ RoutePoint BehindGrid(const TrackData& t, const RouteCircuit& route, float extra
   return p;
 }
 
-// The roof's light bar: red and blue lamps on a dark bar, under the body so it hides with it.
-void LightBar(Scene& s, game::CarController& car) {
-  GameObject* body = car.meshes.empty() ? nullptr : car.meshes.front().get();
-  if (!body) return;
-  static const auto bar = [] {
-    Mesh m;
-    Box(m, {0.12f, 0.012f, 0.03f}, Rgb(0.1f, 0.1f, 0.12f), 0.0f, 0.0f, 0.0f);
-    Box(m, {0.05f, 0.018f, 0.026f}, Rgb(1.0f, 0.12f, 0.1f), -0.03f, 0.012f, 0.0f);
-    Box(m, {0.05f, 0.018f, 0.026f}, Rgb(0.12f, 0.3f, 1.0f), 0.03f, 0.012f, 0.0f);
-    return Shared(std::move(m));
-  }();
-  static const auto doors = [] {
-    Mesh m;  // blue bands along both sides
-    for (float x : {-0.0915f, 0.0915f}) Box(m, {0.004f, 0.018f, 0.3f}, Rgb(0.1f, 0.25f, 0.75f), x, -0.03f, 0.0f);
-    return Shared(std::move(m));
-  }();
-  Piece(s, "LightBar", &body->transform(), bar, {0.0f, 0.064f, -0.03f})->SetLayer(layers::CarBody);
-  Piece(s, "PoliceStripes", &body->transform(), doors)->SetLayer(layers::CarBody);
-}
-
 void BuildPolice(Scene& s, const TrackData& t, const RouteCircuit& route) {
   CarSpec spec;
   spec.name = "PoliceCar";
-  spec.look.paint = Rgb(0.95f, 0.96f, 0.98f);
+  spec.look = CatalogueLook(kPatrolCar);  // the garage's patrol car: white, with its light bar and door bands
   const TemplateRef police = MakeCarTemplate(spec);
   const TemplateRef entry = Puff("PoliceEntry", {Rgb(0.9f, 0.9f, 0.95f), Rgb(0.3f, 0.45f, 1.0f), Rgb(1.0f, 0.3f, 0.3f)}, 0.25f, 14);
   const TemplateRef caught = CaughtLightsTemplate();
@@ -295,7 +278,6 @@ void BuildPolice(Scene& s, const TrackData& t, const RouteCircuit& route) {
     if (!car) continue;
     car->SetName("PoliceCar_" + std::to_string(i + 1));
     auto* cc = car->GetComponent<game::CarController>();
-    if (cc) LightBar(s, *cc);
     // The catch volume: a little larger than the car, so a touch of bumpers counts.
     auto* zone = car->AddComponent<BoxCollider>();
     zone->isTrigger = true;
@@ -389,7 +371,7 @@ TemplateRef MissileTemplate() {
 void BuildAgent(Scene& s, const RouteCircuit& route, game::NitrosHandler& powers) {
   CarSpec spec;
   spec.name = "AgentCar";
-  spec.look.paint = Rgb(0.06f, 0.06f, 0.07f);
+  spec.look = CatalogueLook(kAgentsCar);
   spec.maxSpeed = 3.4f;  // units/s: a touch faster than the racers, so he can catch up with them
   const TemplateRef agentTemplate = MakeCarTemplate(spec);
   const RoutePoint p = route.GetRoutePoint(0.0f);

@@ -23,7 +23,8 @@ using look::Rgb;
 
 namespace {
 
-const Vector4 kFloorColour = Rgb(0.74f, 0.78f, 0.84f);  // a cool grey-blue every toy colour stands out on
+const Vector4 kFloorColour = Rgb(0.74f, 0.78f, 0.84f);  // a cool grey-blue most toy colours stand out on
+const Vector4 kSlateColour = Rgb(0.20f, 0.23f, 0.30f);  // and a dark one for the white and pale ones
 const Vector4 kCard = Rgb(0.98f, 0.96f, 0.9f), kInk = Rgb(0.12f, 0.12f, 0.16f);
 constexpr float kCarYaw = 30.0f;  // degrees: each car turned to show its nose and one side
 
@@ -132,10 +133,11 @@ std::vector<CarLook> LineupLooks() {
   return looks;
 }
 
-void BuildCarLineup(Scene& s) {
+void BuildCarLineup(Scene& s, LineupFloor kind) {
+  const bool slate = kind == LineupFloor::Slate;
   GameObject* floor = s.CreateObject("Lineup_Floor");
   Environment env;  // the hub's warm lamp light
-  env.clearColor = {0.93f, 0.89f, 0.82f, 1.0f};
+  env.clearColor = slate ? Vector4(0.16f, 0.18f, 0.23f, 1.0f) : Vector4(0.93f, 0.89f, 0.82f, 1.0f);
   env.sun.direction = math::Normalized(Vector3(0.35f, -0.9f, 0.25f));
   env.sun.color = {1.0f, 0.86f, 0.66f};
   env.sun.intensity = 1.1f;
@@ -149,7 +151,7 @@ void BuildCarLineup(Scene& s) {
   env.shadows.lowestGround = 0.0f;
   floor->AddComponent<SceneEnvironment>(env);
   const Vector2 size(static_cast<float>(kLineupColumns) * kLineupCellWidth + 4.0f, static_cast<float>(Rows()) * kLineupCellDepth + 4.0f);
-  floor->AddComponent<MeshRenderer>(std::make_shared<const Mesh>(MeshBuilder::Quad(size, kFloorColour)), Vector4(1.0f), ShadowCasting::Off);
+  floor->AddComponent<MeshRenderer>(std::make_shared<const Mesh>(MeshBuilder::Quad(size, slate ? kSlateColour : kFloorColour)), Vector4(1.0f), ShadowCasting::Off);
 
   const std::vector<CarLook> looks = LineupLooks();
   for (int n = 0; n < static_cast<int>(looks.size()); ++n) {
@@ -163,6 +165,9 @@ void BuildCarLineup(Scene& s) {
   FrameTheGrid(s);
 }
 
-void RegisterCarLineup(Engine& engine) { engine.RegisterScene("CarLineup", BuildCarLineup); }
+void RegisterCarLineup(Engine& engine) {
+  engine.RegisterScene("CarLineup", [](Scene& s) { BuildCarLineup(s, LineupFloor::Light); });
+  engine.RegisterScene("CarLineup_Slate", [](Scene& s) { BuildCarLineup(s, LineupFloor::Slate); });
+}
 
 }  // namespace content

@@ -8,6 +8,9 @@
 // past its end show the models its types will have (type and model from the catalogue's type
 // ranges, a toy colour each), so the sheet always shows all 116 looks.
 //
+// "CarLineup_Slate" is the same sheet on a dark slate floor, for the white, pale and see-through
+// cars that a light floor hides.
+//
 //   "Lineup_Floor"       the plain floor the grid stands on, with the scene's light
 //   "Lineup_Cell_<n>"    cell n: the card with the number n, and the model ("CarModel") on it
 //   "Main Camera"        above the front of the grid, looking down over all of it
@@ -28,7 +31,10 @@ std::vector<CarLook> LineupLooks();
 // The aspect ratio the camera frames the grid for (width over height).
 inline constexpr float kLineupAspect = 16.0f / 9.0f;
 
-void BuildCarLineup(platform::Scene& scene);
+// The floors the sheet is laid on.
+enum class LineupFloor { Light, Slate };
+
+void BuildCarLineup(platform::Scene& scene, LineupFloor floor = LineupFloor::Light);
 void RegisterCarLineup(platform::Engine& engine);
 
 }  // namespace content

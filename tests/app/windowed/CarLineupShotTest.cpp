@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -78,25 +79,38 @@ int BoxesDiffer(const windowed_test::Picture& p, Vector2 a, Vector2 b) {
 TEST(CarLineupShot, EveryCellOfTheSheetHoldsACarAndNeighboursDiffer) {
   const std::vector<Vector2> centres = CarCentres();
   ASSERT_EQ(centres.size(), static_cast<std::size_t>(content::kCatalogueSize)) << "one cell for every look";
+  // The sheet on its light floor and on its slate one: a white or pale car that melts into the
+  // one stands out on the other, so a cell is empty only when it is empty on both.
   const std::string dir = testing_app::GameFolder("car-lineup");
-  const std::string shot = (windowed_test::ShotFolder() / "car_lineup.png").string();
-  std::filesystem::remove(shot);
-  const std::string args = "--size " + std::to_string(kWidth) + "x" + std::to_string(kHeight) + " --scene CarLineup --frames 30 --screenshot " +
-                           shot + " --profile " + dir + "/profile";
-  ASSERT_EQ(windowed_test::RunGamesTogether({args}, {dir + "/lineup.log"}), 0);
-  const windowed_test::Picture p = windowed_test::Load(shot);
-  ASSERT_EQ(p.width, kWidth) << testing_app::ReadFile(dir + "/lineup.log");
+  const std::string shots[2] = {(windowed_test::ShotFolder() / "car_lineup.png").string(),
+                                (windowed_test::ShotFolder() / "car_lineup_slate.png").string()};
+  const char* scenes[2] = {"CarLineup", "CarLineup_Slate"};
+  std::vector<std::string> args, logs;
+  for (int k = 0; k < 2; ++k) {
+    std::filesystem::remove(shots[k]);
+    args.push_back("--size " + std::to_string(kWidth) + "x" + std::to_string(kHeight) + " --scene " + scenes[k] +
+                   " --frames 30 --screenshot " + shots[k] + " --profile " + dir + "/profile" + std::to_string(k));
+    logs.push_back(dir + "/lineup" + std::to_string(k) + ".log");
+  }
+  ASSERT_EQ(windowed_test::RunGamesTogether(args, logs), 0);
+  const windowed_test::Picture pictures[2] = {windowed_test::Load(shots[0]), windowed_test::Load(shots[1])};
+  for (int k = 0; k < 2; ++k) ASSERT_EQ(pictures[k].width, kWidth) << testing_app::ReadFile(logs[static_cast<std::size_t>(k)]);
   // The floor, at the picture's top corner, far from every cell.
-  const unsigned char floor[3] = {p.At(4, 4)[0], p.At(4, 4)[1], p.At(4, 4)[2]};
+  auto floorOf = [](const windowed_test::Picture& p) {
+    return std::array<unsigned char, 3>{p.At(4, 4)[0], p.At(4, 4)[1], p.At(4, 4)[2]};
+  };
+  const std::array<unsigned char, 3> floors[2] = {floorOf(pictures[0]), floorOf(pictures[1])};
   // Each car is about 60 pixels across, the farthest row the smallest: its box is well filled.
   for (std::size_t n = 0; n < centres.size(); ++n) {
     ASSERT_GT(centres[n].x, kHalfBox) << n;
     ASSERT_LT(centres[n].x, kWidth - kHalfBox) << n;
     ASSERT_GT(centres[n].y, kHalfBox) << n;
     ASSERT_LT(centres[n].y, kHeight - kHalfBox) << n;
-    EXPECT_GT(NotFloor(p, centres[n], floor), 2 * kHalfBox * 2 * kHalfBox / 4) << "cell " << n << " is empty";
+    const int shown = std::max(NotFloor(pictures[0], centres[n], floors[0].data()), NotFloor(pictures[1], centres[n], floors[1].data()));
+    EXPECT_GT(shown, 2 * kHalfBox * 2 * kHalfBox / 4) << "cell " << n << " is empty";
     if (n + 1 < centres.size()) {
-      EXPECT_GT(BoxesDiffer(p, centres[n], centres[n + 1]), 300) << "cells " << n << " and " << n + 1;
+      const int differ = std::max(BoxesDiffer(pictures[0], centres[n], centres[n + 1]), BoxesDiffer(pictures[1], centres[n], centres[n + 1]));
+      EXPECT_GT(differ, 300) << "cells " << n << " and " << n + 1;
     }
   }
 }
