@@ -41,7 +41,7 @@ opens_window() {
   local args=" $1 "
   case "$args" in
     *" --windowed "* | *" --fullscreen "* | *" --screenshot "* | *" --frames "* | *" --size "* | *" --no-sound "*) return 0 ;;
-    *" sim "* | *" --help "* | *" --version "* | *" --headless "*) return 1 ;;
+    *" sim "* | *" cars "* | *" --help "* | *" --version "* | *" --headless "*) return 1 ;;
     *" --seconds "* | *" --input "* | *" --autopilot "* | *" --autopilot-after "* | *" --record-input "* | *" --json "*) return 1 ;;
   esac
   return 0
