@@ -144,6 +144,8 @@ TEST(GarageOpening, ASavedCarPastTheCatalogueOpensOnCarZeroWithALogLine) {
     hub.OpenGarage();
     const bool bad = saved < 0 || saved >= static_cast<int>(content::MakeCarCatalogue()->Cars.size());
     EXPECT_EQ(hub.garage()->currentCarIndex, bad ? 0 : saved);
+    EXPECT_EQ(hub.garage()->carNameText->text, content::MakeCarCatalogue()->Cars[bad ? 0u : static_cast<std::size_t>(saved)].carName);
+    EXPECT_TRUE(hub.Shown("Showroom_Model_" + std::to_string(bad ? 0 : saved)));
     EXPECT_EQ(hub.engine.log().Contains("\"SelectedCar\""), bad);
     EXPECT_EQ(hub.prefs().GetInt(keys::SelectedCar), saved) << "the saved value is left for the player to change";
   }
@@ -182,7 +184,11 @@ TEST(GarageBrowsing, CarByCarStopsAtBothEndsAndBuildsOnlyTheCarsShown) {
   EXPECT_GE(one->transform().childCount(), 6u);
   EXPECT_FALSE(g->allCarsList[0]->activeSelf());
   // Cars never shown are never built.
-  for (int i = 2; i <= last; ++i) EXPECT_FALSE(g->allCarsList[static_cast<std::size_t>(i)]->GetComponent<content::ShowroomModel>()->built()) << i;
+  for (int i = 2; i <= last; ++i) {
+    GameObject* model = g->allCarsList[static_cast<std::size_t>(i)].get();
+    EXPECT_FALSE(model->GetComponent<content::ShowroomModel>()->built()) << i;
+    EXPECT_EQ(model->transform().childCount(), 0u) << i;
+  }
   for (int i = 0; i < last + 3; ++i) g->ShowNextCar();
   EXPECT_EQ(g->currentCarIndex, last);
   g->ShowPrevCar();
@@ -191,6 +197,12 @@ TEST(GarageBrowsing, CarByCarStopsAtBothEndsAndBuildsOnlyTheCarsShown) {
   // Closed, the table shows the player's car again, and only it.
   hub.CloseGarage();
   for (int i = 0; i <= last; ++i) EXPECT_EQ(g->allCarsList[static_cast<std::size_t>(i)]->activeInHierarchy(), i == 0) << i;
+
+  // The browsing stops at the last display model, even with a catalogue that holds more.
+  hub.OpenGarage();
+  g->allCarsList.resize(3);
+  for (int i = 0; i < 5; ++i) g->ShowNextCar();
+  EXPECT_EQ(g->currentCarIndex, 2);
 }
 
 TEST(GarageBrowsing, TypeBrowsingJumpsToEachTypesFirstCarAndWrapsBothWays) {
@@ -223,6 +235,16 @@ TEST(GarageBrowsing, TypeBrowsingJumpsToEachTypesFirstCarAndWrapsBothWays) {
   g->NextCarType();
   EXPECT_EQ(g->carTypeIndex, 1);
   EXPECT_EQ(g->currentCarIndex, size > content::kTypeFirstIndex[1] ? content::kTypeFirstIndex[1] : 2);
+
+  // From a car of the last type reached car by car, the next type is the one after the type
+  // browser's own position, not after the car's.
+  g->carsList = SmallCatalogue();
+  g->NextCarType();
+  EXPECT_EQ(g->carTypeIndex, 2);
+  g->SetCars(4);
+  EXPECT_EQ(g->mainType, CarsType::Sweet);
+  g->NextCarType();
+  EXPECT_EQ(g->carTypeIndex, 3);
 }
 
 TEST(GarageCars, WhatEachCarOffersFollowsItsOwnershipAndItsWaysOfSelling) {

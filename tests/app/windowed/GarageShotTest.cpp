@@ -57,6 +57,6 @@ TEST(GarageShot, TheGarageShowsTheCarsPanelAndTheCarBesideIt) {
   const windowed_test::Region glass = windowed_test::Look(p, 40, 300, 200, 590);
   EXPECT_GT(glass.dark, 160 * 290 * 3 / 4) << "the panel's dark glass";
   // The car: red paint right of the panel, none of it under the panel.
-  EXPECT_GT(Paint(p, 600, 200, 1150, 520), 4000) << "the car on the turntable";
+  EXPECT_GT(Paint(p, 680, 290, 1060, 460), 6000) << "the car on the turntable";
   EXPECT_LT(Paint(p, 40, 300, 440, 590), 50);
 }
