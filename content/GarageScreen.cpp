@@ -78,6 +78,22 @@ std::vector<GameObject*> BuildDisplayModels(Scene& s, Transform* seat, int shown
   return models;
 }
 
+void CentredRow::LateUpdate() {
+  std::vector<RectTransform*> shown;
+  float width = 0.0f;
+  for (Transform* child : transform().children())
+    if (child->gameObject().activeSelf())
+      if (auto* rt = child->gameObject().GetComponent<RectTransform>()) {
+        width += rt->sizeDelta.x + (shown.empty() ? 0.0f : gap);
+        shown.push_back(rt);
+      }
+  float x = -0.5f * width;
+  for (RectTransform* rt : shown) {
+    rt->anchoredPosition = Vector2(x + 0.5f * rt->sizeDelta.x, 0.0f);
+    x += rt->sizeDelta.x + gap;
+  }
+}
+
 namespace {
 
 std::string Store(const char* key) { return game::LocalizationManager::LocalizeWord("Store_Menu", key); }
@@ -104,9 +120,9 @@ GameObject* Screen(Scene& s, const std::string& name, int order) {
 
 // A buy button: a coin of the currency at its left and the price beside it; returns the button,
 // its price label in `price`.
-Button* BuyButton(Scene& s, Garage* garage, const std::string& name, Transform* parent, float x, const Vector4& colour,
-                  const Vector4& coin, void (Garage::*action)(), Text*& price) {
-  Button* b = ActionButton(s, garage, name, parent, Vector2(0.0f), Vector2(x, 70.0f), Vector2(200.0f, 80.0f), "", colour, action, 34.0f);
+Button* BuyButton(Scene& s, Garage* garage, const std::string& name, Transform* parent, const Vector4& colour, const Vector4& coin,
+                  void (Garage::*action)(), Text*& price) {
+  Button* b = ActionButton(s, garage, name, parent, Vector2(0.5f), Vector2(0.0f), Vector2(200.0f, 80.0f), "", colour, action, 34.0f);
   Transform* bt = &b->transform();
   Box(Element(s, name + "_Coin", bt, Vector2(0.0f, 0.5f), Vector2(0.0f, 0.5f), Vector2(18.0f, 0.0f), Vector2(36.0f, 36.0f)), coin, false);
   price = Caption(b);
@@ -248,15 +264,18 @@ void BuildGarageScreen(Scene& s, game::MainMenuHandler* hub, Tweens* tweens, con
   ActionButton(s, g, "Car_Next", root, Vector2(0.0f), Vector2(1210.0f, 380.0f), Vector2(80.0f, 80.0f), ">", kBlue, &Garage::ShowNextCar, 44.0f);
   ActionButton(s, g, "Car_Prev", root, Vector2(0.0f), Vector2(540.0f, 380.0f), Vector2(80.0f, 80.0f), "<", kBlue, &Garage::ShowPrevCar, 44.0f);
 
-  // Under the car, what can be done with it.
-  Button* select = ActionButton(s, g, "Car_Select", root, Vector2(0.0f), Vector2(860.0f, 70.0f), Vector2(300.0f, 80.0f), Store("Select"), kGo,
+  // Under the car, what can be done with it, in a row centred under it.
+  GameObject* actions = Element(s, "Car_Actions", root, Vector2(0.0f), Vector2(0.5f), Vector2(860.0f, 70.0f), Vector2(640.0f, 80.0f));
+  actions->AddComponent<CentredRow>();
+  Transform* at = &actions->transform();
+  Button* select = ActionButton(s, g, "Car_Select", at, Vector2(0.5f), Vector2(0.0f), Vector2(300.0f, 80.0f), Store("Select"), kGo,
                                 &Garage::SelectCar, 34.0f);
   g->selectBtn = select;
   g->selectBtnText = Caption(select);
   Text* goldPrice = nullptr;
   Text* diamondPrice = nullptr;
-  g->goldBuyBtn = BuyButton(s, g, "Car_Buy_Gold", root, 750.0f, kGold, Rgb(1.0f, 0.88f, 0.40f), &Garage::BuyCarViaGold, goldPrice);
-  g->diamondBuyBtn = BuyButton(s, g, "Car_Buy_Diamond", root, 970.0f, kDiamond, Rgb(0.70f, 0.95f, 1.0f), &Garage::BuyCarViaDiamond, diamondPrice);
+  g->goldBuyBtn = BuyButton(s, g, "Car_Buy_Gold", at, kGold, Rgb(1.0f, 0.88f, 0.40f), &Garage::BuyCarViaGold, goldPrice);
+  g->diamondBuyBtn = BuyButton(s, g, "Car_Buy_Diamond", at, kDiamond, Rgb(0.70f, 0.95f, 1.0f), &Garage::BuyCarViaDiamond, diamondPrice);
   g->goldBuyBtnText = goldPrice;
   g->diamondBuyBtnText = diamondPrice;
 

@@ -47,6 +47,16 @@ class ShowroomModel : public platform::Component {
   bool built_ = false;
 };
 
+// Lays its shown children out in a row centred on itself, `gap` apart (the garage's Select or buy
+// buttons under the car, however many the car offers).
+class CentredRow : public platform::Component {
+ public:
+  float gap = 20.0f;  // canvas units between two buttons
+
+ protected:
+  void LateUpdate() override;
+};
+
 // The turntable of the hub and what stands on it.
 struct Showroom {
   platform::GameObject* table = nullptr;  // turns (game::RotationHandler); the drag turns it too

@@ -198,6 +198,15 @@ TEST(GarageBrowsing, CarByCarStopsAtBothEndsAndBuildsOnlyTheCarsShown) {
   hub.CloseGarage();
   for (int i = 0; i <= last; ++i) EXPECT_EQ(g->allCarsList[static_cast<std::size_t>(i)]->activeInHierarchy(), i == 0) << i;
 
+  // The menu's walkthrough shows car 0 from anywhere.
+  hub.OpenGarage();
+  g->SetCars(2);
+  g->SetTutorialCar();
+  EXPECT_EQ(g->currentCarIndex, 0);
+  EXPECT_TRUE(Active(g->selectBtn));
+  EXPECT_TRUE(g->allCarsList[0]->activeInHierarchy());
+  hub.CloseGarage();
+
   // The browsing stops at the last display model, even with a catalogue that holds more.
   hub.OpenGarage();
   g->allCarsList.resize(3);
@@ -292,6 +301,12 @@ TEST(GarageCars, WhatEachCarOffersFollowsItsOwnershipAndItsWaysOfSelling) {
     EXPECT_EQ(Active(g->newCarPopUp), c.select && c.car != 0);
     EXPECT_EQ(g->carStats[0]->value(), 10.0f * static_cast<float>(c.car));
     for (std::size_t j = 0; j < 5; ++j) EXPECT_EQ(Active(g->reputationStars[j]), static_cast<int>(j) < c.car) << j;
+    // The buttons it offers stand centred under the car.
+    hub.engine.RunFrames(1);
+    float sum = 0.0f;
+    for (const Ref<Button>& b : {g->selectBtn, g->goldBuyBtn, g->diamondBuyBtn})
+      if (Active(b)) sum += b->GetComponent<RectTransform>()->anchoredPosition.x;
+    EXPECT_FLOAT_EQ(sum, 0.0f);
     EXPECT_EQ(g->mainType, c.car == 4 ? CarsType::Sweet : CarsType::Antique);
     EXPECT_EQ(g->carTypeImage->sprite, g->carTypeSprites[c.car == 4 ? 9 : 0]);
   }
