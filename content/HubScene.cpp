@@ -8,6 +8,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "content/Catalogue.h"
+#include "content/GarageScreen.h"
 #include "content/HubShell.h"
 #include "content/LevelMapData.h"
 #include "content/LookParts.h"
@@ -29,6 +30,7 @@
 #include "progression/Levels.h"
 #include "progression/MainMenuHandler.h"
 #include "progression/RankHandler.h"
+#include "progression/RotationHandler.h"
 #include "progression/ScreenTransition.h"
 #include "progression/SoundManager.h"
 #include "saves/CarsList.h"
@@ -42,10 +44,6 @@ namespace content {
 using look::At;
 using look::Rgb;
 using namespace menu;
-
-void Turntable::Update() {
-  transform().Rotate(Vector3(0.0f, degreesPerSecond * time().deltaTime(), 0.0f));
-}
 
 namespace {
 
@@ -176,54 +174,26 @@ void BuildRoom(Scene& s) {
 
 // ---- The turntable and the player's car ----------------------------------------------------------
 
-// A display copy of `car`: its meshes where the race car has them, without its physics, driver
-// or sounds. The race car is built under a hidden holder (so none of its parts wake), its drawn
-// parts copied, and the holder removed at the end of the first frame.
-void ShowroomCar(Scene& s, const ObjectTemplate& car, Transform* parent) {
-  GameObject* holder = s.CreateObject("Showroom_Build");
-  holder->SetActive(false);
-  GameObject* built = s.Instantiate(car, &holder->transform());
-  if (built) {
-    const Matrix4 toCar = built->transform().worldToLocalMatrix();
-    std::vector<Transform*> stack{&built->transform()};
-    while (!stack.empty()) {
-      Transform* t = stack.back();
-      stack.pop_back();
-      for (Transform* c : t->children()) stack.push_back(c);
-      const MeshRenderer* r = t->gameObject().GetComponent<MeshRenderer>();
-      if (!r || !r->mesh) continue;
-      GameObject* part = s.CreateObject("Show_" + t->gameObject().name(), parent);
-      const Matrix4 local = toCar * t->localToWorldMatrix();
-      part->transform().SetLocalPosition(Vector3(local[3]));
-      part->transform().SetLocalRotation(glm::quat_cast(glm::mat3(local)));
-      part->AddComponent<MeshRenderer>(r->mesh, r->tint, r->shadowCasting);
-    }
-  }
-  s.Destroy(holder);
-}
-
-void BuildShowroom(Scene& s) {
+Showroom BuildShowroom(Scene& s) {
   GameObject* table = s.CreateObject("Turntable");
   table->AddComponent<MeshRenderer>(
       std::make_shared<const Mesh>(MeshBuilder::Cylinder(0.36f, 0.04f, 32, Rgb(0.22f, 0.22f, 0.26f), Rgb(0.30f, 0.30f, 0.36f))),
       Vector4(1.0f), ShadowCasting::On);
   table->transform().SetLocalPosition(Vector3(0.0f, 0.02f, 0.0f));
   table->transform().SetLocalEulerAngles(Vector3(0.0f, 200.0f, 0.0f));  // the car's three-quarter front first
-  table->AddComponent<Turntable>();
+  table->AddComponent<game::RotationHandler>();
   // A gold ring round the disc's edge.
   GameObject* ring = s.CreateObject("Turntable_Ring", &table->transform());
   ring->AddComponent<MeshRenderer>(
       std::make_shared<const Mesh>(MeshBuilder::Cylinder(0.37f, 0.02f, 32, Rgb(0.95f, 0.72f, 0.25f), Rgb(0.95f, 0.72f, 0.25f))),
       Vector4(1.0f), ShadowCasting::Off);
 
-  const auto catalogue = MakeCarCatalogue();
-  const int size = static_cast<int>(catalogue->Cars.size());
+  const int size = static_cast<int>(MakeCarCatalogue()->Cars.size());
   const int index = game::SelectedCarIndex(game::PrefsStore::Of(s.engine()), size, s.engine().log());
-  if (index < 0 || index >= size || !catalogue->Cars[static_cast<std::size_t>(index)].carTemplate) return;
   GameObject* seat = s.CreateObject("Showroom_Car", &table->transform());
   // The car's root rides 10 cm above the floor when it stands on its wheels; here, on the disc.
   seat->transform().SetLocalPosition(Vector3(0.0f, 0.1f + 0.02f, 0.0f));
-  ShowroomCar(s, *catalogue->Cars[static_cast<std::size_t>(index)].carTemplate, &seat->transform());
+  return Showroom{table, seat, BuildDisplayModels(s, &seat->transform(), index)};
 }
 
 void BuildCamera(Scene& s) {
@@ -265,21 +235,6 @@ void BuildSound(Scene& s) {
 }
 
 // ---- Screens -------------------------------------------------------------------------------
-
-using Action = void (game::MainMenuHandler::*)();
-
-// A menu button that clicks and then does `action` on the hub.
-Button* HubButton(Scene& s, game::MainMenuHandler* hub, const std::string& name, Transform* parent, Vector2 anchor,
-                  Vector2 position, Vector2 size, const std::string& caption, const Vector4& colour, Action action,
-                  float fontSize = 30.0f) {
-  Button* b = MakeButton(s, name, parent, anchor, position, size, caption, colour, fontSize);
-  Ref<game::MainMenuHandler> ref(hub);
-  b->onClick.AddListener([ref, action] {
-    game::SoundManager::Click();
-    if (game::MainMenuHandler* h = ref.get()) (h->*action)();
-  });
-  return b;
-}
 
 GameObject* Screen(Scene& s, const std::string& name, int order, bool active) {
   GameObject* o = menu::Screen(s, name, order);
@@ -336,19 +291,8 @@ void BuildMainScreen(Scene& s, game::MainMenuHandler* hub, Tweens* tweens) {
                               "0/100", 22.0f, TextAnchor::MiddleRight, kText);
 
   // Top right: the balances, and under them the chest badge.
-  const auto balance = [&](const std::string& name, float y, const Vector4& coin, bool diamonds) {
-    GameObject* p = Panel(s, name, root, Vector2(1.0f, 1.0f), Vector2(-24.0f - 120.0f, y), Vector2(240.0f, 60.0f));
-    GameObject* icon = Element(s, name + "_Icon", &p->transform(), Vector2(0.0f, 0.5f), Vector2(0.0f, 0.5f), Vector2(12.0f, 0.0f), Vector2(36.0f, 36.0f));
-    Box(icon, coin, false);
-    GameObject* label = Element(s, name + "_Text", &p->transform(), Vector2(0.0f, 0.5f), Vector2(0.0f, 0.5f), Vector2(60.0f, 0.0f), Vector2(168.0f, 48.0f));
-    Text* t = Label(label, "", 30.0f, TextAnchor::MiddleRight);
-    auto* c = label->AddComponent<game::CurrencyText>();
-    c->isDiamondText = diamonds;
-    c->textField = t;
-    return t;
-  };
-  hub->goldCountText = balance("Gold_Panel", -24.0f - 30.0f, kGold, false);
-  hub->diamondCountText = balance("Diamond_Panel", -24.0f - 100.0f, Rgb(0.35f, 0.85f, 0.95f), true);
+  hub->goldCountText = BalancePanel(s, "Gold_Panel", root, 24.0f + 30.0f, false);
+  hub->diamondCountText = BalancePanel(s, "Diamond_Panel", root, 24.0f + 100.0f, true);
   GameObject* chests = Panel(s, "Chest_Alarm", root, Vector2(1.0f, 1.0f), Vector2(-24.0f - 120.0f, -24.0f - 166.0f), Vector2(240.0f, 48.0f));
   Label(Element(s, "Chest_Alarm_Caption", &chests->transform(), Vector2(0.0f, 0.5f), Vector2(0.0f, 0.5f), Vector2(14.0f, 0.0f), Vector2(160.0f, 40.0f)),
         Word("Chests"), 24.0f, TextAnchor::MiddleLeft, kTitle);
@@ -361,12 +305,14 @@ void BuildMainScreen(Scene& s, game::MainMenuHandler* hub, Tweens* tweens) {
   // Right: what the player can do now.
   GameObject* column = Element(s, "Menu_Buttons", root, Vector2(1.0f, 0.0f), Vector2(1.0f, 0.0f), Vector2(-40.0f, 40.0f), Vector2(300.0f, 300.0f));
   Transform* ct = &column->transform();
-  HubButton(s, hub, "Play_Button", ct, Vector2(0.5f, 1.0f), Vector2(0.0f, -50.0f), Vector2(300.0f, 96.0f), Word("Play"), kGo,
-            &game::MainMenuHandler::PlayGameButton, 44.0f);
-  HubButton(s, hub, "Levels_Button", ct, Vector2(0.5f, 1.0f), Vector2(0.0f, -160.0f), Vector2(300.0f, 72.0f), Word("Levels"), kBlue,
-            &game::MainMenuHandler::ShowLevelCanvas);
-  HubButton(s, hub, "Quit_Button", ct, Vector2(0.5f, 1.0f), Vector2(0.0f, -250.0f), Vector2(300.0f, 64.0f), Word("Quit"), kRed,
-            &game::MainMenuHandler::ShowExitPanel, 26.0f);
+  ActionButton(s, hub, "Play_Button", ct, Vector2(0.5f, 1.0f), Vector2(0.0f, -50.0f), Vector2(300.0f, 96.0f), Word("Play"), kGo,
+               &game::MainMenuHandler::PlayGameButton, 44.0f);
+  ActionButton(s, hub, "Levels_Button", ct, Vector2(0.5f, 1.0f), Vector2(0.0f, -140.0f), Vector2(300.0f, 60.0f), Word("Levels"), kBlue,
+               &game::MainMenuHandler::ShowLevelCanvas);
+  ActionButton(s, hub, "Cars_Button", ct, Vector2(0.5f, 1.0f), Vector2(0.0f, -210.0f), Vector2(300.0f, 60.0f), Word("Cars"), kBlue,
+               &game::MainMenuHandler::ShowCarCanvas);
+  ActionButton(s, hub, "Quit_Button", ct, Vector2(0.5f, 1.0f), Vector2(0.0f, -275.0f), Vector2(300.0f, 50.0f), Word("Quit"), kRed,
+               &game::MainMenuHandler::ShowExitPanel, 26.0f);
   SlideIn(screen, tweens, column, Vector2(360.0f, 0.0f));
 }
 
@@ -503,7 +449,7 @@ void BuildLevelScreen(Scene& s, game::MainMenuHandler* hub, Tweens* tweens) {
   Box(Fill(s, "Level_Backdrop", root), Vector4(0.06f, 0.07f, 0.11f, 0.88f));
   GameObject* header = Element(s, "Level_Header", root, Vector2(0.5f, 1.0f), Vector2(0.5f, 1.0f), Vector2(0.0f, -20.0f), Vector2(700.0f, 80.0f));
   Label(header, Word("Levels"), 64.0f, TextAnchor::MiddleCenter, kTitle);
-  HubButton(s, hub, "Level_Back", root, Vector2(0.0f, 1.0f), Vector2(24.0f + 100.0f, -24.0f - 35.0f), Vector2(200.0f, 70.0f), Word("Back"), kBlue,
+  ActionButton(s, hub, "Level_Back", root, Vector2(0.0f, 1.0f), Vector2(24.0f + 100.0f, -24.0f - 35.0f), Vector2(200.0f, 70.0f), Word("Back"), kBlue,
             &game::MainMenuHandler::ShowLevelCanvas);
 
   // The map: 24 levels in a row that scrolls, eight in view, one sixteenth of the scroll a
@@ -549,9 +495,9 @@ void BuildExitPanel(Scene& s, game::MainMenuHandler* hub, Tweens* tweens) {
   Label(Element(s, "Exit_Question", &frame->transform(), Vector2(0.5f, 1.0f), Vector2(0.5f, 1.0f), Vector2(0.0f, -36.0f), Vector2(580.0f, 70.0f)),
         Sentence("Leave the game?"), 44.0f, TextAnchor::MiddleCenter, kTitle);
   // No first: the key that lands on it by mistake keeps the player in the game.
-  HubButton(s, hub, "Exit_No", &frame->transform(), Vector2(0.5f, 0.0f), Vector2(-130.0f, 70.0f), Vector2(220.0f, 76.0f), Word("No"), kBlue,
+  ActionButton(s, hub, "Exit_No", &frame->transform(), Vector2(0.5f, 0.0f), Vector2(-130.0f, 70.0f), Vector2(220.0f, 76.0f), Word("No"), kBlue,
             &game::MainMenuHandler::CloseExitPanel, 34.0f);
-  HubButton(s, hub, "Exit_Yes", &frame->transform(), Vector2(0.5f, 0.0f), Vector2(130.0f, 70.0f), Vector2(220.0f, 76.0f), Word("Yes"), kRed,
+  ActionButton(s, hub, "Exit_Yes", &frame->transform(), Vector2(0.5f, 0.0f), Vector2(130.0f, 70.0f), Vector2(220.0f, 76.0f), Word("Yes"), kRed,
             &game::MainMenuHandler::QuitGame, 34.0f);
   SlideIn(screen, tweens, frame, Vector2(0.0f, -80.0f));
 }
@@ -569,9 +515,22 @@ void BuildFader(Scene& s, game::MainMenuHandler* hub, Tweens* tweens) {
 
 }  // namespace
 
+Text* BalancePanel(Scene& s, const std::string& name, Transform* parent, float y, bool diamonds) {
+  const Vector4 coin = diamonds ? Rgb(0.35f, 0.85f, 0.95f) : kGold;
+  GameObject* p = Panel(s, name, parent, Vector2(1.0f, 1.0f), Vector2(-24.0f - 120.0f, -y), Vector2(240.0f, 60.0f));
+  GameObject* icon = Element(s, name + "_Icon", &p->transform(), Vector2(0.0f, 0.5f), Vector2(0.0f, 0.5f), Vector2(12.0f, 0.0f), Vector2(36.0f, 36.0f));
+  Box(icon, coin, false);
+  GameObject* label = Element(s, name + "_Text", &p->transform(), Vector2(0.0f, 0.5f), Vector2(0.0f, 0.5f), Vector2(60.0f, 0.0f), Vector2(168.0f, 48.0f));
+  Text* t = Label(label, "", 30.0f, TextAnchor::MiddleRight);
+  auto* c = label->AddComponent<game::CurrencyText>();
+  c->isDiamondText = diamonds;
+  c->textField = t;
+  return t;
+}
+
 void BuildHubScene(Scene& s) {
   BuildRoom(s);
-  BuildShowroom(s);
+  const Showroom showroom = BuildShowroom(s);
   BuildCamera(s);
   BuildSound(s);
 
@@ -585,6 +544,7 @@ void BuildHubScene(Scene& s) {
   hub->mainCamera = s.Find("Main Camera");
   BuildMainScreen(s, hub, tweens);
   BuildLevelScreen(s, hub, tweens);
+  BuildGarageScreen(s, hub, tweens, showroom);
   BuildExitPanel(s, hub, tweens);
   BuildFader(s, hub, tweens);
 }

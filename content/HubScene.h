@@ -3,33 +3,50 @@
 //
 //   "Hub_Room"          a furnished corner of the children's room (SceneEnvironment, floor, rug,
 //                       walls with a window, a shelf with toys, a floor lamp, blocks and a ball)
-//   "Turntable"         a slowly turning disc with the player's car ("SelectedCar") on it
+//   "Turntable"         a slowly turning disc (RotationHandler) with the player's car
+//                       ("SelectedCar") on its seat, "Showroom_Car", among the garage's display
+//                       models (GarageScreen.h)
 //   "Main Camera"       tagged "CameraMainMenu", framing the car
 //   "EventSystem"       the selection the arrows, Enter, Escape and a pad move (module enabled)
 //   "SoundManager"      the hub's shared sound sources and its music
 //   "MainMenuHandler"   the hub's controller, with the Tweens the screens come in with
 //   "Canvas_Main"       the main screen: title, rank badge, skill bar, balances, chest badge,
-//                       Play / Levels / Quit
+//                       Play / Levels / Cars / Quit
 //   "Canvas_LevelSelect" the level map: 24 level buttons on a horizontal scroll view grouped by
 //                       room, and the level's information panel with its error pop-up
+//   "Canvas_Cars"       the garage, with its pop-ups and camera (GarageScreen.h)
 //   "Canvas_Exit"       the quit confirmation
 //   "Canvas_Fader"      the one-second cover laid over screen changes
-// Screens that are not built yet (garage, powers, shop, chests, lucky wheel, settings) have no
-// buttons: the hub shows nothing that does nothing.
+// Screens that are not built yet (powers, shop, chests, lucky wheel, settings) have no buttons:
+// the hub shows nothing that does nothing.
+#include <string>
+
+#include "content/MenuKit.h"
 #include "platform/core/Component.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
+#include "progression/SoundManager.h"
 
 namespace content {
 
-// Turns its object about the vertical axis (presentation: the showroom's turntable).
-class Turntable : public platform::Component {
- public:
-  float degreesPerSecond = 12.0f;  // one turn in half a minute: the car shows every side, calmly
+// A menu button that clicks and then does `action` on `target` (while it is there).
+template <class T>
+platform::Button* ActionButton(platform::Scene& s, T* target, const std::string& name, platform::Transform* parent,
+                               platform::Vector2 anchor, platform::Vector2 position, platform::Vector2 size,
+                               const std::string& caption, const platform::Vector4& colour, void (T::*action)(),
+                               float fontSize = 30.0f) {
+  platform::Button* b = menu::MakeButton(s, name, parent, anchor, position, size, caption, colour, fontSize);
+  platform::Ref<T> ref(target);
+  b->onClick.AddListener([ref, action] {
+    game::SoundManager::Click();
+    if (T* t = ref.get()) (t->*action)();
+  });
+  return b;
+}
 
- protected:
-  void Update() override;
-};
+// One balance of the hub's top right corner, gold or diamonds (a CurrencyText keeps it up to
+// date), its centre `y` below the top edge of `parent`; returns its label.
+platform::Text* BalancePanel(platform::Scene& s, const std::string& name, platform::Transform* parent, float y, bool diamonds);
 
 // Builds the hub into `scene`.
 void BuildHubScene(platform::Scene& scene);

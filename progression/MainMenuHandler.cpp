@@ -12,6 +12,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/SceneFader.h"
+#include "progression/CarSelectionHandler.h"
 #include "progression/LevelInfoPanel.h"
 #include "progression/LevelSelectButton.h"
 #include "progression/Levels.h"
@@ -211,7 +212,10 @@ void MainMenuHandler::Back() {
   }
   if (isLevelCanvasShown) return ShowLevelCanvas();
   if (isChestCanvasActive) return ShowChestCanvas();
-  if (isCarCanvasActive) return ShowCarCanvas();
+  if (isCarCanvasActive) {
+    if (CarSelectionHandler* garage = carSelectionHandler.get(); garage && garage->Back()) return;
+    return ShowCarCanvas();
+  }
   if (isPowerCanvasActive) return ShowPowerCanvas();
   if (isShopCanvasActive) return ShowShopCanvas();
   if (isSpinWheelActive) return ShowSpinWheelCanvas();

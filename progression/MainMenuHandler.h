@@ -16,10 +16,10 @@
 // cover (`faderImage`) over the change. The level map opens scrolled to the level the hub offers
 // (one sixteenth of the scroll per level). Play fades to the scene of that level.
 //
-// Keys. Escape (or a pad's B) goes back: it closes the open screen, and on the main screen shows
-// the quit confirmation (its yes quits the game, its no closes it). With the developer keys on,
-// G stores a test chest while there are 3 or fewer. Each screen that opens selects its first
-// button, so the arrows, Enter and a pad work at once.
+// Keys. Escape (or a pad's B) goes back: it closes the open screen (in the garage, its pop-up
+// first), and on the main screen shows the quit confirmation (its yes quits the game, its no
+// closes it). With the developer keys on, G stores a test chest while there are 3 or fewer. Each
+// screen that opens selects its first button, so the arrows, Enter and a pad work at once.
 //
 // Events: "screen" {screen: name, open: bool} as a screen opens or closes (the names are
 // "levels", "spin_wheel", "powers", "shop", "cars", "chests", "settings", "exit").
@@ -33,6 +33,7 @@
 
 namespace game {
 
+class CarSelectionHandler;
 class LevelInfoPanel;
 
 class MainMenuHandler : public platform::Component {
@@ -51,6 +52,8 @@ class MainMenuHandler : public platform::Component {
   platform::Ref<platform::GameObject> levelSelectCanvas;
   platform::Ref<platform::GameObject> powerCanvas;
   platform::Ref<platform::GameObject> carCanvas;
+  // The garage on `carCanvas`: Escape closes its pop-ups before the garage itself.
+  platform::Ref<CarSelectionHandler> carSelectionHandler;
   platform::Ref<platform::GameObject> shopCanvas;
   platform::Ref<platform::GameObject> chestCanvas;
 

@@ -1,6 +1,9 @@
 #pragma once
 // The hub scene in a headless engine, with a tiny stand-in scene under every level's scene name
-// so that a level's start can be followed to its load, and the events the hub emits.
+// so that a level's start can be followed to its load, and the events the hub emits. The stores
+// are in memory unless a profile folder is given (a second Hub on the same folder is the game
+// started again); with `routeUi` the pointer, the arrows and Enter reach the menus as in a
+// scripted run.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,18 +14,23 @@
 #include "platform/core/Scene.h"
 #include "platform/events/EventStream.h"
 #include "platform/input/Input.h"
+#include "platform/ui/HeadlessUi.h"
+#include "progression/CarSelectionHandler.h"
 #include "progression/LevelInfoPanel.h"
 #include "progression/LevelSelectButton.h"
 #include "progression/Levels.h"
 #include "progression/MainMenuHandler.h"
 #include "saves/PrefsStore.h"
+#include "saves/Profile.h"
 #include "saves/SaveStore.h"
 
 namespace hub_test {
 
 class Hub {
  public:
-  explicit Hub(platform::EngineConfig config = {}) : engine(config) {
+  explicit Hub(platform::EngineConfig config = {}, const std::string& profile = {}, bool routeUi = false) : engine(config) {
+    if (!profile.empty()) game::OpenProfile(engine, profile, platform::Synchronous::Normal);
+    if (routeUi) platform::HeadlessUi::Install(engine);
     content::RegisterHubScene(engine);
     for (int level = 1; level <= game::LevelCount; ++level)
       engine.RegisterScene(game::LevelNumberToNameConverter(level), [](platform::Scene& s) { s.CreateObject("Track_Stand_In"); });
@@ -51,6 +59,17 @@ class Hub {
     return nullptr;
   }
   game::LevelInfoPanel* Panel() { return handler()->levelInfoPanel.get(); }
+  // The garage, open or not.
+  game::CarSelectionHandler* garage() { return handler()->carSelectionHandler.get(); }
+  // Opens the garage and runs a frame.
+  void OpenGarage() {
+    if (!handler()->isCarCanvasActive) handler()->ShowCarCanvas();
+    engine.RunFrames(1);
+  }
+  void CloseGarage() {
+    if (handler()->isCarCanvasActive) handler()->ShowCarCanvas();
+    engine.RunFrames(1);
+  }
   platform::GameObject* Object(const std::string& name) {
     for (const auto& o : scene().objects())
       if (o->name() == name) return o.get();

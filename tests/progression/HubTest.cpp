@@ -102,9 +102,8 @@ TEST(HubStart, ScreenTogglesCoverTheChangeForOneSecondAndReportIt) {
   EXPECT_EQ(std::get<bool>(*screens[1]->Find("open")), false);
   // Screens this hub does not have yet open nothing and leave the main screen up.
   h->ShowPowerCanvas();
-  h->ShowCarCanvas();
   h->ShowShopCanvas();
-  EXPECT_FALSE(h->isPowerCanvasActive || h->isCarCanvasActive || h->isShopCanvasActive);
+  EXPECT_FALSE(h->isPowerCanvasActive || h->isShopCanvasActive);
   EXPECT_TRUE(h->mainCanvas->activeSelf());
 }
 
@@ -318,13 +317,14 @@ TEST(HubShowroom, TheSelectedCarStandsOnTheTurntableAndABadIndexShowsTheFirstCar
     Hub hub;
     hub.prefs().SetInt(keys::SelectedCar, saved);
     hub.Open();
-    GameObject* seat = hub.Object("Showroom_Car");
-    ASSERT_TRUE(seat);
-    EXPECT_GE(seat->transform().childCount(), 6u);  // body, trim, four wheels, shadow
+    const bool bad = saved < 0 || saved >= 116;
+    GameObject* model = hub.Object("Showroom_Model_" + std::to_string(bad ? 0 : saved));
+    ASSERT_TRUE(model);
+    EXPECT_TRUE(model->activeInHierarchy());
+    EXPECT_GE(model->transform().childCount(), 6u);  // body, trim, four wheels, shadow
     // The race car it was copied from is gone, and nothing of a race car woke in the hub.
     EXPECT_EQ(hub.Object("Showroom_Build"), nullptr);
     EXPECT_EQ(hub.scene().FindWithTag("Car"), nullptr);
-    const bool bad = saved < 0 || saved >= 116;
     EXPECT_EQ(hub.engine.log().Contains("\"SelectedCar\""), bad);
     // The disc turns.
     const Quaternion before = hub.Object("Turntable")->transform().rotation();
