@@ -33,30 +33,8 @@ using namespace menu;
 // ---- Display models ----------------------------------------------------------------------------
 
 void BuildShowroomModel(Scene& s, int catalogueIndex, Transform* parent) {
-  const auto catalogue = MakeCarCatalogue();
-  if (catalogueIndex < 0 || catalogueIndex >= static_cast<int>(catalogue->Cars.size())) return;
-  const TemplateRef& car = catalogue->Cars[static_cast<std::size_t>(catalogueIndex)].carTemplate;
-  if (!car) return;
-  GameObject* holder = s.CreateObject("Showroom_Build");
-  holder->SetActive(false);
-  GameObject* built = s.Instantiate(*car, &holder->transform());
-  if (built) {
-    const Matrix4 toCar = built->transform().worldToLocalMatrix();
-    std::vector<Transform*> stack{&built->transform()};
-    while (!stack.empty()) {
-      Transform* t = stack.back();
-      stack.pop_back();
-      for (Transform* c : t->children()) stack.push_back(c);
-      const MeshRenderer* r = t->gameObject().GetComponent<MeshRenderer>();
-      if (!r || !r->mesh) continue;
-      GameObject* part = s.CreateObject("Show_" + t->gameObject().name(), parent);
-      const Matrix4 local = toCar * t->localToWorldMatrix();
-      part->transform().SetLocalPosition(Vector3(local[3]));
-      part->transform().SetLocalRotation(glm::quat_cast(glm::mat3(local)));
-      part->AddComponent<MeshRenderer>(r->mesh, r->tint, r->shadowCasting);
-    }
-  }
-  s.Destroy(holder);
+  if (catalogueIndex < 0 || catalogueIndex >= static_cast<int>(MakeCarCatalogue()->Cars.size())) return;
+  BuildCarModel(s, CatalogueLook(catalogueIndex), parent);
 }
 
 void ShowroomModel::OnEnable() {

@@ -28,10 +28,9 @@ class MainMenuHandler;
 
 namespace content {
 
-// A display copy of catalogue entry `catalogueIndex`'s car under `parent`: the meshes of its race
-// car, without its physics, driver or sounds. The race car is built under a hidden holder (so none
-// of its parts wake), its drawn parts copied, and the holder removed at the end of the frame.
-// Nothing for an index outside the catalogue.
+// The display model of catalogue entry `catalogueIndex`'s car under `parent`, standing on the
+// parent's y = 0: the drawn parts its race car has (its propellers and rotors turning), without
+// physics, driver or sounds. Nothing for an index outside the catalogue.
 void BuildShowroomModel(platform::Scene& scene, int catalogueIndex, platform::Transform* parent);
 
 // Builds its object's display model the first time the object is shown.

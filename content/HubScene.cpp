@@ -191,8 +191,8 @@ Showroom BuildShowroom(Scene& s) {
   const int size = static_cast<int>(MakeCarCatalogue()->Cars.size());
   const int index = game::SelectedCarIndex(game::PrefsStore::Of(s.engine()), size, s.engine().log());
   GameObject* seat = s.CreateObject("Showroom_Car", &table->transform());
-  // The car's root rides 10 cm above the floor when it stands on its wheels; here, on the disc.
-  seat->transform().SetLocalPosition(Vector3(0.0f, 0.1f + 0.02f, 0.0f));
+  // On the disc's top face (the disc is 4 cm thick about its middle).
+  seat->transform().SetLocalPosition(Vector3(0.0f, 0.02f, 0.0f));
   return Showroom{table, seat, BuildDisplayModels(s, &seat->transform(), index)};
 }
 

@@ -181,7 +181,7 @@ TEST(GarageBrowsing, CarByCarStopsAtBothEndsAndBuildsOnlyTheCarsShown) {
   GameObject* one = g->allCarsList[1].get();
   EXPECT_EQ(g->currentCar.get(), one);
   EXPECT_TRUE(one->activeInHierarchy());
-  EXPECT_GE(one->transform().childCount(), 6u);
+  EXPECT_GE(hub_test::DrawnParts(*one), 7);  // body, accent, trim, four wheels, shadow
   EXPECT_FALSE(g->allCarsList[0]->activeSelf());
   // Cars never shown are never built.
   for (int i = 2; i <= last; ++i) {

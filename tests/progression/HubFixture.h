@@ -14,6 +14,7 @@
 #include "platform/core/Scene.h"
 #include "platform/events/EventStream.h"
 #include "platform/input/Input.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/ui/HeadlessUi.h"
 #include "progression/CarSelectionHandler.h"
 #include "progression/LevelInfoPanel.h"
@@ -25,6 +26,13 @@
 #include "saves/SaveStore.h"
 
 namespace hub_test {
+
+// The drawn parts under `o`: how many objects of its subtree carry a mesh.
+inline int DrawnParts(platform::GameObject& o) {
+  int n = o.GetComponent<platform::MeshRenderer>() ? 1 : 0;
+  for (platform::Transform* c : o.transform().children()) n += DrawnParts(c->gameObject());
+  return n;
+}
 
 class Hub {
  public:

@@ -321,9 +321,8 @@ TEST(HubShowroom, TheSelectedCarStandsOnTheTurntableAndABadIndexShowsTheFirstCar
     GameObject* model = hub.Object("Showroom_Model_" + std::to_string(bad ? 0 : saved));
     ASSERT_TRUE(model);
     EXPECT_TRUE(model->activeInHierarchy());
-    EXPECT_GE(model->transform().childCount(), 6u);  // body, trim, four wheels, shadow
-    // The race car it was copied from is gone, and nothing of a race car woke in the hub.
-    EXPECT_EQ(hub.Object("Showroom_Build"), nullptr);
+    EXPECT_GE(hub_test::DrawnParts(*model), 7);  // body, accent, trim, four wheels, shadow
+    // Nothing of a race car is in the hub.
     EXPECT_EQ(hub.scene().FindWithTag("Car"), nullptr);
     EXPECT_EQ(hub.engine.log().Contains("\"SelectedCar\""), bad);
     // The disc turns.
