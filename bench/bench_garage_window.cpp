@@ -5,9 +5,8 @@
 //   ninja -C build bench_garage_window && ./build/bench/bench_garage_window [frames] [cars]
 //   LP_NUM_THREADS=2 ./build/bench/bench_garage_window        (a two-core machine)
 //
-// Until the catalogue holds its 116 cars, the garage's list is filled to `cars` (default 116) by
-// repeating the catalogue's entries and the display models with them (each model is built from
-// its entry's car, as the full catalogue's will be). SDL's off-screen driver, 1280x720, no vsync,
+// A catalogue shorter than `cars` (default 116; a test catalogue) is filled to it by repeating its
+// entries and their display models. SDL's off-screen driver, 1280x720, no vsync,
 // sound on SDL's dummy driver, the GPU waited for after the scene and the UI (bench/TimedWindow.h).
 // Prints the timed run's line, then the models built and the browsing's own figures.
 #include <stdlib.h>
