@@ -58,7 +58,7 @@ const CarRow kCars[] = {
     {"Copper Kettle", CarsType::Antique, Rgb(0.88f, 0.22f, 0.44f), Rgb(0.63f, 0.97f, 0.86f), {2.99f, 115.0f, 158.0f, 1.5f, 0.35f}, Offer::LevelOrGold, 3},  // 8
     {"Old Rattler", CarsType::Antique, Rgb(0.22f, 0.63f, 0.88f), Rgb(0.97f, 0.76f, 0.63f), {3.00f, 115.0f, 162.0f, 1.4f, 0.47f}, Offer::Gold, 0, "A rattle you can trust"},  // 9
     {"Running Board", CarsType::Antique, Rgb(0.83f, 0.88f, 0.22f), Rgb(0.66f, 0.63f, 0.97f), {2.98f, 115.0f, 160.0f, 1.4f, 0.49f}, Offer::Gold},  // 10
-    {"Velvet Phaeton", CarsType::Antique, Rgb(0.74f, 0.22f, 0.88f), Rgb(0.70f, 0.97f, 0.63f), {3.03f, 120.0f, 158.0f, 1.5f, 0.53f}, Offer::Gold},  // 11
+    {"Velvet Carriage", CarsType::Antique, Rgb(0.74f, 0.22f, 0.88f), Rgb(0.70f, 0.97f, 0.63f), {3.03f, 120.0f, 158.0f, 1.5f, 0.53f}, Offer::Gold},  // 11
     {"Crank Starter", CarsType::Antique, Rgb(0.22f, 0.88f, 0.55f), Rgb(0.97f, 0.63f, 0.80f), {3.05f, 120.0f, 163.0f, 1.5f, 0.51f}, Offer::GoldOrDiamond},  // 12
     {"Whitewall Wanderer", CarsType::Antique, Rgb(0.88f, 0.36f, 0.22f), Rgb(0.63f, 0.90f, 0.97f), {3.05f, 115.0f, 159.0f, 1.4f, 0.35f}, Offer::Gold},  // 13
     {"Picnic Tourer", CarsType::Antique, Rgb(0.22f, 0.28f, 0.88f), Rgb(0.97f, 0.94f, 0.63f), {3.09f, 125.0f, 158.0f, 1.4f, 0.46f}, Offer::Gold},  // 14
@@ -94,8 +94,8 @@ const CarRow kCars[] = {
     {"Road Trip", CarsType::Casual, Rgb(0.88f, 0.22f, 0.39f), Rgb(0.63f, 0.97f, 0.88f), {3.13f, 135.0f, 161.0f, 1.6f, 0.42f}, Offer::Gold},  // 42
     // Civil
     {"Field Tractor", CarsType::Civil, Rgb(0.22f, 0.58f, 0.88f), Rgb(0.97f, 0.78f, 0.63f), {2.90f, 110.0f, 146.0f, 1.2f, 0.58f}, Offer::Gold, 0, "Never in a hurry"},  // 43
-    {"City Hopper", CarsType::Civil, Rgb(0.77f, 0.88f, 0.22f), Rgb(0.69f, 0.63f, 0.97f), {2.96f, 110.0f, 150.0f, 1.3f, 0.54f}, Offer::LevelOrGold, 4},  // 44
-    {"Checker Cab", CarsType::Civil, Rgb(0.98f, 0.80f, 0.12f), Rgb(0.67f, 0.97f, 0.63f), {3.00f, 120.0f, 159.0f, 1.3f, 0.72f}, Offer::LevelOrGold, 5},  // 45
+    {"Town Hopper", CarsType::Civil, Rgb(0.77f, 0.88f, 0.22f), Rgb(0.69f, 0.63f, 0.97f), {2.96f, 110.0f, 150.0f, 1.3f, 0.54f}, Offer::LevelOrGold, 4},  // 44
+    {"Honk Cab", CarsType::Civil, Rgb(0.98f, 0.80f, 0.12f), Rgb(0.67f, 0.97f, 0.63f), {3.00f, 120.0f, 159.0f, 1.3f, 0.72f}, Offer::LevelOrGold, 5},  // 45
     {"School Bus", CarsType::Civil, Rgb(0.98f, 0.72f, 0.10f), Rgb(0.97f, 0.63f, 0.77f), {3.02f, 115.0f, 158.0f, 1.3f, 0.67f}, Offer::Gold},  // 46
     {"Rescue Van", CarsType::Civil, Rgb(0.96f, 0.96f, 0.94f), Rgb(0.63f, 0.87f, 0.97f), {3.01f, 125.0f, 151.0f, 1.4f, 0.67f}, Offer::Gold},  // 47
     {"Fire Chief", CarsType::Civil, Rgb(0.86f, 0.12f, 0.10f), Rgb(0.97f, 0.97f, 0.63f), {3.06f, 125.0f, 157.0f, 1.4f, 0.57f}, Offer::Gold},  // 48
@@ -142,25 +142,25 @@ const CarRow kCars[] = {
     {"Stretch Cruiser", CarsType::Planes, Rgb(0.22f, 0.75f, 0.88f), Rgb(0.97f, 0.70f, 0.63f), {3.51f, 165.0f, 186.0f, 2.1f, 0.45f}, Offer::GoldOrDiamond, 0, "The longest car"},  // 85
     {"Sea Skimmer", CarsType::Planes, Rgb(0.88f, 0.82f, 0.22f), Rgb(0.63f, 0.66f, 0.97f), {3.54f, 160.0f, 179.0f, 2.2f, 0.46f}, Offer::LevelOrGold, 19},  // 86
     {"Stunt Flyer", CarsType::Planes, Rgb(0.63f, 0.22f, 0.88f), Rgb(0.76f, 0.97f, 0.63f), {3.53f, 165.0f, 183.0f, 2.2f, 0.32f}, Offer::LevelOrGold, 24},  // 87
-    {"Agent Zero", CarsType::Planes, Rgb(0.06f, 0.06f, 0.07f), Rgb(0.97f, 0.63f, 0.86f), {3.58f, 170.0f, 189.0f, 2.2f, 0.45f}, Offer::Diamond, 0, "Licensed to race"},  // 88
-    {"Ghost Runner", CarsType::Planes, Rgb(0.80f, 0.88f, 0.95f), Rgb(0.63f, 0.96f, 0.97f), {3.62f, 170.0f, 183.0f, 2.2f, 0.35f}, Offer::Diamond, 0, "Now you see it"},  // 89
+    {"Secret Saloon", CarsType::Planes, Rgb(0.06f, 0.06f, 0.07f), Rgb(0.97f, 0.63f, 0.86f), {3.58f, 170.0f, 189.0f, 2.2f, 0.45f}, Offer::Diamond, 0, "Licensed to race"},  // 88
+    {"Glass Ghost", CarsType::Planes, Rgb(0.80f, 0.88f, 0.95f), Rgb(0.63f, 0.96f, 0.97f), {3.62f, 170.0f, 183.0f, 2.2f, 0.35f}, Offer::Diamond, 0, "Now you see it"},  // 89
     // Sports
     {"Night Shade", CarsType::Sports, Rgb(0.22f, 0.39f, 0.88f), Rgb(0.97f, 0.88f, 0.63f), {3.21f, 155.0f, 171.0f, 1.9f, 0.52f}, Offer::Gold},  // 90
     {"Velocity", CarsType::Sports, Rgb(0.59f, 0.88f, 0.22f), Rgb(0.78f, 0.63f, 0.97f), {3.24f, 155.0f, 174.0f, 1.8f, 0.43f}, Offer::Gold},  // 91
     {"Wedge", CarsType::Sports, Rgb(0.88f, 0.22f, 0.78f), Rgb(0.63f, 0.97f, 0.68f), {3.31f, 150.0f, 179.0f, 1.9f, 0.39f}, Offer::LevelOrGold, 13},  // 92
     {"Razor Edge", CarsType::Sports, Rgb(0.22f, 0.88f, 0.79f), Rgb(0.97f, 0.63f, 0.68f), {3.31f, 160.0f, 174.0f, 1.9f, 0.32f}, Offer::Gold},  // 93
-    {"Comet GT", CarsType::Sports, Rgb(0.88f, 0.60f, 0.22f), Rgb(0.63f, 0.78f, 0.97f), {3.33f, 155.0f, 174.0f, 1.8f, 0.35f}, Offer::LevelOrGold, 17},  // 94
+    {"Shooting Star GT", CarsType::Sports, Rgb(0.88f, 0.60f, 0.22f), Rgb(0.63f, 0.78f, 0.97f), {3.33f, 155.0f, 174.0f, 1.8f, 0.35f}, Offer::LevelOrGold, 17},  // 94
     {"Scarlet Fury", CarsType::Sports, Rgb(0.40f, 0.22f, 0.88f), Rgb(0.88f, 0.97f, 0.63f), {3.36f, 160.0f, 179.0f, 2.0f, 0.31f}, Offer::Gold},  // 95
     {"Blue Streak", CarsType::Sports, Rgb(0.23f, 0.88f, 0.22f), Rgb(0.97f, 0.63f, 0.97f), {3.34f, 155.0f, 178.0f, 2.0f, 0.48f}, Offer::LevelOrGold, 18},  // 96
     {"Turbo Fox", CarsType::Sports, Rgb(0.88f, 0.22f, 0.42f), Rgb(0.63f, 0.97f, 0.87f), {3.40f, 160.0f, 178.0f, 1.9f, 0.42f}, Offer::Gold},  // 97
     {"Muscle Max", CarsType::Sports, Rgb(0.22f, 0.61f, 0.88f), Rgb(0.97f, 0.77f, 0.63f), {3.39f, 170.0f, 182.0f, 1.9f, 0.33f}, Offer::LevelOrGold, 20},  // 98
     {"Serpent", CarsType::Sports, Rgb(0.81f, 0.88f, 0.22f), Rgb(0.67f, 0.63f, 0.97f), {3.39f, 170.0f, 184.0f, 2.0f, 0.45f}, Offer::Gold},  // 99
-    {"Manta", CarsType::Sports, Rgb(0.76f, 0.22f, 0.88f), Rgb(0.69f, 0.97f, 0.63f), {3.44f, 160.0f, 184.0f, 1.9f, 0.50f}, Offer::Gold},  // 100
-    {"Gran Tourer", CarsType::Sports, Rgb(0.22f, 0.88f, 0.57f), Rgb(0.97f, 0.63f, 0.79f), {3.41f, 165.0f, 181.0f, 2.0f, 0.46f}, Offer::LevelOrGold, 22},  // 101
+    {"Ray Glider", CarsType::Sports, Rgb(0.76f, 0.22f, 0.88f), Rgb(0.69f, 0.97f, 0.63f), {3.44f, 160.0f, 184.0f, 1.9f, 0.50f}, Offer::Gold},  // 100
+    {"Long Haul GT", CarsType::Sports, Rgb(0.22f, 0.88f, 0.57f), Rgb(0.97f, 0.63f, 0.79f), {3.41f, 165.0f, 181.0f, 2.0f, 0.46f}, Offer::LevelOrGold, 22},  // 101
     {"Lightning Bolt", CarsType::Sports, Rgb(0.88f, 0.38f, 0.22f), Rgb(0.63f, 0.89f, 0.97f), {3.45f, 170.0f, 184.0f, 1.9f, 0.33f}, Offer::Gold},  // 102
     {"Aero Edge", CarsType::Sports, Rgb(0.22f, 0.26f, 0.88f), Rgb(0.97f, 0.95f, 0.63f), {3.52f, 175.0f, 191.0f, 2.1f, 0.48f}, Offer::Gold},  // 103
     {"Quicksilver", CarsType::Sports, Rgb(0.45f, 0.88f, 0.22f), Rgb(0.85f, 0.63f, 0.97f), {3.48f, 180.0f, 182.0f, 2.0f, 0.51f}, Offer::Gold},  // 104
-    {"Nova", CarsType::Sports, Rgb(0.88f, 0.22f, 0.64f), Rgb(0.63f, 0.97f, 0.75f), {3.56f, 180.0f, 188.0f, 2.1f, 0.36f}, Offer::Gold},  // 105
+    {"Starfall", CarsType::Sports, Rgb(0.88f, 0.22f, 0.64f), Rgb(0.63f, 0.97f, 0.75f), {3.56f, 180.0f, 188.0f, 2.1f, 0.36f}, Offer::Gold},  // 105
     {"Hyperion", CarsType::Sports, Rgb(0.22f, 0.83f, 0.88f), Rgb(0.97f, 0.65f, 0.63f), {3.55f, 180.0f, 186.0f, 2.1f, 0.32f}, Offer::GoldOrDiamond, 0, "Top speed king"},  // 106
     {"Zenith", CarsType::Sports, Rgb(0.88f, 0.73f, 0.22f), Rgb(0.63f, 0.71f, 0.97f), {3.58f, 185.0f, 191.0f, 2.1f, 0.44f}, Offer::Diamond, 0, "Fastest of the sports"},  // 107
     // Sweet
