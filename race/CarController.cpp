@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/events/EventStream.h"
 #include "platform/input/Input.h"
@@ -70,7 +71,8 @@ void CarController::FixedUpdate() {
 }
 
 void CarController::Update() {
-  if (input().GetKeyDown(KeyCode::W)) RespawnTheCar("all");
+  // A developer's key: every car back on the road at once (the player's own is H).
+  if (engine().config().developerKeys && input().GetKeyDown(KeyCode::W)) RespawnTheCar("all");
   if (respwaningStarted) respwanWaitTime += time().deltaTime();
 }
 

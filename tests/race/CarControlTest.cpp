@@ -538,25 +538,28 @@ TEST(CarContacts, ImpactVolumeFollowsTheRelativeSpeedAndWhatWasHit) {
 
 // --- Respawn requests -------------------------------------------------------------------------
 
-TEST(CarControl, WKeyRespawnsEveryCarNotRespawningOrPaused) {
-  DrivingGround g;
-  g.Build({CarSpot{{-2.0f, 0.2f, 0.0f}}, CarSpot{{0.0f, 0.2f, 0.0f}}, CarSpot{{2.0f, 0.2f, 0.0f}, 0.0f, true},
-           CarSpot{{4.0f, 0.2f, 0.0f}}});
-  g.Run(0.5);
-  g.car(1).Pause();
-  g.car(3).RespawnTheCar("request");
-  g.Run(0.2);
-  g.Key(KeyCode::W, true);
-  g.Run(kFrame);
-  g.Key(KeyCode::W, false);
-  std::vector<std::int64_t> all;
-  for (const auto& e : g.EventsNamed("respawn"))
-    if (e.Text("cause") == "all") all.push_back(e.Int("car"));
-  EXPECT_EQ(all, (std::vector<std::int64_t>{1, 3}));
-  EXPECT_TRUE(g.car(0).b_CarIsRespawning);
-  EXPECT_FALSE(g.car(1).b_CarIsRespawning);
-  EXPECT_TRUE(g.car(2).b_CarIsRespawning);
-  EXPECT_EQ(g.car(3).respawnCount(), 1);
+TEST(CarControl, WKeyRespawnsEveryCarNotRespawningOrPausedOnlyWithTheDeveloperKeys) {
+  for (const bool dev : {true, false}) {
+    SCOPED_TRACE(dev ? "developer keys on" : "developer keys off");
+    DrivingGround g(1, dev);
+    g.Build({CarSpot{{-2.0f, 0.2f, 0.0f}}, CarSpot{{0.0f, 0.2f, 0.0f}}, CarSpot{{2.0f, 0.2f, 0.0f}, 0.0f, true},
+             CarSpot{{4.0f, 0.2f, 0.0f}}});
+    g.Run(0.5);
+    g.car(1).Pause();
+    g.car(3).RespawnTheCar("request");
+    g.Run(0.2);
+    g.Key(KeyCode::W, true);
+    g.Run(kFrame);
+    g.Key(KeyCode::W, false);
+    std::vector<std::int64_t> all;
+    for (const auto& e : g.EventsNamed("respawn"))
+      if (e.Text("cause") == "all") all.push_back(e.Int("car"));
+    EXPECT_EQ(all, dev ? (std::vector<std::int64_t>{1, 3}) : std::vector<std::int64_t>{});
+    EXPECT_EQ(g.car(0).b_CarIsRespawning, dev);
+    EXPECT_FALSE(g.car(1).b_CarIsRespawning);
+    EXPECT_EQ(g.car(2).b_CarIsRespawning, dev);
+    EXPECT_EQ(g.car(3).respawnCount(), 1);
+  }
 }
 
 TEST(CarControl, RespawnZoneRespawnsACarDrivingIntoIt) {

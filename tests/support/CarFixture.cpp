@@ -13,7 +13,7 @@ using namespace platform;
 
 namespace testing_support {
 
-DrivingGround::DrivingGround(std::uint64_t seed) : engine(EngineConfig{seed, true}) {
+DrivingGround::DrivingGround(std::uint64_t seed, bool developerKeys) : engine(EngineConfig{seed, true, developerKeys}) {
   engine.log().SetQuiet(true);
   engine.events().AddListener([this](const Event& e) { events.push_back(e); });
 }

@@ -30,7 +30,7 @@ struct CarSpot {
 };
 
 struct DrivingGround {
-  explicit DrivingGround(std::uint64_t seed = 1);
+  explicit DrivingGround(std::uint64_t seed = 1, bool developerKeys = false);
 
   // Builds the scene: floor 60 x 60 m at height 0, checkpoints "1" ... along +z every 4 m
   // (x = 0), the respawn queue, the cars, and `extra` for anything else (walls, triggers).
