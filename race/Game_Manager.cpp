@@ -149,6 +149,17 @@ TemplateRef Game_Manager::ChooseTemplate(int slot, std::vector<int>& pool) {
   return level->Cars[static_cast<std::size_t>(index)];
 }
 
+void Game_Manager::LeaveOutOfPool(const TemplateRef& player, std::vector<int>& pool) const {
+  // The player's own car is not raced against them while the pool has cars enough without it:
+  // two cars of one name on the grid would be two of a kind in the results too.
+  if (pool.empty()) return;  // no level pool: nothing drawn from it
+  const auto& cars = inventoryItemCar->inventoryItem[static_cast<std::size_t>(levelIndex - 1)].Cars;
+  std::vector<int> others;
+  for (int k : pool)
+    if (cars[static_cast<std::size_t>(k)] != player) others.push_back(k);
+  if (others.size() < pool.size() && static_cast<int>(others.size()) >= howManyCarsInRace - 1) pool = std::move(others);
+}
+
 Sequence Game_Manager::I_InitGame() {
   PrefsStore& prefs = PrefsStore::Of(engine());
   {
@@ -177,6 +188,7 @@ Sequence Game_Manager::I_InitGame() {
   const int players = prefs.GetInt(keys::HowManyPlayers, 1);
   for (int i = 0; i < howManyCarsInRace; ++i) {
     TemplateRef tmpl = ChooseTemplate(i, pool);
+    if (i == 0 && tmpl) LeaveOutOfPool(tmpl, pool);
     if (!tmpl) {
       log().Error("Race set-up: no car template for grid slot " + std::to_string(i + 1));
       continue;

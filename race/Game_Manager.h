@@ -96,6 +96,8 @@ class Game_Manager : public platform::Component {
   platform::Sequence ResultSequence(bool arcade);
   // Picks the template for slot `slot`; validates pools and indexes and logs one line when it falls back.
   platform::TemplateRef ChooseTemplate(int slot, std::vector<int>& pool);
+  // Takes the player's car out of the level's opponent pool, when the pool still fills the grid.
+  void LeaveOutOfPool(const platform::TemplateRef& player, std::vector<int>& pool) const;
   void SelectButton(const platform::Ref<platform::GameObject>& button);
   bool raceStarted_ = false;
   bool claimedInstance_ = false;

@@ -276,3 +276,21 @@ TEST(GameManager, ARestartedRaceDrawsItsGridAfresh) {
   EXPECT_EQ(a, grids(5));  // the same run comes out the same
   EXPECT_NE(std::set<std::string>(a.begin(), a.end()).size(), 1u) << "four restarts drew the same grid";
 }
+
+TEST(GameManager, ThePlayersOwnCarIsNotAmongItsOpponents) {
+  // Level 1's pool holds four cars, car 2 among them; with car 2 selected the three opponents are
+  // the pool's three others, whatever the seed.
+  for (std::uint64_t seed : {1u, 2u, 3u, 4u, 5u}) {
+    SCOPED_TRACE(seed);
+    RaceWorld w(seed);
+    PrefsStore::Of(w.engine).SetInt(keys::SelectedCar, 2);
+    w.Load();
+    w.engine.RunFrame(1.0 / 60.0);
+    auto* gm = w.manager();
+    ASSERT_NE(gm, nullptr);
+    ASSERT_EQ(gm->list_Cars.size(), 4u);
+    const std::string player = gm->list_Cars[0]->gameObject().name();
+    EXPECT_EQ(player, gm->playerCarsList->Cars[2].carName);
+    for (int n = 2; n <= 4; ++n) EXPECT_NE(gm->list_Cars[static_cast<std::size_t>(n - 1)]->gameObject().name(), player) << "slot " << n;
+  }
+}
