@@ -112,24 +112,8 @@ void FrameTheGrid(Scene& s) {
 }  // namespace
 
 std::vector<CarLook> LineupLooks() {
-  const auto catalogue = MakeCarCatalogue();
-  const int known = static_cast<int>(catalogue->Cars.size());
   std::vector<CarLook> looks;
-  for (int i = 0; i < kCatalogueSize; ++i) {
-    if (i < known) {
-      looks.push_back(CatalogueLook(i));
-      continue;
-    }
-    CarLook look;
-    int type = 0;
-    for (int t = 0; t < game::CarsTypeCount; ++t)
-      if (i >= kTypeFirstIndex[static_cast<std::size_t>(t)]) type = t;
-    look.type = static_cast<game::CarsType>(type);
-    look.variant = i - kTypeFirstIndex[static_cast<std::size_t>(type)];
-    look.paint = look::Toy(i);
-    look.accent = look::Toy(i + 3);
-    looks.push_back(look);
-  }
+  for (int i = 0; i < kCatalogueSize; ++i) looks.push_back(CatalogueLook(i));
   return looks;
 }
 

@@ -4,9 +4,7 @@
 // Every car of the catalogue as its display model, in catalogue order, in a grid of
 // `kLineupColumns` a row (the first row farthest from the camera, each row read from the left),
 // each standing on a small card with its catalogue number, lit like the hub, under a camera that
-// frames the whole grid. While the catalogue holds fewer than `kCatalogueSize` cars, the cells
-// past its end show the models its types will have (type and model from the catalogue's type
-// ranges, a toy colour each), so the sheet always shows all 116 looks.
+// frames the whole grid.
 //
 // "CarLineup_Slate" is the same sheet on a dark slate floor, for the white, pale and see-through
 // cars that a light floor hides.

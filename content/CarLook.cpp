@@ -8,6 +8,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "content/CarFrame.h"
 #include "content/CarShapes.h"
 #include "content/Layers.h"
 #include "content/LiftedWheel.h"
@@ -26,23 +27,16 @@ namespace content {
 
 namespace {
 
-// Heights in the car's frame: the root rides 11 cm above the floor at rest; the Body object sits
-// 2 cm above the root (CarTemplates). The shadow lies just over the floor.
-constexpr float kRideHeight = 0.11f;
-constexpr float kBodyY = 0.02f;
+// The car's frame (CarFrame.h): the root rides 11 cm above the floor at rest, the Body object
+// 2 cm above the root, the wheel pivots at the four corners. The shadow lies just over the floor.
+using namespace car_frame;
 constexpr float kShadowY = -0.092f;
-// Where CarTemplates puts the wheel pivots: front pair first, left before right.
-constexpr float kTrack = 0.08f, kWheelBase = 0.13f;
 const Vector4 kChromeHub(0.85f, 0.85f, 0.88f, 1.0f);  // the hub of a wheel that is neither painted nor in the accent
 
-Mesh BuildShadow() {
-  Mesh m = MeshBuilder::Disc(0.5f, 16, Vector4(0.0f, 0.0f, 0.0f, 0.5f), Vector4(0.0f, 0.0f, 0.0f, 0.0f));
-  m.Transform(glm::scale(Matrix4(1.0f), Vector3(0.3f, 1.0f, 0.54f)));
-  return m;
-}
-
+// A soft dark disc 1 m across, scaled to each shape's shadow size.
 const std::shared_ptr<const Mesh>& Shadow() {
-  static const auto mesh = std::make_shared<const Mesh>(BuildShadow());
+  static const auto mesh = std::make_shared<const Mesh>(
+      MeshBuilder::Disc(0.5f, 16, Vector4(0.0f, 0.0f, 0.0f, 0.5f), Vector4(0.0f, 0.0f, 0.0f, 0.0f)));
   return mesh;
 }
 
@@ -92,7 +86,7 @@ void Dress(Scene& s, const CarLook& look, GameObject* group, GameObject* body, c
   }
   if (group) {
     GameObject* shadow = Drawn(s, *group, "BlobShadow", {0.0f, kShadowY, 0.0f}, Shadow(), Vector4(1.0f), ShadowCasting::Off);
-    shadow->transform().SetLocalScale(Vector3(shape.shadowSize.x / 0.3f, 1.0f, shape.shadowSize.y / 0.54f));
+    shadow->transform().SetLocalScale(Vector3(shape.shadowSize.x, 1.0f, shape.shadowSize.y));
   }
   for (std::size_t i = 0; i < wheels.size(); ++i) {
     if (!wheels[i]) continue;

@@ -28,20 +28,25 @@
 #include <string>
 #include <vector>
 
+#include "content/CarFrame.h"
 #include "platform/math/Math.h"
 #include "platform/render/Mesh.h"
 #include "saves/CarsType.h"
 
 namespace content {
 
-inline constexpr float kFloorToBody = 0.13f;    // m: the Body object's height over the floor at rest
-inline constexpr float kAxleHeight = 0.035f;    // m: a wheel holder's centre over the floor at rest
+inline constexpr float kFloorToBody = car_frame::kRideHeight + car_frame::kBodyY;  // m: the Body over the floor at rest
+inline constexpr float kAxleHeight = car_frame::kWheelRadius;  // m: a wheel holder's centre over the floor at rest
 inline constexpr float kLookHalfWidth = 0.17f;  // m: a drawn car is at most 0.34 m wide...
 inline constexpr float kLookHalfLength = 0.25f; // ...0.5 m long...
 inline constexpr float kLookHeight = 0.3f;      // ...and 0.3 m high, so it never hides the road
 
-// The models of each type, in the garage's order (Antique 19, Battle 16 ... Sweet 8).
-inline constexpr std::array<int, game::CarsTypeCount> kLooksPerType{19, 16, 8, 10, 6, 8, 12, 11, 18, 8};
+// The models of each type, in the garage's order (Antique 19, Battle 16 ... Sweet 8): one a car.
+inline constexpr std::array<int, game::CarsTypeCount> kLooksPerType = [] {
+  std::array<int, game::CarsTypeCount> counts{};
+  for (int t = 0; t < game::CarsTypeCount; ++t) counts[static_cast<std::size_t>(t)] = game::CarsOfType(t);
+  return counts;
+}();
 
 enum class HubTint { Chrome, Accent, Paint };
 

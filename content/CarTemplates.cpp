@@ -1,5 +1,6 @@
 #include "content/CarTemplates.h"
 
+#include "content/CarFrame.h"
 #include "content/CarLook.h"
 #include "content/Layers.h"
 #include "opponents/CarAI.h"
@@ -64,14 +65,9 @@ namespace content {
 
 namespace {
 
-// Body dimensions of a toy car, in metres.
-constexpr float kHalfWidth = 0.1f;    // 0.2 m wide
-constexpr float kHalfLength = 0.2f;   // 0.4 m long
+// Body dimensions of a toy car, in metres (the rest of its frame is CarFrame.h).
+using namespace car_frame;
 constexpr float kBodyHeight = 0.08f;  // body box height
-constexpr float kWheelBase = 0.13f;   // axle distance from the centre, front and rear
-constexpr float kTrack = 0.08f;       // wheel distance from the centre line
-constexpr float kWheelRadius = 0.035f;
-constexpr float kWheelDrop = 0.075f;  // wheel centre below the body's centre at rest: the body settles 0.11 m up, so the wheel touches the floor
 
 GameObject* Child(Scene& s, GameObject* parent, const std::string& name, const Vector3& local, int layer = layers::CarBody) {
   GameObject* o = s.CreateObject(name, &parent->transform());
@@ -185,7 +181,7 @@ TemplateRef MakeCarTemplate(const CarSpec& spec, const CarTuning& tuning) {
     cc->t_ApplyForce = Child(s, root, "t_ApplyForce", {0.0f, tuning.com.y, 0.0f});
     cc->camTarget = Child(s, root, "camTarget", {0.0f, 0.1f, -0.1f});
     cc->Grp_BodyPlusBlobShadow = Child(s, root, "Grp_BodyPlusBlobShadow", {0.0f, 0.0f, 0.0f});
-    cc->meshes.push_back(Child(s, cc->Grp_BodyPlusBlobShadow.get(), "Body", {0.0f, 0.02f, 0.0f}));
+    cc->meshes.push_back(Child(s, cc->Grp_BodyPlusBlobShadow.get(), "Body", {0.0f, kBodyY, 0.0f}));
 
     // Sound sources: motor, skid (plays all along, muted until the car skids), impact.
     auto* motor = Child(s, root, "a_Motor", {0.0f, 0.0f, 0.0f})->AddComponent<AudioSource>();

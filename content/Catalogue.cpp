@@ -13,15 +13,15 @@ namespace content {
 
 namespace {
 
-using game::CarsType;
 using look::Rgb;
 
 // How a car is offered in the garage.
 enum class Offer { Free, Gold, Diamond, GoldOrDiamond, Level, LevelOrGold };
 
+// A row's type is where it stands: the rows run type by type from the type's first number
+// (game::CarsTypeFirstIndex), as the comments over them mark.
 struct CarRow {
   const char* name;  // shown as it is, and the key of its translations in table "Car Menu"
-  CarsType type;
   platform::Vector4 paint, accent;
   CarDriving drive;  // top speed, drive force, turn rate, nitro, toughness
   Offer offer;
@@ -47,131 +47,131 @@ struct CarRow {
 //   is not always strictly better in every bar.
 const CarRow kCars[] = {
     // Antique
-    {"Red Roadster", CarsType::Antique, Rgb(0.85f, 0.12f, 0.10f), Rgb(0.97f, 0.97f, 0.94f), {3.00f, 120.0f, 150.0f, 1.5f, 0.50f}, Offer::Free, 0, "Your first car"},  // 0
-    {"Blue Coupe", CarsType::Antique, Rgb(0.15f, 0.35f, 0.85f), Rgb(0.97f, 0.97f, 0.94f), {2.88f, 120.0f, 150.0f, 1.5f, 0.50f}, Offer::Free},  // 1
-    {"Green Racer", CarsType::Antique, Rgb(0.15f, 0.70f, 0.25f), Rgb(0.97f, 0.97f, 0.94f), {2.92f, 120.0f, 150.0f, 1.5f, 0.50f}, Offer::Free},  // 2
-    {"Yellow Buggy", CarsType::Antique, Rgb(0.95f, 0.80f, 0.10f), Rgb(0.97f, 0.97f, 0.94f), {2.96f, 120.0f, 150.0f, 1.5f, 0.50f}, Offer::Free},  // 3
-    {"Purple Cruiser", CarsType::Antique, Rgb(0.55f, 0.20f, 0.75f), Rgb(0.97f, 0.97f, 0.94f), {3.00f, 120.0f, 150.0f, 1.5f, 0.50f}, Offer::Free},  // 4
-    {"Orange Hatch", CarsType::Antique, Rgb(0.95f, 0.50f, 0.10f), Rgb(0.97f, 0.97f, 0.94f), {2.97f, 110.0f, 151.0f, 1.5f, 0.42f}, Offer::Gold},  // 5
-    {"Brass Tourer", CarsType::Antique, Rgb(0.38f, 0.22f, 0.88f), Rgb(0.89f, 0.97f, 0.63f), {2.98f, 110.0f, 157.0f, 1.4f, 0.59f}, Offer::LevelOrGold, 1},  // 6
-    {"Sunday Driver", CarsType::Antique, Rgb(0.25f, 0.88f, 0.22f), Rgb(0.96f, 0.63f, 0.97f), {2.97f, 115.0f, 160.0f, 1.3f, 0.46f}, Offer::Gold},  // 7
-    {"Copper Kettle", CarsType::Antique, Rgb(0.88f, 0.22f, 0.44f), Rgb(0.63f, 0.97f, 0.86f), {2.99f, 115.0f, 158.0f, 1.5f, 0.35f}, Offer::LevelOrGold, 3},  // 8
-    {"Old Rattler", CarsType::Antique, Rgb(0.22f, 0.63f, 0.88f), Rgb(0.97f, 0.76f, 0.63f), {3.00f, 115.0f, 162.0f, 1.4f, 0.47f}, Offer::Gold, 0, "A rattle you can trust"},  // 9
-    {"Running Board", CarsType::Antique, Rgb(0.83f, 0.88f, 0.22f), Rgb(0.66f, 0.63f, 0.97f), {2.98f, 115.0f, 160.0f, 1.4f, 0.49f}, Offer::Gold},  // 10
-    {"Velvet Carriage", CarsType::Antique, Rgb(0.74f, 0.22f, 0.88f), Rgb(0.70f, 0.97f, 0.63f), {3.03f, 120.0f, 158.0f, 1.5f, 0.53f}, Offer::Gold},  // 11
-    {"Crank Starter", CarsType::Antique, Rgb(0.22f, 0.88f, 0.55f), Rgb(0.97f, 0.63f, 0.80f), {3.05f, 120.0f, 163.0f, 1.5f, 0.51f}, Offer::GoldOrDiamond},  // 12
-    {"Whitewall Wanderer", CarsType::Antique, Rgb(0.88f, 0.36f, 0.22f), Rgb(0.63f, 0.90f, 0.97f), {3.05f, 115.0f, 159.0f, 1.4f, 0.35f}, Offer::Gold},  // 13
-    {"Picnic Tourer", CarsType::Antique, Rgb(0.22f, 0.28f, 0.88f), Rgb(0.97f, 0.94f, 0.63f), {3.09f, 125.0f, 158.0f, 1.4f, 0.46f}, Offer::Gold},  // 14
-    {"Silver Spoke", CarsType::Antique, Rgb(0.47f, 0.88f, 0.22f), Rgb(0.84f, 0.63f, 0.97f), {3.07f, 125.0f, 161.0f, 1.5f, 0.44f}, Offer::Gold},  // 15
-    {"Chrome Bumper", CarsType::Antique, Rgb(0.88f, 0.22f, 0.66f), Rgb(0.63f, 0.97f, 0.74f), {3.09f, 125.0f, 161.0f, 1.6f, 0.41f}, Offer::Gold},  // 16
-    {"Vintage Rocket", CarsType::Antique, Rgb(0.22f, 0.85f, 0.88f), Rgb(0.97f, 0.64f, 0.63f), {3.09f, 125.0f, 160.0f, 1.6f, 0.47f}, Offer::Gold},  // 17
-    {"Gramophone GT", CarsType::Antique, Rgb(0.88f, 0.71f, 0.22f), Rgb(0.63f, 0.72f, 0.97f), {3.15f, 130.0f, 157.0f, 1.5f, 0.43f}, Offer::Gold},  // 18
+    {"Red Roadster", Rgb(0.85f, 0.12f, 0.10f), Rgb(0.97f, 0.97f, 0.94f), {3.00f, 120.0f, 150.0f, 1.5f, 0.50f}, Offer::Free, 0, "Your first car"},  // 0
+    {"Blue Coupe", Rgb(0.15f, 0.35f, 0.85f), Rgb(0.97f, 0.97f, 0.94f), {2.88f, 120.0f, 150.0f, 1.5f, 0.50f}, Offer::Free},  // 1
+    {"Green Racer", Rgb(0.15f, 0.70f, 0.25f), Rgb(0.97f, 0.97f, 0.94f), {2.92f, 120.0f, 150.0f, 1.5f, 0.50f}, Offer::Free},  // 2
+    {"Yellow Buggy", Rgb(0.95f, 0.80f, 0.10f), Rgb(0.97f, 0.97f, 0.94f), {2.96f, 120.0f, 150.0f, 1.5f, 0.50f}, Offer::Free},  // 3
+    {"Purple Cruiser", Rgb(0.55f, 0.20f, 0.75f), Rgb(0.97f, 0.97f, 0.94f), {3.00f, 120.0f, 150.0f, 1.5f, 0.50f}, Offer::Free},  // 4
+    {"Orange Hatch", Rgb(0.95f, 0.50f, 0.10f), Rgb(0.97f, 0.97f, 0.94f), {2.97f, 110.0f, 151.0f, 1.5f, 0.42f}, Offer::Gold},  // 5
+    {"Brass Tourer", Rgb(0.38f, 0.22f, 0.88f), Rgb(0.89f, 0.97f, 0.63f), {2.98f, 110.0f, 157.0f, 1.4f, 0.59f}, Offer::LevelOrGold, 1},  // 6
+    {"Sunday Driver", Rgb(0.25f, 0.88f, 0.22f), Rgb(0.96f, 0.63f, 0.97f), {2.97f, 115.0f, 160.0f, 1.3f, 0.46f}, Offer::Gold},  // 7
+    {"Copper Kettle", Rgb(0.88f, 0.22f, 0.44f), Rgb(0.63f, 0.97f, 0.86f), {2.99f, 115.0f, 158.0f, 1.5f, 0.35f}, Offer::LevelOrGold, 3},  // 8
+    {"Old Rattler", Rgb(0.22f, 0.63f, 0.88f), Rgb(0.97f, 0.76f, 0.63f), {3.00f, 115.0f, 162.0f, 1.4f, 0.47f}, Offer::Gold, 0, "A rattle you can trust"},  // 9
+    {"Running Board", Rgb(0.83f, 0.88f, 0.22f), Rgb(0.66f, 0.63f, 0.97f), {2.98f, 115.0f, 160.0f, 1.4f, 0.49f}, Offer::Gold},  // 10
+    {"Velvet Carriage", Rgb(0.74f, 0.22f, 0.88f), Rgb(0.70f, 0.97f, 0.63f), {3.03f, 120.0f, 158.0f, 1.5f, 0.53f}, Offer::Gold},  // 11
+    {"Crank Starter", Rgb(0.22f, 0.88f, 0.55f), Rgb(0.97f, 0.63f, 0.80f), {3.05f, 120.0f, 163.0f, 1.5f, 0.51f}, Offer::GoldOrDiamond},  // 12
+    {"Whitewall Wanderer", Rgb(0.88f, 0.36f, 0.22f), Rgb(0.63f, 0.90f, 0.97f), {3.05f, 115.0f, 159.0f, 1.4f, 0.35f}, Offer::Gold},  // 13
+    {"Picnic Tourer", Rgb(0.22f, 0.28f, 0.88f), Rgb(0.97f, 0.94f, 0.63f), {3.09f, 125.0f, 158.0f, 1.4f, 0.46f}, Offer::Gold},  // 14
+    {"Silver Spoke", Rgb(0.47f, 0.88f, 0.22f), Rgb(0.84f, 0.63f, 0.97f), {3.07f, 125.0f, 161.0f, 1.5f, 0.44f}, Offer::Gold},  // 15
+    {"Chrome Bumper", Rgb(0.88f, 0.22f, 0.66f), Rgb(0.63f, 0.97f, 0.74f), {3.09f, 125.0f, 161.0f, 1.6f, 0.41f}, Offer::Gold},  // 16
+    {"Vintage Rocket", Rgb(0.22f, 0.85f, 0.88f), Rgb(0.97f, 0.64f, 0.63f), {3.09f, 125.0f, 160.0f, 1.6f, 0.47f}, Offer::Gold},  // 17
+    {"Gramophone GT", Rgb(0.88f, 0.71f, 0.22f), Rgb(0.63f, 0.72f, 0.97f), {3.15f, 130.0f, 157.0f, 1.5f, 0.43f}, Offer::Gold},  // 18
     // Battle
-    {"Tin Soldier", CarsType::Battle, Rgb(0.42f, 0.30f, 0.55f), Rgb(0.82f, 0.97f, 0.63f), {3.04f, 125.0f, 161.0f, 1.4f, 0.92f}, Offer::Gold, 0, "Tough as tin"},  // 19
-    {"Pillow Fort", CarsType::Battle, Rgb(0.30f, 0.55f, 0.34f), Rgb(0.97f, 0.63f, 0.91f), {3.07f, 125.0f, 163.0f, 1.4f, 0.90f}, Offer::LevelOrGold, 7},  // 20
-    {"Armadillo", CarsType::Battle, Rgb(0.55f, 0.30f, 0.33f), Rgb(0.63f, 0.97f, 0.93f), {3.08f, 125.0f, 160.0f, 1.5f, 0.81f}, Offer::Gold},  // 21
-    {"Spike Roller", CarsType::Battle, Rgb(0.30f, 0.41f, 0.55f), Rgb(0.97f, 0.83f, 0.63f), {3.05f, 125.0f, 160.0f, 1.6f, 0.94f}, Offer::Gold},  // 22
-    {"Rocket Buggy", CarsType::Battle, Rgb(0.48f, 0.55f, 0.30f), Rgb(0.73f, 0.63f, 0.97f), {3.10f, 125.0f, 161.0f, 1.5f, 0.81f}, Offer::Gold},  // 23
-    {"Turret Tot", CarsType::Battle, Rgb(0.55f, 0.30f, 0.55f), Rgb(0.63f, 0.97f, 0.63f), {3.14f, 130.0f, 164.0f, 1.5f, 0.90f}, Offer::LevelOrGold, 8},  // 24
-    {"Iron Beetle", CarsType::Battle, Rgb(0.30f, 0.55f, 0.48f), Rgb(0.97f, 0.63f, 0.73f), {3.11f, 135.0f, 163.0f, 1.5f, 0.81f}, Offer::Gold},  // 25
-    {"Plated Pup", CarsType::Battle, Rgb(0.55f, 0.40f, 0.30f), Rgb(0.63f, 0.83f, 0.97f), {3.16f, 135.0f, 160.0f, 1.7f, 0.94f}, Offer::Gold},  // 26
-    {"Thunder Tread", CarsType::Battle, Rgb(0.33f, 0.30f, 0.55f), Rgb(0.93f, 0.97f, 0.63f), {3.14f, 135.0f, 158.0f, 1.5f, 0.80f}, Offer::Gold},  // 27
-    {"Toy Fortress", CarsType::Battle, Rgb(0.34f, 0.55f, 0.30f), Rgb(0.91f, 0.63f, 0.97f), {3.20f, 140.0f, 168.0f, 1.7f, 0.84f}, Offer::GoldOrDiamond, 0, "Built like a fort"},  // 28
-    {"Catapult Car", CarsType::Battle, Rgb(0.55f, 0.30f, 0.42f), Rgb(0.63f, 0.97f, 0.81f), {3.17f, 140.0f, 168.0f, 1.6f, 0.84f}, Offer::Gold},  // 29
-    {"Rampart", CarsType::Battle, Rgb(0.30f, 0.49f, 0.55f), Rgb(0.97f, 0.71f, 0.63f), {3.20f, 135.0f, 166.0f, 1.7f, 0.76f}, Offer::Gold},  // 30
-    {"Bumper Knight", CarsType::Battle, Rgb(0.55f, 0.54f, 0.30f), Rgb(0.63f, 0.65f, 0.97f), {3.23f, 140.0f, 170.0f, 1.7f, 0.80f}, Offer::Gold},  // 31
-    {"Siege Tortoise", CarsType::Battle, Rgb(0.47f, 0.30f, 0.55f), Rgb(0.75f, 0.97f, 0.63f), {3.23f, 140.0f, 166.0f, 1.7f, 0.94f}, Offer::Gold},  // 32
-    {"Steel Rhino", CarsType::Battle, Rgb(0.30f, 0.55f, 0.39f), Rgb(0.97f, 0.63f, 0.84f), {3.25f, 145.0f, 168.0f, 1.6f, 0.70f}, Offer::Gold, 0, "Shrugs off a bull"},  // 33
-    {"Warlord", CarsType::Battle, Rgb(0.55f, 0.32f, 0.30f), Rgb(0.63f, 0.94f, 0.97f), {3.27f, 145.0f, 169.0f, 1.7f, 0.91f}, Offer::GoldOrDiamond},  // 34
+    {"Tin Soldier", Rgb(0.42f, 0.30f, 0.55f), Rgb(0.82f, 0.97f, 0.63f), {3.04f, 125.0f, 161.0f, 1.4f, 0.92f}, Offer::Gold, 0, "Tough as tin"},  // 19
+    {"Pillow Fort", Rgb(0.30f, 0.55f, 0.34f), Rgb(0.97f, 0.63f, 0.91f), {3.07f, 125.0f, 163.0f, 1.4f, 0.90f}, Offer::LevelOrGold, 7},  // 20
+    {"Armadillo", Rgb(0.55f, 0.30f, 0.33f), Rgb(0.63f, 0.97f, 0.93f), {3.08f, 125.0f, 160.0f, 1.5f, 0.81f}, Offer::Gold},  // 21
+    {"Spike Roller", Rgb(0.30f, 0.41f, 0.55f), Rgb(0.97f, 0.83f, 0.63f), {3.05f, 125.0f, 160.0f, 1.6f, 0.94f}, Offer::Gold},  // 22
+    {"Rocket Buggy", Rgb(0.48f, 0.55f, 0.30f), Rgb(0.73f, 0.63f, 0.97f), {3.10f, 125.0f, 161.0f, 1.5f, 0.81f}, Offer::Gold},  // 23
+    {"Turret Tot", Rgb(0.55f, 0.30f, 0.55f), Rgb(0.63f, 0.97f, 0.63f), {3.14f, 130.0f, 164.0f, 1.5f, 0.90f}, Offer::LevelOrGold, 8},  // 24
+    {"Iron Beetle", Rgb(0.30f, 0.55f, 0.48f), Rgb(0.97f, 0.63f, 0.73f), {3.11f, 135.0f, 163.0f, 1.5f, 0.81f}, Offer::Gold},  // 25
+    {"Plated Pup", Rgb(0.55f, 0.40f, 0.30f), Rgb(0.63f, 0.83f, 0.97f), {3.16f, 135.0f, 160.0f, 1.7f, 0.94f}, Offer::Gold},  // 26
+    {"Thunder Tread", Rgb(0.33f, 0.30f, 0.55f), Rgb(0.93f, 0.97f, 0.63f), {3.14f, 135.0f, 158.0f, 1.5f, 0.80f}, Offer::Gold},  // 27
+    {"Toy Fortress", Rgb(0.34f, 0.55f, 0.30f), Rgb(0.91f, 0.63f, 0.97f), {3.20f, 140.0f, 168.0f, 1.7f, 0.84f}, Offer::GoldOrDiamond, 0, "Built like a fort"},  // 28
+    {"Catapult Car", Rgb(0.55f, 0.30f, 0.42f), Rgb(0.63f, 0.97f, 0.81f), {3.17f, 140.0f, 168.0f, 1.6f, 0.84f}, Offer::Gold},  // 29
+    {"Rampart", Rgb(0.30f, 0.49f, 0.55f), Rgb(0.97f, 0.71f, 0.63f), {3.20f, 135.0f, 166.0f, 1.7f, 0.76f}, Offer::Gold},  // 30
+    {"Bumper Knight", Rgb(0.55f, 0.54f, 0.30f), Rgb(0.63f, 0.65f, 0.97f), {3.23f, 140.0f, 170.0f, 1.7f, 0.80f}, Offer::Gold},  // 31
+    {"Siege Tortoise", Rgb(0.47f, 0.30f, 0.55f), Rgb(0.75f, 0.97f, 0.63f), {3.23f, 140.0f, 166.0f, 1.7f, 0.94f}, Offer::Gold},  // 32
+    {"Steel Rhino", Rgb(0.30f, 0.55f, 0.39f), Rgb(0.97f, 0.63f, 0.84f), {3.25f, 145.0f, 168.0f, 1.6f, 0.70f}, Offer::Gold, 0, "Shrugs off a bull"},  // 33
+    {"Warlord", Rgb(0.55f, 0.32f, 0.30f), Rgb(0.63f, 0.94f, 0.97f), {3.27f, 145.0f, 169.0f, 1.7f, 0.91f}, Offer::GoldOrDiamond},  // 34
     // Casual
-    {"Pocket Hatch", CarsType::Casual, Rgb(0.22f, 0.36f, 0.88f), Rgb(0.97f, 0.90f, 0.63f), {2.91f, 120.0f, 149.0f, 1.4f, 0.43f}, Offer::Gold},  // 35
-    {"Picnic Van", CarsType::Casual, Rgb(0.55f, 0.88f, 0.22f), Rgb(0.80f, 0.63f, 0.97f), {2.96f, 125.0f, 158.0f, 1.5f, 0.45f}, Offer::LevelOrGold, 2},  // 36
-    {"Beach Bug", CarsType::Casual, Rgb(0.88f, 0.22f, 0.75f), Rgb(0.63f, 0.97f, 0.70f), {3.01f, 125.0f, 161.0f, 1.4f, 0.35f}, Offer::Gold},  // 37
-    {"Sunny Buggy", CarsType::Casual, Rgb(0.22f, 0.88f, 0.82f), Rgb(0.97f, 0.63f, 0.66f), {3.00f, 125.0f, 161.0f, 1.5f, 0.41f}, Offer::Gold},  // 38
-    {"Corner Shop Van", CarsType::Casual, Rgb(0.88f, 0.63f, 0.22f), Rgb(0.63f, 0.76f, 0.97f), {3.03f, 130.0f, 155.0f, 1.5f, 0.34f}, Offer::Gold},  // 39
-    {"Lazy Sunday", CarsType::Casual, Rgb(0.44f, 0.22f, 0.88f), Rgb(0.86f, 0.97f, 0.63f), {3.08f, 130.0f, 154.0f, 1.5f, 0.46f}, Offer::Gold},  // 40
-    {"Bubble Car", CarsType::Casual, Rgb(0.22f, 0.88f, 0.24f), Rgb(0.97f, 0.63f, 0.96f), {3.11f, 135.0f, 165.0f, 1.6f, 0.39f}, Offer::Gold},  // 41
-    {"Road Trip", CarsType::Casual, Rgb(0.88f, 0.22f, 0.39f), Rgb(0.63f, 0.97f, 0.88f), {3.13f, 135.0f, 161.0f, 1.6f, 0.42f}, Offer::Gold},  // 42
+    {"Pocket Hatch", Rgb(0.22f, 0.36f, 0.88f), Rgb(0.97f, 0.90f, 0.63f), {2.91f, 120.0f, 149.0f, 1.4f, 0.43f}, Offer::Gold},  // 35
+    {"Picnic Van", Rgb(0.55f, 0.88f, 0.22f), Rgb(0.80f, 0.63f, 0.97f), {2.96f, 125.0f, 158.0f, 1.5f, 0.45f}, Offer::LevelOrGold, 2},  // 36
+    {"Beach Bug", Rgb(0.88f, 0.22f, 0.75f), Rgb(0.63f, 0.97f, 0.70f), {3.01f, 125.0f, 161.0f, 1.4f, 0.35f}, Offer::Gold},  // 37
+    {"Sunny Buggy", Rgb(0.22f, 0.88f, 0.82f), Rgb(0.97f, 0.63f, 0.66f), {3.00f, 125.0f, 161.0f, 1.5f, 0.41f}, Offer::Gold},  // 38
+    {"Corner Shop Van", Rgb(0.88f, 0.63f, 0.22f), Rgb(0.63f, 0.76f, 0.97f), {3.03f, 130.0f, 155.0f, 1.5f, 0.34f}, Offer::Gold},  // 39
+    {"Lazy Sunday", Rgb(0.44f, 0.22f, 0.88f), Rgb(0.86f, 0.97f, 0.63f), {3.08f, 130.0f, 154.0f, 1.5f, 0.46f}, Offer::Gold},  // 40
+    {"Bubble Car", Rgb(0.22f, 0.88f, 0.24f), Rgb(0.97f, 0.63f, 0.96f), {3.11f, 135.0f, 165.0f, 1.6f, 0.39f}, Offer::Gold},  // 41
+    {"Road Trip", Rgb(0.88f, 0.22f, 0.39f), Rgb(0.63f, 0.97f, 0.88f), {3.13f, 135.0f, 161.0f, 1.6f, 0.42f}, Offer::Gold},  // 42
     // Civil
-    {"Field Tractor", CarsType::Civil, Rgb(0.22f, 0.58f, 0.88f), Rgb(0.97f, 0.78f, 0.63f), {2.90f, 110.0f, 146.0f, 1.2f, 0.58f}, Offer::Gold, 0, "Never in a hurry"},  // 43
-    {"Town Hopper", CarsType::Civil, Rgb(0.77f, 0.88f, 0.22f), Rgb(0.69f, 0.63f, 0.97f), {2.96f, 110.0f, 150.0f, 1.3f, 0.54f}, Offer::LevelOrGold, 4},  // 44
-    {"Honk Cab", CarsType::Civil, Rgb(0.98f, 0.80f, 0.12f), Rgb(0.67f, 0.97f, 0.63f), {3.00f, 120.0f, 159.0f, 1.3f, 0.72f}, Offer::LevelOrGold, 5},  // 45
-    {"School Bus", CarsType::Civil, Rgb(0.98f, 0.72f, 0.10f), Rgb(0.97f, 0.63f, 0.77f), {3.02f, 115.0f, 158.0f, 1.3f, 0.67f}, Offer::Gold},  // 46
-    {"Rescue Van", CarsType::Civil, Rgb(0.96f, 0.96f, 0.94f), Rgb(0.63f, 0.87f, 0.97f), {3.01f, 125.0f, 151.0f, 1.4f, 0.67f}, Offer::Gold},  // 47
-    {"Fire Chief", CarsType::Civil, Rgb(0.86f, 0.12f, 0.10f), Rgb(0.97f, 0.97f, 0.63f), {3.06f, 125.0f, 157.0f, 1.4f, 0.57f}, Offer::Gold},  // 48
-    {"Postie Van", CarsType::Civil, Rgb(0.42f, 0.88f, 0.22f), Rgb(0.87f, 0.63f, 0.97f), {3.12f, 125.0f, 164.0f, 1.5f, 0.56f}, Offer::Gold},  // 49
-    {"Patrol SUV", CarsType::Civil, Rgb(0.95f, 0.96f, 0.98f), Rgb(0.63f, 0.97f, 0.77f), {3.14f, 125.0f, 165.0f, 1.4f, 0.54f}, Offer::Gold, 0, "Siren on the roof"},  // 50
-    {"Snow Pickup", CarsType::Civil, Rgb(0.22f, 0.80f, 0.88f), Rgb(0.97f, 0.67f, 0.63f), {3.14f, 125.0f, 160.0f, 1.5f, 0.69f}, Offer::Gold},  // 51
-    {"Rubbish Gobbler", CarsType::Civil, Rgb(0.88f, 0.77f, 0.22f), Rgb(0.63f, 0.69f, 0.97f), {3.16f, 130.0f, 165.0f, 1.5f, 0.51f}, Offer::Gold},  // 52
+    {"Field Tractor", Rgb(0.22f, 0.58f, 0.88f), Rgb(0.97f, 0.78f, 0.63f), {2.90f, 110.0f, 146.0f, 1.2f, 0.58f}, Offer::Gold, 0, "Never in a hurry"},  // 43
+    {"Town Hopper", Rgb(0.77f, 0.88f, 0.22f), Rgb(0.69f, 0.63f, 0.97f), {2.96f, 110.0f, 150.0f, 1.3f, 0.54f}, Offer::LevelOrGold, 4},  // 44
+    {"Honk Cab", Rgb(0.98f, 0.80f, 0.12f), Rgb(0.67f, 0.97f, 0.63f), {3.00f, 120.0f, 159.0f, 1.3f, 0.72f}, Offer::LevelOrGold, 5},  // 45
+    {"School Bus", Rgb(0.98f, 0.72f, 0.10f), Rgb(0.97f, 0.63f, 0.77f), {3.02f, 115.0f, 158.0f, 1.3f, 0.67f}, Offer::Gold},  // 46
+    {"Rescue Van", Rgb(0.96f, 0.96f, 0.94f), Rgb(0.63f, 0.87f, 0.97f), {3.01f, 125.0f, 151.0f, 1.4f, 0.67f}, Offer::Gold},  // 47
+    {"Fire Chief", Rgb(0.86f, 0.12f, 0.10f), Rgb(0.97f, 0.97f, 0.63f), {3.06f, 125.0f, 157.0f, 1.4f, 0.57f}, Offer::Gold},  // 48
+    {"Postie Van", Rgb(0.42f, 0.88f, 0.22f), Rgb(0.87f, 0.63f, 0.97f), {3.12f, 125.0f, 164.0f, 1.5f, 0.56f}, Offer::Gold},  // 49
+    {"Patrol SUV", Rgb(0.95f, 0.96f, 0.98f), Rgb(0.63f, 0.97f, 0.77f), {3.14f, 125.0f, 165.0f, 1.4f, 0.54f}, Offer::Gold, 0, "Siren on the roof"},  // 50
+    {"Snow Pickup", Rgb(0.22f, 0.80f, 0.88f), Rgb(0.97f, 0.67f, 0.63f), {3.14f, 125.0f, 160.0f, 1.5f, 0.69f}, Offer::Gold},  // 51
+    {"Rubbish Gobbler", Rgb(0.88f, 0.77f, 0.22f), Rgb(0.63f, 0.69f, 0.97f), {3.16f, 130.0f, 165.0f, 1.5f, 0.51f}, Offer::Gold},  // 52
     // Construction
-    {"Little Digger", CarsType::Construction, Rgb(0.95f, 0.82f, 0.14f), Rgb(0.63f, 0.68f, 0.97f), {2.87f, 95.0f, 147.0f, 1.1f, 0.90f}, Offer::Gold, 0, "Toughest of the lot"},  // 53
-    {"Steamroller Sam", CarsType::Construction, Rgb(0.95f, 0.53f, 0.14f), Rgb(0.63f, 0.81f, 0.97f), {2.89f, 100.0f, 147.0f, 1.1f, 0.89f}, Offer::Gold, 0, "Flattens the road"},  // 54
-    {"Tipper", CarsType::Construction, Rgb(0.95f, 0.68f, 0.14f), Rgb(0.63f, 0.75f, 0.97f), {2.98f, 105.0f, 152.0f, 1.2f, 0.94f}, Offer::Level, 6},  // 55
-    {"Big Push", CarsType::Construction, Rgb(0.95f, 0.82f, 0.14f), Rgb(0.63f, 0.68f, 0.97f), {2.98f, 110.0f, 151.0f, 1.1f, 0.85f}, Offer::Gold},  // 56
-    {"Hook and Haul", CarsType::Construction, Rgb(0.95f, 0.53f, 0.14f), Rgb(0.63f, 0.81f, 0.97f), {3.03f, 115.0f, 155.0f, 1.2f, 0.95f}, Offer::Gold},  // 57
-    {"Spin Mixer", CarsType::Construction, Rgb(0.95f, 0.68f, 0.14f), Rgb(0.63f, 0.75f, 0.97f), {3.08f, 115.0f, 158.0f, 1.2f, 0.97f}, Offer::Gold},  // 58
+    {"Little Digger", Rgb(0.95f, 0.82f, 0.14f), Rgb(0.63f, 0.68f, 0.97f), {2.87f, 95.0f, 147.0f, 1.1f, 0.90f}, Offer::Gold, 0, "Toughest of the lot"},  // 53
+    {"Steamroller Sam", Rgb(0.95f, 0.53f, 0.14f), Rgb(0.63f, 0.81f, 0.97f), {2.89f, 100.0f, 147.0f, 1.1f, 0.89f}, Offer::Gold, 0, "Flattens the road"},  // 54
+    {"Tipper", Rgb(0.95f, 0.68f, 0.14f), Rgb(0.63f, 0.75f, 0.97f), {2.98f, 105.0f, 152.0f, 1.2f, 0.94f}, Offer::Level, 6},  // 55
+    {"Big Push", Rgb(0.95f, 0.82f, 0.14f), Rgb(0.63f, 0.68f, 0.97f), {2.98f, 110.0f, 151.0f, 1.1f, 0.85f}, Offer::Gold},  // 56
+    {"Hook and Haul", Rgb(0.95f, 0.53f, 0.14f), Rgb(0.63f, 0.81f, 0.97f), {3.03f, 115.0f, 155.0f, 1.2f, 0.95f}, Offer::Gold},  // 57
+    {"Spin Mixer", Rgb(0.95f, 0.68f, 0.14f), Rgb(0.63f, 0.75f, 0.97f), {3.08f, 115.0f, 158.0f, 1.2f, 0.97f}, Offer::Gold},  // 58
     // F1
-    {"Pit Lane Pup", CarsType::F1, Rgb(0.22f, 0.88f, 0.74f), Rgb(0.97f, 0.63f, 0.70f), {3.39f, 170.0f, 182.0f, 2.0f, 0.39f}, Offer::Gold, 0, "Quick off the line"},  // 59
-    {"Redline", CarsType::F1, Rgb(0.88f, 0.54f, 0.22f), Rgb(0.63f, 0.80f, 0.97f), {3.42f, 170.0f, 185.0f, 1.9f, 0.29f}, Offer::LevelOrGold, 11},  // 60
-    {"Apex Arrow", CarsType::F1, Rgb(0.35f, 0.22f, 0.88f), Rgb(0.90f, 0.97f, 0.63f), {3.44f, 175.0f, 186.0f, 1.9f, 0.37f}, Offer::Gold},  // 61
-    {"Chequered Flash", CarsType::F1, Rgb(0.28f, 0.88f, 0.22f), Rgb(0.94f, 0.63f, 0.97f), {3.51f, 175.0f, 187.0f, 2.0f, 0.21f}, Offer::LevelOrGold, 12},  // 62
-    {"Grid Star", CarsType::F1, Rgb(0.88f, 0.22f, 0.47f), Rgb(0.63f, 0.97f, 0.84f), {3.54f, 175.0f, 190.0f, 2.1f, 0.32f}, Offer::Gold},  // 63
-    {"Slipstream", CarsType::F1, Rgb(0.22f, 0.67f, 0.88f), Rgb(0.97f, 0.74f, 0.63f), {3.53f, 180.0f, 195.0f, 2.1f, 0.37f}, Offer::LevelOrGold, 21},  // 64
-    {"Pole Sitter", CarsType::F1, Rgb(0.86f, 0.88f, 0.22f), Rgb(0.64f, 0.63f, 0.97f), {3.60f, 185.0f, 200.0f, 2.1f, 0.31f}, Offer::GoldOrDiamond, 0, "Corners on rails"},  // 65
-    {"Downforce", CarsType::F1, Rgb(0.71f, 0.22f, 0.88f), Rgb(0.72f, 0.97f, 0.63f), {3.59f, 185.0f, 197.0f, 2.1f, 0.25f}, Offer::Diamond},  // 66
+    {"Pit Lane Pup", Rgb(0.22f, 0.88f, 0.74f), Rgb(0.97f, 0.63f, 0.70f), {3.39f, 170.0f, 182.0f, 2.0f, 0.39f}, Offer::Gold, 0, "Quick off the line"},  // 59
+    {"Redline", Rgb(0.88f, 0.54f, 0.22f), Rgb(0.63f, 0.80f, 0.97f), {3.42f, 170.0f, 185.0f, 1.9f, 0.29f}, Offer::LevelOrGold, 11},  // 60
+    {"Apex Arrow", Rgb(0.35f, 0.22f, 0.88f), Rgb(0.90f, 0.97f, 0.63f), {3.44f, 175.0f, 186.0f, 1.9f, 0.37f}, Offer::Gold},  // 61
+    {"Chequered Flash", Rgb(0.28f, 0.88f, 0.22f), Rgb(0.94f, 0.63f, 0.97f), {3.51f, 175.0f, 187.0f, 2.0f, 0.21f}, Offer::LevelOrGold, 12},  // 62
+    {"Grid Star", Rgb(0.88f, 0.22f, 0.47f), Rgb(0.63f, 0.97f, 0.84f), {3.54f, 175.0f, 190.0f, 2.1f, 0.32f}, Offer::Gold},  // 63
+    {"Slipstream", Rgb(0.22f, 0.67f, 0.88f), Rgb(0.97f, 0.74f, 0.63f), {3.53f, 180.0f, 195.0f, 2.1f, 0.37f}, Offer::LevelOrGold, 21},  // 64
+    {"Pole Sitter", Rgb(0.86f, 0.88f, 0.22f), Rgb(0.64f, 0.63f, 0.97f), {3.60f, 185.0f, 200.0f, 2.1f, 0.31f}, Offer::GoldOrDiamond, 0, "Corners on rails"},  // 65
+    {"Downforce", Rgb(0.71f, 0.22f, 0.88f), Rgb(0.72f, 0.97f, 0.63f), {3.59f, 185.0f, 197.0f, 2.1f, 0.25f}, Offer::Diamond},  // 66
     // MonsterTruck
-    {"Mad Stomper", CarsType::MonsterTruck, Rgb(0.22f, 0.88f, 0.52f), Rgb(0.97f, 0.63f, 0.82f), {3.11f, 130.0f, 165.0f, 1.6f, 0.87f}, Offer::GoldOrDiamond, 0, "Big wheels, big jumps"},  // 67
-    {"Mud Monster", CarsType::MonsterTruck, Rgb(0.88f, 0.32f, 0.22f), Rgb(0.63f, 0.92f, 0.97f), {3.10f, 140.0f, 164.0f, 1.6f, 0.70f}, Offer::LevelOrGold, 9},  // 68
-    {"Boulder Basher", CarsType::MonsterTruck, Rgb(0.22f, 0.31f, 0.88f), Rgb(0.97f, 0.92f, 0.63f), {3.12f, 140.0f, 160.0f, 1.7f, 0.86f}, Offer::Gold},  // 69
-    {"Crusher Cub", CarsType::MonsterTruck, Rgb(0.50f, 0.88f, 0.22f), Rgb(0.83f, 0.63f, 0.97f), {3.15f, 140.0f, 163.0f, 1.6f, 0.81f}, Offer::Level, 10},  // 70
-    {"Swamp Stomper", CarsType::MonsterTruck, Rgb(0.88f, 0.22f, 0.69f), Rgb(0.63f, 0.97f, 0.73f), {3.16f, 145.0f, 166.0f, 1.6f, 0.69f}, Offer::Gold},  // 71
-    {"Dust Devil", CarsType::MonsterTruck, Rgb(0.22f, 0.88f, 0.87f), Rgb(0.97f, 0.63f, 0.63f), {3.19f, 145.0f, 159.0f, 1.7f, 0.79f}, Offer::Gold},  // 72
-    {"Titan Tyres", CarsType::MonsterTruck, Rgb(0.88f, 0.68f, 0.22f), Rgb(0.63f, 0.73f, 0.97f), {3.18f, 150.0f, 160.0f, 1.8f, 0.84f}, Offer::Gold},  // 73
-    {"Rock Hopper", CarsType::MonsterTruck, Rgb(0.49f, 0.22f, 0.88f), Rgb(0.83f, 0.97f, 0.63f), {3.25f, 145.0f, 165.0f, 1.8f, 0.83f}, Offer::Gold},  // 74
-    {"Jumbo Jumper", CarsType::MonsterTruck, Rgb(0.22f, 0.88f, 0.30f), Rgb(0.97f, 0.63f, 0.93f), {3.24f, 155.0f, 166.0f, 1.7f, 0.71f}, Offer::Gold},  // 75
-    {"Thunder Hoof", CarsType::MonsterTruck, Rgb(0.88f, 0.22f, 0.34f), Rgb(0.63f, 0.97f, 0.91f), {3.26f, 155.0f, 164.0f, 1.8f, 0.70f}, Offer::Gold},  // 76
-    {"Ogre Wheels", CarsType::MonsterTruck, Rgb(0.22f, 0.53f, 0.88f), Rgb(0.97f, 0.81f, 0.63f), {3.32f, 150.0f, 174.0f, 1.8f, 0.70f}, Offer::Gold},  // 77
-    {"Mountain Mover", CarsType::MonsterTruck, Rgb(0.72f, 0.88f, 0.22f), Rgb(0.71f, 0.63f, 0.97f), {3.35f, 155.0f, 174.0f, 1.8f, 0.78f}, Offer::GoldOrDiamond},  // 78
+    {"Mad Stomper", Rgb(0.22f, 0.88f, 0.52f), Rgb(0.97f, 0.63f, 0.82f), {3.11f, 130.0f, 165.0f, 1.6f, 0.87f}, Offer::GoldOrDiamond, 0, "Big wheels, big jumps"},  // 67
+    {"Mud Monster", Rgb(0.88f, 0.32f, 0.22f), Rgb(0.63f, 0.92f, 0.97f), {3.10f, 140.0f, 164.0f, 1.6f, 0.70f}, Offer::LevelOrGold, 9},  // 68
+    {"Boulder Basher", Rgb(0.22f, 0.31f, 0.88f), Rgb(0.97f, 0.92f, 0.63f), {3.12f, 140.0f, 160.0f, 1.7f, 0.86f}, Offer::Gold},  // 69
+    {"Crusher Cub", Rgb(0.50f, 0.88f, 0.22f), Rgb(0.83f, 0.63f, 0.97f), {3.15f, 140.0f, 163.0f, 1.6f, 0.81f}, Offer::Level, 10},  // 70
+    {"Swamp Stomper", Rgb(0.88f, 0.22f, 0.69f), Rgb(0.63f, 0.97f, 0.73f), {3.16f, 145.0f, 166.0f, 1.6f, 0.69f}, Offer::Gold},  // 71
+    {"Dust Devil", Rgb(0.22f, 0.88f, 0.87f), Rgb(0.97f, 0.63f, 0.63f), {3.19f, 145.0f, 159.0f, 1.7f, 0.79f}, Offer::Gold},  // 72
+    {"Titan Tyres", Rgb(0.88f, 0.68f, 0.22f), Rgb(0.63f, 0.73f, 0.97f), {3.18f, 150.0f, 160.0f, 1.8f, 0.84f}, Offer::Gold},  // 73
+    {"Rock Hopper", Rgb(0.49f, 0.22f, 0.88f), Rgb(0.83f, 0.97f, 0.63f), {3.25f, 145.0f, 165.0f, 1.8f, 0.83f}, Offer::Gold},  // 74
+    {"Jumbo Jumper", Rgb(0.22f, 0.88f, 0.30f), Rgb(0.97f, 0.63f, 0.93f), {3.24f, 155.0f, 166.0f, 1.7f, 0.71f}, Offer::Gold},  // 75
+    {"Thunder Hoof", Rgb(0.88f, 0.22f, 0.34f), Rgb(0.63f, 0.97f, 0.91f), {3.26f, 155.0f, 164.0f, 1.8f, 0.70f}, Offer::Gold},  // 76
+    {"Ogre Wheels", Rgb(0.22f, 0.53f, 0.88f), Rgb(0.97f, 0.81f, 0.63f), {3.32f, 150.0f, 174.0f, 1.8f, 0.70f}, Offer::Gold},  // 77
+    {"Mountain Mover", Rgb(0.72f, 0.88f, 0.22f), Rgb(0.71f, 0.63f, 0.97f), {3.35f, 155.0f, 174.0f, 1.8f, 0.78f}, Offer::GoldOrDiamond},  // 78
     // Planes
-    {"Sky Sprinter", CarsType::Planes, Rgb(0.85f, 0.22f, 0.88f), Rgb(0.65f, 0.97f, 0.63f), {3.32f, 150.0f, 178.0f, 2.0f, 0.29f}, Offer::Gold},  // 79
-    {"Paper Plane", CarsType::Planes, Rgb(0.22f, 0.88f, 0.65f), Rgb(0.97f, 0.63f, 0.75f), {3.33f, 145.0f, 177.0f, 1.9f, 0.47f}, Offer::LevelOrGold, 14},  // 80
-    {"Biplane Bob", CarsType::Planes, Rgb(0.88f, 0.46f, 0.22f), Rgb(0.63f, 0.85f, 0.97f), {3.39f, 155.0f, 174.0f, 2.0f, 0.25f}, Offer::Gold},  // 81
-    {"Prop Racer", CarsType::Planes, Rgb(0.27f, 0.22f, 0.88f), Rgb(0.95f, 0.97f, 0.63f), {3.41f, 150.0f, 175.0f, 2.1f, 0.31f}, Offer::LevelOrGold, 15},  // 82
-    {"Jet Jockey", CarsType::Planes, Rgb(0.36f, 0.88f, 0.22f), Rgb(0.90f, 0.63f, 0.97f), {3.46f, 150.0f, 181.0f, 2.1f, 0.38f}, Offer::Gold},  // 83
-    {"Cloud Hopper", CarsType::Planes, Rgb(0.88f, 0.22f, 0.56f), Rgb(0.63f, 0.97f, 0.80f), {3.49f, 165.0f, 178.0f, 2.1f, 0.28f}, Offer::Level, 16},  // 84
-    {"Stretch Cruiser", CarsType::Planes, Rgb(0.22f, 0.75f, 0.88f), Rgb(0.97f, 0.70f, 0.63f), {3.51f, 165.0f, 186.0f, 2.1f, 0.45f}, Offer::GoldOrDiamond, 0, "The longest car"},  // 85
-    {"Sea Skimmer", CarsType::Planes, Rgb(0.88f, 0.82f, 0.22f), Rgb(0.63f, 0.66f, 0.97f), {3.54f, 160.0f, 179.0f, 2.2f, 0.46f}, Offer::LevelOrGold, 19},  // 86
-    {"Stunt Flyer", CarsType::Planes, Rgb(0.63f, 0.22f, 0.88f), Rgb(0.76f, 0.97f, 0.63f), {3.53f, 165.0f, 183.0f, 2.2f, 0.32f}, Offer::LevelOrGold, 24},  // 87
-    {"Secret Saloon", CarsType::Planes, Rgb(0.06f, 0.06f, 0.07f), Rgb(0.97f, 0.63f, 0.86f), {3.58f, 170.0f, 189.0f, 2.2f, 0.45f}, Offer::Diamond, 0, "Licensed to race"},  // 88
-    {"Glass Ghost", CarsType::Planes, Rgb(0.80f, 0.88f, 0.95f), Rgb(0.63f, 0.96f, 0.97f), {3.62f, 170.0f, 183.0f, 2.2f, 0.35f}, Offer::Diamond, 0, "Now you see it"},  // 89
+    {"Sky Sprinter", Rgb(0.85f, 0.22f, 0.88f), Rgb(0.65f, 0.97f, 0.63f), {3.32f, 150.0f, 178.0f, 2.0f, 0.29f}, Offer::Gold},  // 79
+    {"Paper Plane", Rgb(0.22f, 0.88f, 0.65f), Rgb(0.97f, 0.63f, 0.75f), {3.33f, 145.0f, 177.0f, 1.9f, 0.47f}, Offer::LevelOrGold, 14},  // 80
+    {"Biplane Bob", Rgb(0.88f, 0.46f, 0.22f), Rgb(0.63f, 0.85f, 0.97f), {3.39f, 155.0f, 174.0f, 2.0f, 0.25f}, Offer::Gold},  // 81
+    {"Prop Racer", Rgb(0.27f, 0.22f, 0.88f), Rgb(0.95f, 0.97f, 0.63f), {3.41f, 150.0f, 175.0f, 2.1f, 0.31f}, Offer::LevelOrGold, 15},  // 82
+    {"Jet Jockey", Rgb(0.36f, 0.88f, 0.22f), Rgb(0.90f, 0.63f, 0.97f), {3.46f, 150.0f, 181.0f, 2.1f, 0.38f}, Offer::Gold},  // 83
+    {"Cloud Hopper", Rgb(0.88f, 0.22f, 0.56f), Rgb(0.63f, 0.97f, 0.80f), {3.49f, 165.0f, 178.0f, 2.1f, 0.28f}, Offer::Level, 16},  // 84
+    {"Stretch Cruiser", Rgb(0.22f, 0.75f, 0.88f), Rgb(0.97f, 0.70f, 0.63f), {3.51f, 165.0f, 186.0f, 2.1f, 0.45f}, Offer::GoldOrDiamond, 0, "The longest car"},  // 85
+    {"Sea Skimmer", Rgb(0.88f, 0.82f, 0.22f), Rgb(0.63f, 0.66f, 0.97f), {3.54f, 160.0f, 179.0f, 2.2f, 0.46f}, Offer::LevelOrGold, 19},  // 86
+    {"Stunt Flyer", Rgb(0.63f, 0.22f, 0.88f), Rgb(0.76f, 0.97f, 0.63f), {3.53f, 165.0f, 183.0f, 2.2f, 0.32f}, Offer::LevelOrGold, 24},  // 87
+    {"Secret Saloon", Rgb(0.06f, 0.06f, 0.07f), Rgb(0.97f, 0.63f, 0.86f), {3.58f, 170.0f, 189.0f, 2.2f, 0.45f}, Offer::Diamond, 0, "Licensed to race"},  // 88
+    {"Glass Ghost", Rgb(0.80f, 0.88f, 0.95f), Rgb(0.63f, 0.96f, 0.97f), {3.62f, 170.0f, 183.0f, 2.2f, 0.35f}, Offer::Diamond, 0, "Now you see it"},  // 89
     // Sports
-    {"Night Shade", CarsType::Sports, Rgb(0.22f, 0.39f, 0.88f), Rgb(0.97f, 0.88f, 0.63f), {3.21f, 155.0f, 171.0f, 1.9f, 0.52f}, Offer::Gold},  // 90
-    {"Velocity", CarsType::Sports, Rgb(0.59f, 0.88f, 0.22f), Rgb(0.78f, 0.63f, 0.97f), {3.24f, 155.0f, 174.0f, 1.8f, 0.43f}, Offer::Gold},  // 91
-    {"Wedge", CarsType::Sports, Rgb(0.88f, 0.22f, 0.78f), Rgb(0.63f, 0.97f, 0.68f), {3.31f, 150.0f, 179.0f, 1.9f, 0.39f}, Offer::LevelOrGold, 13},  // 92
-    {"Razor Edge", CarsType::Sports, Rgb(0.22f, 0.88f, 0.79f), Rgb(0.97f, 0.63f, 0.68f), {3.31f, 160.0f, 174.0f, 1.9f, 0.32f}, Offer::Gold},  // 93
-    {"Shooting Star GT", CarsType::Sports, Rgb(0.88f, 0.60f, 0.22f), Rgb(0.63f, 0.78f, 0.97f), {3.33f, 155.0f, 174.0f, 1.8f, 0.35f}, Offer::LevelOrGold, 17},  // 94
-    {"Scarlet Fury", CarsType::Sports, Rgb(0.40f, 0.22f, 0.88f), Rgb(0.88f, 0.97f, 0.63f), {3.36f, 160.0f, 179.0f, 2.0f, 0.31f}, Offer::Gold},  // 95
-    {"Blue Streak", CarsType::Sports, Rgb(0.23f, 0.88f, 0.22f), Rgb(0.97f, 0.63f, 0.97f), {3.34f, 155.0f, 178.0f, 2.0f, 0.48f}, Offer::LevelOrGold, 18},  // 96
-    {"Turbo Fox", CarsType::Sports, Rgb(0.88f, 0.22f, 0.42f), Rgb(0.63f, 0.97f, 0.87f), {3.40f, 160.0f, 178.0f, 1.9f, 0.42f}, Offer::Gold},  // 97
-    {"Muscle Max", CarsType::Sports, Rgb(0.22f, 0.61f, 0.88f), Rgb(0.97f, 0.77f, 0.63f), {3.39f, 170.0f, 182.0f, 1.9f, 0.33f}, Offer::LevelOrGold, 20},  // 98
-    {"Serpent", CarsType::Sports, Rgb(0.81f, 0.88f, 0.22f), Rgb(0.67f, 0.63f, 0.97f), {3.39f, 170.0f, 184.0f, 2.0f, 0.45f}, Offer::Gold},  // 99
-    {"Ray Glider", CarsType::Sports, Rgb(0.76f, 0.22f, 0.88f), Rgb(0.69f, 0.97f, 0.63f), {3.44f, 160.0f, 184.0f, 1.9f, 0.50f}, Offer::Gold},  // 100
-    {"Long Haul GT", CarsType::Sports, Rgb(0.22f, 0.88f, 0.57f), Rgb(0.97f, 0.63f, 0.79f), {3.41f, 165.0f, 181.0f, 2.0f, 0.46f}, Offer::LevelOrGold, 22},  // 101
-    {"Lightning Bolt", CarsType::Sports, Rgb(0.88f, 0.38f, 0.22f), Rgb(0.63f, 0.89f, 0.97f), {3.45f, 170.0f, 184.0f, 1.9f, 0.33f}, Offer::Gold},  // 102
-    {"Aero Edge", CarsType::Sports, Rgb(0.22f, 0.26f, 0.88f), Rgb(0.97f, 0.95f, 0.63f), {3.52f, 175.0f, 191.0f, 2.1f, 0.48f}, Offer::Gold},  // 103
-    {"Quicksilver", CarsType::Sports, Rgb(0.45f, 0.88f, 0.22f), Rgb(0.85f, 0.63f, 0.97f), {3.48f, 180.0f, 182.0f, 2.0f, 0.51f}, Offer::Gold},  // 104
-    {"Starfall", CarsType::Sports, Rgb(0.88f, 0.22f, 0.64f), Rgb(0.63f, 0.97f, 0.75f), {3.56f, 180.0f, 188.0f, 2.1f, 0.36f}, Offer::Gold},  // 105
-    {"Hyperion", CarsType::Sports, Rgb(0.22f, 0.83f, 0.88f), Rgb(0.97f, 0.65f, 0.63f), {3.55f, 180.0f, 186.0f, 2.1f, 0.32f}, Offer::GoldOrDiamond, 0, "Top speed king"},  // 106
-    {"Zenith", CarsType::Sports, Rgb(0.88f, 0.73f, 0.22f), Rgb(0.63f, 0.71f, 0.97f), {3.58f, 185.0f, 191.0f, 2.1f, 0.44f}, Offer::Diamond, 0, "Fastest of the sports"},  // 107
+    {"Night Shade", Rgb(0.22f, 0.39f, 0.88f), Rgb(0.97f, 0.88f, 0.63f), {3.21f, 155.0f, 171.0f, 1.9f, 0.52f}, Offer::Gold},  // 90
+    {"Velocity", Rgb(0.59f, 0.88f, 0.22f), Rgb(0.78f, 0.63f, 0.97f), {3.24f, 155.0f, 174.0f, 1.8f, 0.43f}, Offer::Gold},  // 91
+    {"Wedge", Rgb(0.88f, 0.22f, 0.78f), Rgb(0.63f, 0.97f, 0.68f), {3.31f, 150.0f, 179.0f, 1.9f, 0.39f}, Offer::LevelOrGold, 13},  // 92
+    {"Razor Edge", Rgb(0.22f, 0.88f, 0.79f), Rgb(0.97f, 0.63f, 0.68f), {3.31f, 160.0f, 174.0f, 1.9f, 0.32f}, Offer::Gold},  // 93
+    {"Shooting Star GT", Rgb(0.88f, 0.60f, 0.22f), Rgb(0.63f, 0.78f, 0.97f), {3.33f, 155.0f, 174.0f, 1.8f, 0.35f}, Offer::LevelOrGold, 17},  // 94
+    {"Scarlet Fury", Rgb(0.40f, 0.22f, 0.88f), Rgb(0.88f, 0.97f, 0.63f), {3.36f, 160.0f, 179.0f, 2.0f, 0.31f}, Offer::Gold},  // 95
+    {"Blue Streak", Rgb(0.23f, 0.88f, 0.22f), Rgb(0.97f, 0.63f, 0.97f), {3.34f, 155.0f, 178.0f, 2.0f, 0.48f}, Offer::LevelOrGold, 18},  // 96
+    {"Turbo Fox", Rgb(0.88f, 0.22f, 0.42f), Rgb(0.63f, 0.97f, 0.87f), {3.40f, 160.0f, 178.0f, 1.9f, 0.42f}, Offer::Gold},  // 97
+    {"Muscle Max", Rgb(0.22f, 0.61f, 0.88f), Rgb(0.97f, 0.77f, 0.63f), {3.39f, 170.0f, 182.0f, 1.9f, 0.33f}, Offer::LevelOrGold, 20},  // 98
+    {"Serpent", Rgb(0.81f, 0.88f, 0.22f), Rgb(0.67f, 0.63f, 0.97f), {3.39f, 170.0f, 184.0f, 2.0f, 0.45f}, Offer::Gold},  // 99
+    {"Ray Glider", Rgb(0.76f, 0.22f, 0.88f), Rgb(0.69f, 0.97f, 0.63f), {3.44f, 160.0f, 184.0f, 1.9f, 0.50f}, Offer::Gold},  // 100
+    {"Long Haul GT", Rgb(0.22f, 0.88f, 0.57f), Rgb(0.97f, 0.63f, 0.79f), {3.41f, 165.0f, 181.0f, 2.0f, 0.46f}, Offer::LevelOrGold, 22},  // 101
+    {"Lightning Bolt", Rgb(0.88f, 0.38f, 0.22f), Rgb(0.63f, 0.89f, 0.97f), {3.45f, 170.0f, 184.0f, 1.9f, 0.33f}, Offer::Gold},  // 102
+    {"Aero Edge", Rgb(0.22f, 0.26f, 0.88f), Rgb(0.97f, 0.95f, 0.63f), {3.52f, 175.0f, 191.0f, 2.1f, 0.48f}, Offer::Gold},  // 103
+    {"Quicksilver", Rgb(0.45f, 0.88f, 0.22f), Rgb(0.85f, 0.63f, 0.97f), {3.48f, 180.0f, 182.0f, 2.0f, 0.51f}, Offer::Gold},  // 104
+    {"Starfall", Rgb(0.88f, 0.22f, 0.64f), Rgb(0.63f, 0.97f, 0.75f), {3.56f, 180.0f, 188.0f, 2.1f, 0.36f}, Offer::Gold},  // 105
+    {"Hyperion", Rgb(0.22f, 0.83f, 0.88f), Rgb(0.97f, 0.65f, 0.63f), {3.55f, 180.0f, 186.0f, 2.1f, 0.32f}, Offer::GoldOrDiamond, 0, "Top speed king"},  // 106
+    {"Zenith", Rgb(0.88f, 0.73f, 0.22f), Rgb(0.63f, 0.71f, 0.97f), {3.58f, 185.0f, 191.0f, 2.1f, 0.44f}, Offer::Diamond, 0, "Fastest of the sports"},  // 107
     // Sweet
-    {"Cupcake Cruiser", CarsType::Sweet, Rgb(0.75f, 0.54f, 0.98f), Rgb(0.71f, 0.97f, 0.44f), {3.35f, 155.0f, 170.0f, 2.1f, 0.51f}, Offer::Gold},  // 108
-    {"Lollipop Racer", CarsType::Sweet, Rgb(0.54f, 0.98f, 0.62f), Rgb(0.97f, 0.44f, 0.87f), {3.44f, 165.0f, 173.0f, 2.1f, 0.54f}, Offer::LevelOrGold, 16},  // 109
-    {"Sprinkle Van", CarsType::Sweet, Rgb(0.98f, 0.54f, 0.58f), Rgb(0.44f, 0.97f, 0.92f), {3.50f, 160.0f, 182.0f, 2.1f, 0.58f}, Offer::Gold},  // 110
-    {"Doughnut Drifter", CarsType::Sweet, Rgb(0.54f, 0.71f, 0.98f), Rgb(0.97f, 0.76f, 0.44f), {3.51f, 165.0f, 176.0f, 2.1f, 0.59f}, Offer::LevelOrGold, 23},  // 111
-    {"Choco Bar", CarsType::Sweet, Rgb(0.84f, 0.98f, 0.54f), Rgb(0.61f, 0.44f, 0.97f), {3.55f, 175.0f, 183.0f, 2.3f, 0.55f}, Offer::Level, 24, "Melts the competition"},  // 112
-    {"Gummy Racer", CarsType::Sweet, Rgb(0.98f, 0.54f, 0.97f), Rgb(0.44f, 0.97f, 0.45f), {3.59f, 175.0f, 185.0f, 2.2f, 0.48f}, Offer::GoldOrDiamond},  // 113
-    {"Candy Copter", CarsType::Sweet, Rgb(0.54f, 0.98f, 0.86f), Rgb(0.97f, 0.44f, 0.58f), {3.63f, 180.0f, 182.0f, 2.3f, 0.58f}, Offer::Diamond, 0, "Flies on sugar"},  // 114
-    {"Toffee Twister", CarsType::Sweet, Rgb(0.98f, 0.73f, 0.54f), Rgb(0.44f, 0.73f, 0.97f), {3.70f, 185.0f, 192.0f, 2.3f, 0.43f}, Offer::Diamond, 0, "Spins like a top"},  // 115
+    {"Cupcake Cruiser", Rgb(0.75f, 0.54f, 0.98f), Rgb(0.71f, 0.97f, 0.44f), {3.35f, 155.0f, 170.0f, 2.1f, 0.51f}, Offer::Gold},  // 108
+    {"Lollipop Racer", Rgb(0.54f, 0.98f, 0.62f), Rgb(0.97f, 0.44f, 0.87f), {3.44f, 165.0f, 173.0f, 2.1f, 0.54f}, Offer::LevelOrGold, 16},  // 109
+    {"Sprinkle Van", Rgb(0.98f, 0.54f, 0.58f), Rgb(0.44f, 0.97f, 0.92f), {3.50f, 160.0f, 182.0f, 2.1f, 0.58f}, Offer::Gold},  // 110
+    {"Doughnut Drifter", Rgb(0.54f, 0.71f, 0.98f), Rgb(0.97f, 0.76f, 0.44f), {3.51f, 165.0f, 176.0f, 2.1f, 0.59f}, Offer::LevelOrGold, 23},  // 111
+    {"Choco Bar", Rgb(0.84f, 0.98f, 0.54f), Rgb(0.61f, 0.44f, 0.97f), {3.55f, 175.0f, 183.0f, 2.3f, 0.55f}, Offer::Level, 24, "Melts the competition"},  // 112
+    {"Gummy Racer", Rgb(0.98f, 0.54f, 0.97f), Rgb(0.44f, 0.97f, 0.45f), {3.59f, 175.0f, 185.0f, 2.2f, 0.48f}, Offer::GoldOrDiamond},  // 113
+    {"Candy Copter", Rgb(0.54f, 0.98f, 0.86f), Rgb(0.97f, 0.44f, 0.58f), {3.63f, 180.0f, 182.0f, 2.3f, 0.58f}, Offer::Diamond, 0, "Flies on sugar"},  // 114
+    {"Toffee Twister", Rgb(0.98f, 0.73f, 0.54f), Rgb(0.44f, 0.73f, 0.97f), {3.70f, 185.0f, 192.0f, 2.3f, 0.43f}, Offer::Diamond, 0, "Spins like a top"},  // 115
 };
 
 static_assert(std::size(kCars) == kCatalogueSize, "the garage has one row per catalogue number");
@@ -212,13 +212,6 @@ int Bar(float value, StatRange r) {
   return static_cast<int>(std::lround(100.0f * std::clamp(t, 0.0f, 1.0f)));
 }
 
-int TypeOf(int index) {
-  int type = 0;
-  for (int t = 0; t < game::CarsTypeCount; ++t)
-    if (index >= kTypeFirstIndex[static_cast<std::size_t>(t)]) type = t;
-  return type;
-}
-
 // A car's strength: the mean of its five bars.
 float Strength(const CarDriving& d) {
   const auto bars = CarStatsFor(d);
@@ -247,7 +240,7 @@ std::shared_ptr<const game::CarsList> Build() {
     game::CarDatas d;
     d.carIndex = index;
     d.carName = row.name;
-    d.carType = row.type;
+    d.carType = game::CatalogueTypeOf(index);
     d.specialQualityString = row.special;
     CarSpec spec;
     spec.name = row.name;
@@ -296,8 +289,8 @@ CarLook CatalogueLook(int index) {
   if (index < 0 || index >= kCatalogueSize) return {};
   const CarRow& row = kCars[static_cast<std::size_t>(index)];
   CarLook look;
-  look.type = row.type;
-  look.variant = index - kTypeFirstIndex[static_cast<std::size_t>(TypeOf(index))];
+  look.type = game::CatalogueTypeOf(index);
+  look.variant = game::CatalogueVariantOf(index);
   look.paint = row.paint;
   look.accent = row.accent;
   return look;

@@ -44,8 +44,8 @@ inline constexpr std::array<StatRange, 5> kStatRanges{{
 std::array<int, 5> CarStatsFor(const CarDriving& d);
 
 // The first catalogue index of each type, by type value (the garage's type browser).
-inline constexpr std::array<int, game::CarsTypeCount> kTypeFirstIndex{0, 19, 35, 43, 53, 59, 67, 79, 90, 108};
-inline constexpr int kCatalogueSize = 116;
+inline constexpr std::array<int, game::CarsTypeCount> kTypeFirstIndex = game::CarsTypeFirstIndex;
+inline constexpr int kCatalogueSize = game::CatalogueCarCount;
 
 // The car catalogue, in the garage's order (index = car number). Built once; every caller shares it.
 std::shared_ptr<const game::CarsList> MakeCarCatalogue();

@@ -13,7 +13,6 @@
 #include "content/LookParts.h"
 #include "content/MenuKit.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/render/SceneCamera.h"
 #include "platform/ui/Slider.h"
 #include "progression/BonusCard.h"
 #include "progression/CarSelectionHandler.h"
@@ -187,34 +186,10 @@ GameObject* FreeGoldPrompt(Scene& s, Garage* g) {
   return screen;
 }
 
-game::BonusCard* GarageBonusCard(Scene& s) {
-  GameObject* screen = Screen(s, "Canvas_GarageBonus", 50);
-  Transform* root = &screen->transform();
-  Box(Fill(s, "GarageBonus_Scrim", root), kScrim);
-  GameObject* panel = Panel(s, "GarageBonus_Panel", root, Vector2(0.5f), Vector2(0.0f), Vector2(460.0f, 320.0f), 4.0f);
-  Transform* pt = &panel->transform();
-  Label(Inset(s, "GarageBonus_Title", pt, {0.0f, 0.72f}, {1.0f, 0.96f}), Word("Bonus!"), 56.0f, TextAnchor::MiddleCenter, kTitle);
-  Text* count = Label(Inset(s, "GarageBonus_Count", pt, {0.0f, 0.36f}, {1.0f, 0.72f}), "3", 84.0f, TextAnchor::MiddleCenter, kGold);
-  Label(Inset(s, "GarageBonus_Note", pt, {0.0f, 0.26f}, {1.0f, 0.38f}), Sentence("100 gold when the count ends"), 22.0f,
-        TextAnchor::MiddleCenter, kMuted);
-  Button* close = MakeButton(s, "GarageBonus_Close", pt, {0.5f, 0.0f}, {0.0f, 46.0f}, {200.0f, 56.0f}, Word("Close"), kRed, 24.0f);
-  auto* card = screen->AddComponent<game::BonusCard>();
-  card->countdownText = count;
-  card->closeButton = close;
-  card->seconds = 3;  // s: as the race's bonus card: long enough to read, short enough not to stand in the way
-  return card;
-}
-
 // The garage's view: the main screen's, moved 34 cm to the left, so the car stands between the
 // panel and the right edge (at about x 870 of 1280).
 GameObject* GarageCamera(Scene& s) {
-  GameObject* cam = s.CreateObject("Car Selection Camera");
-  cam->transform().SetPosition(Vector3(-0.34f, 0.55f, -1.45f));
-  cam->transform().LookAt(Vector3(-0.34f, 0.12f, 0.0f));
-  auto* lens = cam->AddComponent<SceneCamera>();
-  lens->fieldOfView = 40.0f;  // degrees: the main screen's lens
-  lens->nearClip = 0.05f;
-  lens->farClip = 20.0f;
+  GameObject* cam = HubCamera(s, "Car Selection Camera", -0.34f);
   cam->SetActive(false);
   return cam;
 }
@@ -283,7 +258,7 @@ void BuildGarageScreen(Scene& s, game::MainMenuHandler* hub, Tweens* tweens, con
   slide->slideFrom = Vector2(-320.0f, 0.0f);
 
   g->freeGoldPrompt = FreeGoldPrompt(s, g);
-  g->bonusCard = GarageBonusCard(s);
+  g->bonusCard = BonusCardScreen(s, "GarageBonus", 50, Sentence("100 gold when the count ends"));
 
   g->carParent = showroom.seat;
   for (GameObject* m : showroom.models) g->allCarsList.emplace_back(m);

@@ -196,16 +196,7 @@ Showroom BuildShowroom(Scene& s) {
   return Showroom{table, seat, BuildDisplayModels(s, &seat->transform(), index)};
 }
 
-void BuildCamera(Scene& s) {
-  GameObject* cam = s.CreateObject("Main Camera");
-  cam->SetTag("CameraMainMenu");
-  cam->transform().SetPosition(Vector3(0.0f, 0.55f, -1.45f));
-  cam->transform().LookAt(Vector3(0.0f, 0.12f, 0.0f));
-  auto* lens = cam->AddComponent<SceneCamera>();
-  lens->fieldOfView = 40.0f;  // degrees: a longer lens than the race's, the car fills the middle third
-  lens->nearClip = 0.05f;
-  lens->farClip = 20.0f;
-}
+void BuildCamera(Scene& s) { HubCamera(s, "Main Camera", 0.0f)->SetTag("CameraMainMenu"); }
 
 // ---- Sounds --------------------------------------------------------------------------------
 
@@ -514,6 +505,17 @@ void BuildFader(Scene& s, game::MainMenuHandler* hub, Tweens* tweens) {
 }
 
 }  // namespace
+
+GameObject* HubCamera(Scene& s, const std::string& name, float shift) {
+  GameObject* cam = s.CreateObject(name);
+  cam->transform().SetPosition(Vector3(shift, 0.55f, -1.45f));
+  cam->transform().LookAt(Vector3(shift, 0.12f, 0.0f));
+  auto* lens = cam->AddComponent<SceneCamera>();
+  lens->fieldOfView = 40.0f;  // degrees: a longer lens than the race's, the car fills the middle third
+  lens->nearClip = 0.05f;
+  lens->farClip = 20.0f;
+  return cam;
+}
 
 Text* BalancePanel(Scene& s, const std::string& name, Transform* parent, float y, bool diamonds) {
   const Vector4 coin = diamonds ? Rgb(0.35f, 0.85f, 0.95f) : kGold;

@@ -44,6 +44,10 @@ platform::Button* ActionButton(platform::Scene& s, T* target, const std::string&
   return b;
 }
 
+// A camera of the hub, looking at the turntable from in front and above, moved `shift` metres
+// along x (0 for the main screen's view, with the car in the middle).
+platform::GameObject* HubCamera(platform::Scene& s, const std::string& name, float shift);
+
 // One balance of the hub's top right corner, gold or diamonds (a CurrencyText keeps it up to
 // date), its centre `y` below the top edge of `parent`; returns its label.
 platform::Text* BalancePanel(platform::Scene& s, const std::string& name, platform::Transform* parent, float y, bool diamonds);

@@ -18,6 +18,8 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "progression/BonusCard.h"
+#include "saves/LocalizationManager.h"
 
 namespace content::menu {
 
@@ -80,6 +82,29 @@ inline platform::Text* Caption(platform::Button* b) {
   if (!b) return nullptr;
   platform::Transform* child = b->transform().GetChild(0);
   return child ? child->gameObject().GetComponent<platform::Text>() : nullptr;
+}
+
+// The short bonus card, screen "Canvas_<prefix>" at `sortingOrder`, hidden: "Bonus!" over its
+// three-second countdown and `note`, and a close button that forfeits the bonus. Its parts are
+// named "<prefix>_Panel", "<prefix>_Count", "<prefix>_Close" ...
+inline game::BonusCard* BonusCardScreen(platform::Scene& s, const std::string& prefix, int sortingOrder,
+                                        const std::string& note) {
+  auto word = [](const char* key) { return game::LocalizationManager::LocalizeWord("Power Menu", key); };
+  platform::GameObject* root = Screen(s, "Canvas_" + prefix, sortingOrder);
+  Box(Fill(s, prefix + "_Scrim", &root->transform()), kScrim);
+  platform::GameObject* panel = Panel(s, prefix + "_Panel", &root->transform(), {0.5f, 0.5f}, {0.0f, 0.0f}, {460.0f, 320.0f});
+  platform::Transform* pt = &panel->transform();
+  Label(Inset(s, prefix + "_Title", pt, {0.0f, 0.72f}, {1.0f, 0.96f}), word("Bonus!"), 56.0f, platform::TextAnchor::MiddleCenter, kTitle);
+  platform::Text* count = Label(Inset(s, prefix + "_Count", pt, {0.0f, 0.36f}, {1.0f, 0.72f}), "3", 84.0f,
+                                platform::TextAnchor::MiddleCenter, kGold);
+  Label(Inset(s, prefix + "_Note", pt, {0.0f, 0.26f}, {1.0f, 0.38f}), note, 22.0f, platform::TextAnchor::MiddleCenter, kMuted);
+  platform::Button* close = MakeButton(s, prefix + "_Close", pt, {0.5f, 0.0f}, {0.0f, 46.0f}, {200.0f, 56.0f}, word("Close"), kRed, 24.0f);
+  auto* card = root->AddComponent<game::BonusCard>();
+  card->countdownText = count;
+  card->closeButton = close;
+  card->seconds = 3;  // s: long enough to read, short enough not to stand between the player and the reward
+  root->SetActive(false);
+  return card;
 }
 
 }  // namespace content::menu

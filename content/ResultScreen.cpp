@@ -104,22 +104,9 @@ void BuildResultScreen(Scene& s, const TrackData& t) {
   }
 
   // --- The bonus card, on top of both screens. ---
-  GameObject* cardRoot = Screen(s, "Canvas_BonusCard", 7);
-  Box(Fill(s, "BonusCard_Scrim", &cardRoot->transform()), kScrim);
-  GameObject* cardPanel = Panel(s, "BonusCard_Panel", &cardRoot->transform(), {0.5f, 0.5f}, {0.0f, 0.0f}, {460.0f, 320.0f});
-  Label(Inset(s, "BonusCard_Title", &cardPanel->transform(), {0.0f, 0.72f}, {1.0f, 0.96f}), "Bonus!", 56.0f,
-        TextAnchor::MiddleCenter, kTitle);
-  Text* cardCount = Label(Inset(s, "BonusCard_Count", &cardPanel->transform(), {0.0f, 0.36f}, {1.0f, 0.72f}), "3", 84.0f,
-                          TextAnchor::MiddleCenter, kGold);
-  Label(Inset(s, "BonusCard_Note", &cardPanel->transform(), {0.0f, 0.26f}, {1.0f, 0.38f}), "Your bonus is on its way", 22.0f,
-        TextAnchor::MiddleCenter, kMuted);
-  Button* cardClose = MakeButton(s, "BonusCard_Close", &cardPanel->transform(), {0.5f, 0.0f}, {0.0f, 46.0f}, {200.0f, 56.0f},
-                                 "Close", kRed, 24.0f);
-  auto* card = cardRoot->AddComponent<game::BonusCard>();
-  card->countdownText = cardCount;
-  card->closeButton = cardClose;
-  card->seconds = 3;  // s: long enough to read, short enough not to stand between the player and the reward
-  cardRoot->SetActive(false);
+  game::BonusCard* card = BonusCardScreen(s, "BonusCard", 7, "Your bonus is on its way");
+  GameObject* cardRoot = &card->gameObject();
+  Button* cardClose = card->closeButton.get();
 
   // --- The reward screen. ---
   GameObject* rewardRoot = Screen(s, "Canvas_Reward", 6);

@@ -28,15 +28,6 @@ namespace {
 
 std::string Store(std::string_view key) { return LocalizationManager::LocalizeWord("Store_Menu", key); }
 
-std::string ReplaceAll(const std::string& text, char what, const std::string& with) {
-  std::string out;
-  for (char c : text) {
-    if (c == what) out += with;
-    else out.push_back(c);
-  }
-  return out;
-}
-
 void Show(const Ref<GameObject>& o, bool shown) {
   if (GameObject* g = o.get()) g->SetActive(shown);
 }
@@ -202,7 +193,7 @@ std::string CarSelectionHandler::SpecialStringConverter(const CarDatas& _carData
   const int row = (_carData.isGoldUnlockable ? 4 : 0) + (_carData.isLevelUnlockable ? 2 : 0) + (_carData.isDiamondUnlockable ? 1 : 0);
   const std::string text = Store(kHints[row]);
   if (kHints[row] != kLevelHint || text.find('3') == std::string::npos) return text;
-  return ReplaceAll(text, '3', std::to_string(_carData.levelUnlock));
+  return LocalizationManager::PutNumber(text, '3', std::to_string(_carData.levelUnlock));
 }
 
 // ---- Browsing -------------------------------------------------------------------------------

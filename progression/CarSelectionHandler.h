@@ -100,7 +100,7 @@ class CarSelectionHandler : public platform::Component {
   int currentCarIndex = 0;
   int carTypeIndex = 0;
   int carIndex = 0;  // not used
-  std::array<int, CarsTypeCount> carTypeInitials{0, 19, 35, 43, 53, 59, 67, 79, 90, 108};
+  std::array<int, CarsTypeCount> carTypeInitials = CarsTypeFirstIndex;
 
   float adPopTimer = 0.0f;
   bool isAdCalled = false;

@@ -14,15 +14,6 @@ namespace game {
 
 namespace {
 
-std::string ReplaceAll(std::string text, char what, const std::string& with) {
-  std::string out;
-  for (char c : text) {
-    if (c == what) out += with;
-    else out.push_back(c);
-  }
-  return out;
-}
-
 void Select(Scene& scene, const Ref<Button>& b) {
   EventSystem* es = EventSystem::Current(scene);
   Button* button = b.get();
@@ -36,8 +27,8 @@ LevelInfoPanel::LevelInfoPanel() { playButtonColors.fill(Vector4(1.0f)); }
 
 std::string LevelInfoPanel::LockText(bool isSpecialStage, const std::string& lockInfo) {
   if (isSpecialStage)
-    return ReplaceAll(LocalizationManager::LocalizeWord("Power Menu", "Complete Level 2 With 3 Stars"), '2', lockInfo);
-  return ReplaceAll(LocalizationManager::LocalizeWord("Power Menu", "Beat Level 3 To Unlock"), '3', lockInfo);
+    return LocalizationManager::PutNumber(LocalizationManager::LocalizeWord("Power Menu", "Complete Level 2 With 3 Stars"), '2', lockInfo);
+  return LocalizationManager::PutNumber(LocalizationManager::LocalizeWord("Power Menu", "Beat Level 3 To Unlock"), '3', lockInfo);
 }
 
 void LevelInfoPanel::ShowLevelPanel(const std::string& _levelName, const std::string& _basicInfo,

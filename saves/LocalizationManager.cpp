@@ -15,6 +15,15 @@ std::string LocalizationManager::LocalizeWord(std::string_view table, std::strin
   return std::string(key);
 }
 
+std::string LocalizationManager::PutNumber(std::string_view text, char digit, std::string_view number) {
+  std::string out;
+  for (char c : text) {
+    if (c == digit) out += number;
+    else out.push_back(c);
+  }
+  return out;
+}
+
 void LocalizationManager::SetLookup(Lookup l) { lookup() = std::move(l); }
 
 }  // namespace game

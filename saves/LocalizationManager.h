@@ -18,6 +18,9 @@ class LocalizationManager {
 
   // The text of `key` in `table` in the player's language; the key itself without a translation.
   static std::string LocalizeWord(std::string_view table, std::string_view key);
+  // A translated text with a number put in: every `digit` of `text` becomes `number` (the texts
+  // carry the number of their English key, "Beat Level 3 ...", in place of the one to show).
+  static std::string PutNumber(std::string_view text, char digit, std::string_view number);
   // Installs (or, with an empty function, removes) the lookup of the loaded language.
   static void SetLookup(Lookup lookup);
 

@@ -204,6 +204,18 @@ struct RayGrid {
   std::vector<std::uint32_t> picked;
   int CellX(float x) const { return std::clamp(static_cast<int>(std::floor((x - x0) / cell)), 0, nx - 1); }
   int CellZ(float z) const { return std::clamp(static_cast<int>(std::floor((z - z0) / cell)), 0, nz - 1); }
+  // Calls `f(i)` for each static listed in the cells cx0..cx1 by cz0..cz1, row by row (a static
+  // in several of them comes once for each); `f` returns false to stop, and so does this then.
+  template <class F>
+  bool ForEachInCells(int cx0, int cx1, int cz0, int cz1, F&& f) const {
+    for (int z = cz0; z <= cz1; ++z)
+      for (int x = cx0; x <= cx1; ++x) {
+        const std::size_t c = static_cast<std::size_t>(z) * static_cast<std::size_t>(nx) + static_cast<std::size_t>(x);
+        for (std::uint32_t k = start[c]; k < start[c + 1]; ++k)
+          if (!f(items[k])) return false;
+      }
+    return true;
+  }
 };
 
 struct WorldImpl {

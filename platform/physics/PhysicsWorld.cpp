@@ -616,17 +616,13 @@ void CastRay(WorldImpl& w, RayCallback& cb, const btVector3& from, const btVecto
       ++g.stamp;
       std::vector<std::uint32_t>& picked = g.picked;
       picked.clear();
-      for (int z = cz0; z <= cz1; ++z)
-        for (int x = cx0; x <= cx1; ++x) {
-          const std::size_t cell = static_cast<std::size_t>(z) * static_cast<std::size_t>(g.nx) + static_cast<std::size_t>(x);
-          for (std::uint32_t k = g.start[cell]; k < g.start[cell + 1]; ++k) {
-            const std::uint32_t i = g.items[k];
-            // A static the mask does not see is never hit (RayWalk::process would skip it).
-            if ((g.bits[i] & cb.mask) == 0 || g.seen[i] == g.stamp) continue;
-            g.seen[i] = g.stamp;
-            if (crosses(g.lo[i], g.hi[i])) picked.push_back(i);
-          }
-        }
+      g.ForEachInCells(cx0, cx1, cz0, cz1, [&](std::uint32_t i) {
+        // A static the mask does not see is never hit (RayWalk::process would skip it).
+        if ((g.bits[i] & cb.mask) == 0 || g.seen[i] == g.stamp) return true;
+        g.seen[i] = g.stamp;
+        if (crosses(g.lo[i], g.hi[i])) picked.push_back(i);
+        return true;
+      });
       // Creation order, so that an exact tie goes to the collider made first.
       std::sort(picked.begin(), picked.end());
       for (std::uint32_t i : picked) walk.process(g.statics[i]->object->getBroadphaseHandle());
@@ -1344,16 +1340,12 @@ bool WorldImpl::ObjectsNear(const btVector3& lo, const btVector3& hi, bool stati
     const int cx0 = g.CellX(lo.x()), cx1 = g.CellX(hi.x()), cz0 = g.CellZ(lo.z()), cz1 = g.CellZ(hi.z());
     if ((cx1 - cx0 + 1) * (cz1 - cz0 + 1) > kMaxCells) return false;
     ++g.stamp;
-    for (int z = cz0; z <= cz1; ++z)
-      for (int x = cx0; x <= cx1; ++x) {
-        const std::size_t cell = static_cast<std::size_t>(z) * static_cast<std::size_t>(g.nx) + static_cast<std::size_t>(x);
-        for (std::uint32_t k = g.start[cell]; k < g.start[cell + 1]; ++k) {
-          const std::uint32_t i = g.items[k];
-          if (g.seen[i] == g.stamp) continue;
-          g.seen[i] = g.stamp;
-          if (TestAabbAgainstAabb2(g.lo[i], g.hi[i], lo, hi)) out.push_back(g.statics[i]->object.get());
-        }
-      }
+    g.ForEachInCells(cx0, cx1, cz0, cz1, [&](std::uint32_t i) {
+      if (g.seen[i] == g.stamp) return true;
+      g.seen[i] = g.stamp;
+      if (TestAabbAgainstAabb2(g.lo[i], g.hi[i], lo, hi)) out.push_back(g.statics[i]->object.get());
+      return true;
+    });
   }
   RefreshBodyBoxes();
   for (const BodyBox& box : bodyBoxes)
@@ -1800,14 +1792,10 @@ bool PhysicsWorld::AnyColliderNear(const Vector3& lo, const Vector3& hi, LayerMa
   RayGrid& g = w.rayGrid;
   if (g.dirty) w.BuildRayGrid();
   const int cx0 = g.CellX(blo.x()), cx1 = g.CellX(bhi.x()), cz0 = g.CellZ(blo.z()), cz1 = g.CellZ(bhi.z());
-  for (int z = cz0; z <= cz1; ++z)
-    for (int x = cx0; x <= cx1; ++x) {
-      const std::size_t cell = static_cast<std::size_t>(z) * static_cast<std::size_t>(g.nx) + static_cast<std::size_t>(x);
-      for (std::uint32_t k = g.start[cell]; k < g.start[cell + 1]; ++k) {
-        const std::uint32_t i = g.items[k];
-        if ((g.bits[i] & mask.bits) != 0 && TestAabbAgainstAabb2(g.lo[i], g.hi[i], blo, bhi)) return true;
-      }
-    }
+  const bool noStatic = g.ForEachInCells(cx0, cx1, cz0, cz1, [&](std::uint32_t i) {
+    return (g.bits[i] & mask.bits) == 0 || !TestAabbAgainstAabb2(g.lo[i], g.hi[i], blo, bhi);
+  });
+  if (!noStatic) return true;
   w.RefreshBodyBoxes();
   if ((w.bodyBoxBits & mask.bits) != 0)
     for (const WorldImpl::BodyBox& box : w.bodyBoxes)
