@@ -293,7 +293,9 @@ int Run(const Options& o) {
   }
   if (script) engine.input().SetScript(std::move(*script));
 
-  // Headless runs print the race's events; in the window only when asked (--json).
+  // Headless runs print the race's events; in the window only when asked (--json). A line at a
+  // time: whatever ends the game, what it printed is what it did.
+  if (o.headless || o.json) std::setvbuf(stdout, nullptr, _IOLBF, 1 << 16);
   if (o.headless || o.json) engine.events().AddListener([&](const platform::Event& e) {
     const std::string line = o.json ? platform::EventStream::ToJson(e) : platform::EventStream::ToText(e);
     std::fwrite(line.data(), 1, line.size(), stdout);

@@ -506,6 +506,17 @@ void BuildFader(Scene& s, game::MainMenuHandler* hub, Tweens* tweens) {
 
 }  // namespace
 
+Transform* HubExtrasColumn(Scene& s, game::MainMenuHandler* hub) {
+  GameObject* main = hub ? hub->mainCanvas.get() : nullptr;
+  if (!main) return nullptr;
+  if (Transform* t = main->transform().Find("Menu_Extras")) return t;
+  GameObject* column = Element(s, "Menu_Extras", &main->transform(), Vector2(0.0f, 0.0f), Vector2(0.0f, 0.0f), Vector2(40.0f, 40.0f),
+                               Vector2(HubExtrasButtonSize.x, 6.0f * 62.0f));
+  return &column->transform();
+}
+
+Vector2 HubExtrasSlot(int slot) { return Vector2(0.0f, -0.5f * HubExtrasButtonSize.y - 62.0f * static_cast<float>(slot)); }
+
 GameObject* HubCamera(Scene& s, const std::string& name, float shift) {
   GameObject* cam = s.CreateObject(name);
   cam->transform().SetPosition(Vector3(shift, 0.55f, -1.45f));

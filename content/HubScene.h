@@ -25,6 +25,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
+#include "progression/MainMenuHandler.h"
 #include "progression/SoundManager.h"
 
 namespace content {
@@ -51,6 +52,13 @@ platform::GameObject* HubCamera(platform::Scene& s, const std::string& name, flo
 // One balance of the hub's top right corner, gold or diamonds (a CurrencyText keeps it up to
 // date), its centre `y` below the top edge of `parent`; returns its label.
 platform::Text* BalancePanel(platform::Scene& s, const std::string& name, platform::Transform* parent, float y, bool diamonds);
+
+// The column of the main screen's extra screens, at its bottom left (made on first use): each
+// screen's builder puts its button in its own slot, HubExtrasSlot(k) from the top (0 chests,
+// 1 powers, 2 shop, 3 lucky wheel, 4 the car pass, 5 the diamond pass), HubExtrasButtonSize big.
+platform::Transform* HubExtrasColumn(platform::Scene& s, game::MainMenuHandler* hub);
+platform::Vector2 HubExtrasSlot(int slot);
+inline const platform::Vector2 HubExtrasButtonSize{240.0f, 52.0f};
 
 // Builds the hub into `scene`.
 void BuildHubScene(platform::Scene& scene);

@@ -11,6 +11,7 @@
 #include "platform/ui/EventSystem.h"
 #include "progression/BonusCard.h"
 #include "progression/MainMenuHandler.h"
+#include "progression/RewardLedger.h"
 #include "progression/MenuFocus.h"
 #include "progression/RotationHandler.h"
 #include "progression/SoundManager.h"
@@ -253,9 +254,12 @@ bool CarSelectionHandler::Buy(bool diamonds) {
     return false;
   }
   if (SoundManager* sm = SoundManager::Instance.get()) SoundManager::Play(diamonds ? sm->diamondBuySnd : sm->purchaseSnd);
-  PrefsStore::Of(engine()).SetInt(keys::CarLocked(currentCarIndex), 1);
-  if (diamonds) hub->UpdateDiamondCoins(-cost);
-  else hub->UpdateGoldCoins(-cost);
+  // The price and the car in one pay-out: a game that ends half-way has paid for nothing or
+  // owns what it paid for.
+  Payout p;
+  (diamonds ? p.diamonds : p.gold) = -cost;
+  p.prefsInts.emplace_back(keys::CarLocked(currentCarIndex), 1);
+  ledger::Credit(engine(), p);
   events().Emit("purchase", {{"car", std::int64_t{currentCarIndex}},
                              {"currency", std::string(diamonds ? "diamond" : "gold")},
                              {"cost", std::int64_t{cost}},

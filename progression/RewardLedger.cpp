@@ -1,6 +1,7 @@
 #include "progression/RewardLedger.h"
 
 #include "platform/core/Engine.h"
+#include "platform/events/EventStream.h"
 #include "platform/storage/Record.h"
 #include "progression/MainMenuHandler.h"
 #include "saves/Keys.h"
@@ -21,6 +22,8 @@ constexpr std::string_view kXp = "xp";
 constexpr std::string_view kPower = "power";
 constexpr std::string_view kCars = "cars";
 constexpr std::string_view kDone = "done";
+// A preferences value set as it stands is the field "set:" + its key.
+constexpr std::string_view kSetPrefix = "set:";
 
 void ApplyPrefsHalf(PrefsStore& prefs, const Record& pending) {
   const std::int64_t serial = pending.GetInt(kSerial, 0);
@@ -32,6 +35,12 @@ void ApplyPrefsHalf(PrefsStore& prefs, const Record& pending) {
   if (!countKey.empty()) prefs.SetInt(countKey, SaturatingAdd(prefs.GetInt(countKey, keys::PowerCountDefault), 1));
   for (std::int64_t car : pending.GetIntList(kCars))
     if (car >= 0 && car <= INT32_MAX) prefs.SetInt(keys::CarLocked(static_cast<int>(car)), 1);
+  for (const auto& [name, value] : pending.fields()) {
+    if (!name.starts_with(kSetPrefix) || name.size() == kSetPrefix.size()) continue;
+    const auto* v = std::get_if<std::int64_t>(&value);
+    if (!v || *v < INT32_MIN || *v > INT32_MAX) continue;
+    prefs.SetInt(std::string_view(name).substr(kSetPrefix.size()), static_cast<int>(*v));
+  }
   prefs.SetInt(PayoutApplied, serial > INT32_MAX ? INT32_MAX : static_cast<int>(serial));
   tx.Commit();
 }
@@ -90,7 +99,7 @@ void Credit(Engine& engine, const Payout& payout, const std::function<void(SaveS
   SaveStore& save = SaveStore::Of(engine);
   PrefsStore& prefs = PrefsStore::Of(engine);
   const bool powerGiven = !keys::PowerCountKeyByIndex(payout.power).empty();
-  const bool prefsHalf = payout.xp > 0 || powerGiven || !payout.cars.empty();
+  const bool prefsHalf = payout.xp > 0 || powerGiven || !payout.cars.empty() || !payout.prefsInts.empty();
 
   // 1. The save store's half, and the preferences half written down beside it.
   const int serial = SaturatingAdd(save.Load(PayoutSerial, 0), 1);
@@ -108,17 +117,26 @@ void Credit(Engine& engine, const Payout& payout, const std::function<void(SaveS
       pending.SetInt(kSerial, serial)
           .SetInt(kXp, payout.xp > 0 ? payout.xp : 0)
           .SetInt(kPower, powerGiven ? payout.power : 0)
-          .SetIntList(kCars, Record::IntList(payout.cars.begin(), payout.cars.end()))
-          .SetBool(kDone, false);
-      save.Save(PayoutSerial, serial);
+          .SetIntList(kCars, Record::IntList(payout.cars.begin(), payout.cars.end()));
+      for (const auto& [key, value] : payout.prefsInts) pending.SetInt(std::string(kSetPrefix) + key, value);
+      pending.SetBool(kDone, false);
       save.kv().SetRecord(PendingPayout, pending);
     }
+    save.Save(PayoutSerial, serial);
     tx.Commit();
   }
-  if (!prefsHalf) return;
-  // 2. The preferences store's half, marked with the pay-out's number; then the note is closed.
-  ApplyPrefsHalf(prefs, pending);
-  save.kv().SetRecord(PendingPayout, pending.SetBool(kDone, true));
+  if (prefsHalf) {
+    // 2. The preferences store's half, marked with the pay-out's number; then the note is closed.
+    ApplyPrefsHalf(prefs, pending);
+    save.kv().SetRecord(PendingPayout, pending.SetBool(kDone, true));
+  }
+  const int gold = save.Load(keys::GoldCoins, keys::GoldCoinsDefault);
+  const int diamonds = save.Load(keys::DiamondCoins, keys::DiamondCoinsDefault);
+  const auto chests = save.Load(keys::ListOfChest, std::vector<ChestInfo>{});
+  engine.events().Emit("credit", {{"serial", std::int64_t{serial}},
+                                  {"gold", std::int64_t{gold}},
+                                  {"diamonds", std::int64_t{diamonds}},
+                                  {"chests", static_cast<std::int64_t>(chests.size())}});
 }
 
 }  // namespace game::ledger

@@ -21,6 +21,8 @@
 // While the hub is open (MainMenuHandler::Instance) gold and diamonds go through its
 // UpdateGoldCoins and UpdateDiamondCoins, so its balances stay what the store holds.
 #include <functional>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -37,8 +39,14 @@ struct Payout {
   int diamonds = 0;
   int power = 0;          // power index 1-10: its count + 1 and "PowerAlarm" + 1; other values: none
   std::vector<int> cars;  // "CarLocked" + c = 1 for each, "CarAlarm" + their number
+  // Preferences values written as they stand, with the rest of the pay-out: a car bought
+  // ("CarLocked12" = 1, no new-car badge), a power's upgrade step and active time, a power's
+  // count after buying one. Setting a value twice leaves it as once.
+  std::vector<std::pair<std::string, int>> prefsInts;
 
-  bool empty() const { return xp <= 0 && gold == 0 && diamonds == 0 && (power < 1 || power > 10) && cars.empty(); }
+  bool empty() const {
+    return xp <= 0 && gold == 0 && diamonds == 0 && (power < 1 || power > 10) && cars.empty() && prefsInts.empty();
+  }
 };
 
 namespace ledger {
@@ -49,7 +57,13 @@ inline constexpr const char* PendingPayout = "PendingPayout";  // SaveStore, rec
 inline constexpr const char* PayoutApplied = "PayoutApplied";  // PrefsStore, int: the last number applied there
 
 // Credits `payout`. `alsoInSave` runs inside the save store's transaction, for the writes that
-// belong to the same decision (it may write through the hub's currency operations).
+// belong to the same decision (it may write through the hub's currency operations). Spending is
+// a pay-out too: negative gold or diamonds, with what was bought.
+//
+// Every pay-out gets the next "PayoutSerial", and once both halves are written the game reports
+// it: event "credit" {serial, gold, diamonds, chests}, the balances and the number of stored
+// chests the saves hold now. A game that ends before that event holds either all of the pay-out
+// or (killed before the save store's commit) none of it.
 void Credit(platform::Engine& engine, const Payout& payout, const std::function<void(SaveStore&)>& alsoInSave = {});
 
 // Applies the preferences half of a pay-out whose save half was written and whose preferences

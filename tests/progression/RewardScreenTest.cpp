@@ -2,6 +2,7 @@
 // that ends in the middle of it.
 #include <gtest/gtest.h>
 
+#include "platform/events/EventStream.h"
 #include "platform/storage/Record.h"
 #include "progression/RewardLedger.h"
 #include "saves/Keys.h"
@@ -300,4 +301,43 @@ TEST(RewardLedger, APayOutCutShortBetweenTheTwoStoresIsFinishedOnceLater) {
   EXPECT_EQ(prefs.GetInt(keys::PowerCountKeyByIndex(3), 5), 7);
   EXPECT_EQ(prefs.GetInt(keys::CarLocked(2)), 1);
   EXPECT_EQ(save.Load(keys::GoldCoins, 0), 2900);
+}
+
+TEST(RewardLedger, APurchaseCutShortIsFinishedOnceAndEachPayOutReportsWhatTheSavesHold) {
+  Engine engine(EngineConfig{1, true});
+  engine.log().SetQuiet(true);
+  PrefsStore& prefs = PrefsStore::Of(engine);
+  SaveStore& save = SaveStore::Of(engine);
+  std::vector<Event> credits;
+  engine.events().AddListener([&](const Event& e) {
+    if (e.name == "credit") credits.push_back(e);
+  });
+  // A power upgrade: 500 gold for its next step, its time and progress set as they stand.
+  Payout p;
+  p.gold = -500;
+  p.prefsInts = {{keys::PowerTime("Nitros"), 4}, {keys::PowerUpgradeCount("Nitros"), 20}};
+  ledger::Credit(engine, p);
+  EXPECT_EQ(save.Load(keys::GoldCoins, 0), 2000);
+  EXPECT_EQ(prefs.GetInt(keys::PowerTime("Nitros")), 4);
+  EXPECT_EQ(prefs.GetInt(keys::PowerUpgradeCount("Nitros")), 20);
+  ASSERT_EQ(credits.size(), 1u);
+  EXPECT_EQ(credits[0].Int("gold"), 2000);
+  EXPECT_EQ(credits[0].Int("diamonds"), 100);
+  EXPECT_EQ(credits[0].Int("chests"), 0);
+
+  // The next step, with the game ending after the gold was paid: the step is set once, later.
+  const int appliedBefore = prefs.GetInt(ledger::PayoutApplied);
+  p.prefsInts = {{keys::PowerTime("Nitros"), 5}, {keys::PowerUpgradeCount("Nitros"), 40}};
+  ledger::Credit(engine, p);
+  prefs.SetInt(keys::PowerTime("Nitros"), 4);
+  prefs.SetInt(keys::PowerUpgradeCount("Nitros"), 20);
+  prefs.SetInt(ledger::PayoutApplied, appliedBefore);
+  Record note = save.kv().GetRecord(ledger::PendingPayout);
+  save.kv().SetRecord(ledger::PendingPayout, note.SetBool("done", false));
+  EXPECT_TRUE(ledger::SettlePending(engine));
+  EXPECT_FALSE(ledger::SettlePending(engine));
+  EXPECT_EQ(prefs.GetInt(keys::PowerTime("Nitros")), 5);
+  EXPECT_EQ(prefs.GetInt(keys::PowerUpgradeCount("Nitros")), 40);
+  EXPECT_EQ(save.Load(keys::GoldCoins, 0), 1500) << "the gold is paid once";
+  EXPECT_GT(credits.back().Int("serial"), credits[0].Int("serial"));
 }
