@@ -4,6 +4,7 @@
 #include "platform/events/EventStream.h"
 #include "platform/storage/Record.h"
 #include "progression/MainMenuHandler.h"
+#include "saves/CarsType.h"
 #include "saves/Keys.h"
 #include "saves/PowerKeys.h"
 #include "saves/PrefsStore.h"
@@ -133,10 +134,17 @@ void Credit(Engine& engine, const Payout& payout, const std::function<void(SaveS
   const int gold = save.Load(keys::GoldCoins, keys::GoldCoinsDefault);
   const int diamonds = save.Load(keys::DiamondCoins, keys::DiamondCoinsDefault);
   const auto chests = save.Load(keys::ListOfChest, std::vector<ChestInfo>{});
+  // What the preferences store holds of the same things: the cars owned (bought or given; the
+  // free first cars are not in the store) and the power units held.
+  std::int64_t cars = 0, units = 0;
+  for (int c = 0; c < CatalogueCarCount; ++c) cars += prefs.GetInt(keys::CarLocked(c), keys::CarLockedDefault) == 1 ? 1 : 0;
+  for (int p = 1; p <= 10; ++p) units += prefs.GetInt(keys::PowerCountKeyByIndex(p), keys::PowerCountDefault);
   engine.events().Emit("credit", {{"serial", std::int64_t{serial}},
                                   {"gold", std::int64_t{gold}},
                                   {"diamonds", std::int64_t{diamonds}},
-                                  {"chests", static_cast<std::int64_t>(chests.size())}});
+                                  {"chests", static_cast<std::int64_t>(chests.size())},
+                                  {"cars", cars},
+                                  {"powers", units}});
 }
 
 }  // namespace game::ledger

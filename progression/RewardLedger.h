@@ -61,8 +61,8 @@ inline constexpr const char* PayoutApplied = "PayoutApplied";  // PrefsStore, in
 // a pay-out too: negative gold or diamonds, with what was bought.
 //
 // Every pay-out gets the next "PayoutSerial", and once both halves are written the game reports
-// it: event "credit" {serial, gold, diamonds, chests}, the balances and the number of stored
-// chests the saves hold now. A game that ends before that event holds either all of the pay-out
+// it: event "credit" {serial, gold, diamonds, chests, cars, powers}: the balances, the number of
+// stored chests, the cars owned and the power units held, as the saves hold them now. A game that ends before that event holds either all of the pay-out
 // or (killed before the save store's commit) none of it.
 void Credit(platform::Engine& engine, const Payout& payout, const std::function<void(SaveStore&)>& alsoInSave = {});
 

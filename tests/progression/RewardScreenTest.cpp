@@ -324,6 +324,8 @@ TEST(RewardLedger, APurchaseCutShortIsFinishedOnceAndEachPayOutReportsWhatTheSav
   EXPECT_EQ(credits[0].Int("gold"), 2000);
   EXPECT_EQ(credits[0].Int("diamonds"), 100);
   EXPECT_EQ(credits[0].Int("chests"), 0);
+  EXPECT_EQ(credits[0].Int("cars"), 0);
+  EXPECT_EQ(credits[0].Int("powers"), 50) << "ten powers, five units each";
 
   // The next step, with the game ending after the gold was paid: the step is set once, later.
   const int appliedBefore = prefs.GetInt(ledger::PayoutApplied);
