@@ -2,10 +2,10 @@
 
 namespace content {
 
-// The pass gives cars a player cannot simply buy with gold: every car of the garage sold only
-// for diamonds or only in a level's chest (ten of them), and five of the diamond cars that the
-// garage also prices in gold, chosen for the types the ten lack (antique, battle, monster truck,
-// sports, F1). None is a free starter (0-4) or a car the living room's and the kitchen's races
+// The pass gives the garage's rarer cars, none sold for gold alone: every car sold only for
+// diamonds or found only in a level's chest (ten of them), and five of the diamond cars that the
+// garage also prices in gold, chosen for the types the ten lack or have one of (antique, battle,
+// monster truck, sports, F1). None is a free starter (0-4) or a car the living room's and the kitchen's races
 // (levels 1-8) field, so each day brings something new. The days rise with the cars' strength
 // (the mean of their five bars, in brackets), from a solid tipper to the garage's strongest car.
 const std::array<int, 15>& PassCars() {
