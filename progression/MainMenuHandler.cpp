@@ -203,6 +203,8 @@ void MainMenuHandler::CloseExitPanel() {
 
 void MainMenuHandler::Back() {
   if (Shown(exitPanel)) return CloseExitPanel();
+  for (auto it = onBackFirst.rbegin(); it != onBackFirst.rend(); ++it)
+    if (*it && (*it)()) return;
   if (Shown(settingsCanvas)) return ShowSettings();
   if (LevelInfoPanel* panel = levelInfoPanel.get(); panel && panel->gameObject().activeInHierarchy()) {
     if (Shown(panel->errorPopup)) return panel->CloseErrorPopup();

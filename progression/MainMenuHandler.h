@@ -23,7 +23,9 @@
 //
 // Events: "screen" {screen: name, open: bool} as a screen opens or closes (the names are
 // "levels", "spin_wheel", "powers", "shop", "cars", "chests", "settings", "exit").
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
@@ -117,6 +119,10 @@ class MainMenuHandler : public platform::Component {
   void CloseExitPanel();
   // Escape's way back from whatever shows now.
   void Back();
+  // Pop-ups that other parts of the hub lay over all of its screens (the passes' calendars):
+  // Back asks them before the hub's own screens, the last added first, and stops at the first
+  // that says it closed something.
+  std::vector<std::function<bool()>> onBackFirst;
   // Counts the stored chests and shows the badge when there are any.
   void RefreshChestAlarm();
 

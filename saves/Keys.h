@@ -131,6 +131,11 @@ inline constexpr string_view GemsSubscribeDaysCount = "GemsSubscribeDaysCount"; 
 inline constexpr int GemsSubscribeDaysCountDefault = 0;
 inline constexpr string_view GemsSubscribedLastUsedDate = "GemsSubscribedLastUsedDate";  // date-time
 inline constexpr FromNow GemsSubscribedLastUsedDateDefault{platform::TimeSpan(0)};
+// int, 0-15: the last day of each pass whose reward was claimed (0: none), so a day pays once.
+inline constexpr string_view CarsSubscribeClaimedDay = "CarsSubscribeClaimedDay";
+inline constexpr int CarsSubscribeClaimedDayDefault = 0;
+inline constexpr string_view GemsSubscribeClaimedDay = "GemsSubscribeClaimedDay";
+inline constexpr int GemsSubscribeClaimedDayDefault = 0;
 
 // --- Start-up, tutorial, settings, store (SaveStore) ---------------------------------------------
 inline constexpr string_view FirstTimeOpen = "FirstTimeOpen";  // bool: the first run has not happened
