@@ -14,6 +14,7 @@
 #include "content/LookParts.h"
 #include "content/MenuKit.h"
 #include "content/SubscriptionScreens.h"
+#include "content/WheelScreen.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/render/MeshBuilder.h"
@@ -560,6 +561,7 @@ void BuildHubScene(Scene& s) {
   BuildLevelScreen(s, hub, tweens);
   BuildGarageScreen(s, hub, tweens, showroom);
   BuildSubscriptionScreens(s, hub, tweens);
+  BuildWheelScreen(s, hub, tweens);
   BuildExitPanel(s, hub, tweens);
   BuildFader(s, hub, tweens);
 }
