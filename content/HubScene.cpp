@@ -13,6 +13,7 @@
 #include "content/LevelMapData.h"
 #include "content/LookParts.h"
 #include "content/MenuKit.h"
+#include "content/PowerScreen.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/render/MeshBuilder.h"
@@ -558,6 +559,7 @@ void BuildHubScene(Scene& s) {
   BuildMainScreen(s, hub, tweens);
   BuildLevelScreen(s, hub, tweens);
   BuildGarageScreen(s, hub, tweens, showroom);
+  BuildPowerScreen(s, hub, tweens);
   BuildExitPanel(s, hub, tweens);
   BuildFader(s, hub, tweens);
 }
