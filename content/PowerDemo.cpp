@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "content/HudIcons.h"
 #include "content/LookParts.h"
 #include "content/MenuKit.h"
 #include "platform/ui/Image.h"
@@ -27,7 +28,8 @@ constexpr float kRoadTop = 64.0f;
 constexpr float kCarY = 30.0f;
 constexpr float kBlueX = 80.0f;   // the blue car's place, from the stage's left edge
 constexpr float kRedX = 300.0f;   // the red car's
-constexpr float kLaneGap = 90.0f;  // between two lane marks
+constexpr float kLaneGap = 80.0f;   // between two lane marks
+constexpr float kLaneMark = 17.0f;  // half a mark's length
 constexpr int kLaneMarks = 6;
 constexpr int kFx = 6;
 
@@ -63,6 +65,11 @@ GameObject* Part(Scene& s, const std::string& name, Transform* parent, Vector2 a
   return o;
 }
 
+Image* PartImage(Scene& s, const std::string& name, Transform* parent, Vector2 at, Vector2 size, const Vector4& colour,
+                 bool centred = false) {
+  return Part(s, name, parent, at, size, colour, centred)->GetComponent<Image>();
+}
+
 void Put(GameObject* o, float x, float y) {
   if (!o) return;
   if (auto* rt = o->GetComponent<RectTransform>()) rt->anchoredPosition = Vector2(x, y);
@@ -80,7 +87,7 @@ void Show(GameObject* o, bool shown) {
 GameObject* Car(Scene& s, const std::string& name, Transform* stage, float x, const Vector4& colour, Image*& body) {
   GameObject* car = Element(s, name, stage, Vector2(0.0f), Vector2(0.5f, 0.0f), Vector2(x, kCarY), Vector2(84.0f, 44.0f));
   Transform* ct = &car->transform();
-  body = menu::Box(Part(s, name + "_Body", ct, {0.0f, 8.0f}, {80.0f, 20.0f}, colour, true), colour, false);
+  body = PartImage(s, name + "_Body", ct, {0.0f, 8.0f}, {80.0f, 20.0f}, colour, true);
   Part(s, name + "_Cabin", ct, {-6.0f, 26.0f}, {40.0f, 14.0f}, colour, true);
   Part(s, name + "_Window", ct, {-4.0f, 28.0f}, {30.0f, 9.0f}, Rgb(0.75f, 0.88f, 0.98f), true);
   for (float wx : {-24.0f, 24.0f}) Part(s, name + "_Wheel" + std::to_string(static_cast<int>(wx)), ct, {wx, 0.0f}, {16.0f, 16.0f}, Rgb(0.12f, 0.12f, 0.14f), true);
@@ -121,7 +128,7 @@ game::PowerUpVideoPlayer* BuildPowerDemo(Scene& s, Transform* parent, Vector2 po
   Part(s, "PowerDemo_Road", st, {0.5f * size.x, 0.0f}, {size.x, kRoadTop}, Rgb(0.26f, 0.27f, 0.30f));
   GameObject* lanes = Element(s, "PowerDemo_Lanes", st, Vector2(0.0f), Vector2(0.0f), Vector2(0.0f), Vector2(size.x, kRoadTop));
   for (int i = 0; i < kLaneMarks; ++i)
-    Part(s, "PowerDemo_Lane" + std::to_string(i), &lanes->transform(), {kLaneGap * static_cast<float>(i), 24.0f}, {34.0f, 5.0f},
+    Part(s, "PowerDemo_Lane" + std::to_string(i), &lanes->transform(), {kLaneGap * static_cast<float>(i), 24.0f}, {2.0f * kLaneMark, 5.0f},
          Rgb(0.95f, 0.92f, 0.80f));
   demo->laneMarks = lanes;
 
@@ -147,9 +154,8 @@ game::PowerUpVideoPlayer* BuildPowerDemo(Scene& s, Transform* parent, Vector2 po
   Part(s, "PowerDemo_Tank_Turret", tt, {-6.0f, 30.0f}, {40.0f, 14.0f}, Rgb(0.32f, 0.40f, 0.21f), true);
   Part(s, "PowerDemo_Tank_Barrel", tt, {30.0f, 34.0f}, {40.0f, 6.0f}, Rgb(0.25f, 0.30f, 0.17f), true);
 
-  demo->shot = menu::Box(Part(s, "PowerDemo_Shot", st, {0.0f, 0.0f}, {22.0f, 22.0f}, kFire), kFire, false);
-  for (int i = 0; i < kFx; ++i)
-    demo->fx.emplace_back(menu::Box(Part(s, "PowerDemo_Fx" + std::to_string(i), st, {0.0f, 0.0f}, {12.0f, 12.0f}, kFire), kFire, false));
+  demo->shot = PartImage(s, "PowerDemo_Shot", st, {0.0f, 0.0f}, {22.0f, 22.0f}, kFire);
+  for (int i = 0; i < kFx; ++i) demo->fx.emplace_back(PartImage(s, "PowerDemo_Fx" + std::to_string(i), st, {0.0f, 0.0f}, {12.0f, 12.0f}, kFire));
   demo->Pose("", 0.0f);
   return player;
 }
@@ -190,13 +196,16 @@ void PowerDemo::Pose(std::string_view name, float t) {
   Show(tank.get(), false);
 
   // A ball thrown from the blue car's front at the red car, in an arc.
-  auto throwBall = [&](float from, float to, const Vector4& colour, float size) {
+  auto throwBall = [&](float from, float to, const char* sprite, float size) {
     const float u = Phase(t, from, to);
     if (t < from || t >= to) return;
     Show(ball, true);
     Put(ball, Lerp(kBlueX + 40.0f, kRedX - 10.0f, u), kCarY + 20.0f + 46.0f * std::sin(kPi * u));
     Resize(ball, size, size);
-    if (Image* b = shot.get()) b->color = colour;
+    if (Image* b = shot.get()) {
+      b->sprite = sprite;
+      b->color = Vector4(1.0f);
+    }
   };
   // The red car held while the road flows on: it falls back, then rejoins by the loop's end.
   auto holdRed = [&](float from, float until, float end) {
@@ -206,7 +215,8 @@ void PowerDemo::Pose(std::string_view name, float t) {
 
   if (name == "Fireball" || name == "Freeze") {
     const bool fire = name == "Fireball";
-    throwBall(0.3f, 1.1f, fire ? kFire : kIce, 22.0f);
+    // The balls are the power wheel's round icons of the two powers.
+    throwBall(0.3f, 1.1f, fire ? kPowerIconSprites[1] : kPowerIconSprites[3], 28.0f);
     holdRed(1.1f, 2.5f, 3.0f);
     if (t >= 1.1f && t < 2.5f) {
       const float x = kRedX - 50.0f * (t - 1.1f);
@@ -302,7 +312,10 @@ void PowerDemo::Pose(std::string_view name, float t) {
       Show(ball, true);
       Put(ball, Lerp(kBlueX + 70.0f, kRedX - 20.0f, Phase(t, 0.5f, 1.1f)), kCarY + 32.0f);
       Resize(ball, 14.0f, 8.0f);
-      if (Image* b = shot.get()) b->color = Rgb(0.18f, 0.18f, 0.16f);
+      if (Image* b = shot.get()) {
+        b->sprite.clear();
+        b->color = Rgb(0.18f, 0.18f, 0.16f);
+      }
     }
     if (t >= 1.1f && t < 1.9f) {
       const float u = Phase(t, 1.1f, 1.9f);
@@ -318,11 +331,14 @@ void PowerDemo::Pose(std::string_view name, float t) {
   }
 
   if (GameObject* lanes = laneMarks.get()) {
+    // The marks run round a loop a little longer than the stage; one off its ends is hidden.
     const float span = kLaneGap * static_cast<float>(kLaneMarks);
     int i = 0;
     for (Transform* mark : lanes->transform().children()) {
-      const float x = std::fmod(kLaneGap * static_cast<float>(i++) - roadFlow, span);
-      Put(&mark->gameObject(), x < 0.0f ? x + span : x, 24.0f);
+      float x = std::fmod(kLaneGap * static_cast<float>(i++) - roadFlow, span);
+      x = x < 0.0f ? x + span : x;
+      Put(&mark->gameObject(), x, 24.0f);
+      Show(&mark->gameObject(), x >= kLaneMark && x <= kStage.x - kLaneMark);
     }
   }
 }

@@ -78,11 +78,12 @@ Button* PriceButton(Scene& s, const std::string& name, Transform* parent, Vector
     caption->alignment = TextAnchor::MiddleLeft;
     caption->text = word;
   }
-  coin = Element(s, name + "_Coin", bt, Vector2(0.5f, 0.5f), Vector2(0.5f), Vector2(10.0f, 0.0f), Vector2(22.0f, 22.0f));
+  // The coin, and the price just after it.
+  coin = Element(s, name + "_Coin", bt, Vector2(0.5f, 0.5f), Vector2(0.0f, 0.5f), Vector2(0.0f, 0.0f), Vector2(22.0f, 22.0f));
   Box(coin, kCoin, false);
-  price = Label(Element(s, name + "_Price", bt, Vector2(1.0f, 0.5f), Vector2(1.0f, 0.5f), Vector2(-10.0f, 0.0f),
-                        Vector2(0.5f * size.x - 36.0f, size.y - 8.0f)),
-                "", fontSize, TextAnchor::MiddleRight);
+  price = Label(Element(s, name + "_Price", bt, Vector2(0.5f, 0.5f), Vector2(0.0f, 0.5f), Vector2(30.0f, 0.0f),
+                        Vector2(0.5f * size.x - 38.0f, size.y - 8.0f)),
+                "", fontSize, TextAnchor::MiddleLeft);
   return b;
 }
 
@@ -243,7 +244,7 @@ Popup* BuildInfoPanel(Scene& s, Tweens* tweens) {
   Transform* ft = &frame->transform();
 
   // Left: the demonstration. Right: the picture, name and type, the numbers and the buttons.
-  p->videoPlayer = BuildPowerDemo(s, ft, Vector2(-245.0f, 120.0f));
+  p->videoPlayer = BuildPowerDemo(s, ft, Vector2(-245.0f, 70.0f));
   GameObject* picture = Element(s, "PowerInfo_Picture", ft, Vector2(0.5f, 1.0f), Vector2(0.0f, 1.0f), Vector2(30.0f, -30.0f), Vector2(84.0f, 84.0f));
   p->powerImage = Box(picture, Vector4(1.0f), false);
   p->nameText = Label(Element(s, "PowerInfo_Name", ft, Vector2(0.5f, 1.0f), Vector2(0.0f, 1.0f), Vector2(128.0f, -28.0f), Vector2(330.0f, 50.0f)),
@@ -309,10 +310,10 @@ GameObject* BuildOffer(Scene& s, Menu* m) {
   return screen;
 }
 
-// The grant's announcement: the power's picture and name, for three seconds.
-void BuildAnnouncement(Scene& s, Menu* m) {
-  GameObject* screen = HiddenScreen(s, "Canvas_PowerReward", 35);
-  GameObject* frame = Panel(s, "PowerReward_Frame", &screen->transform(), Vector2(0.5f), Vector2(0.0f), Vector2(460.0f, 280.0f), 4.0f);
+// The grant's announcement over the tiles: the power's picture and name, for three seconds. It
+// takes no presses and no focus, and it lies on the power screen, so it goes with the screen.
+void BuildAnnouncement(Scene& s, Menu* m, Transform* root) {
+  GameObject* frame = Panel(s, "PowerReward_Frame", root, Vector2(0.5f), Vector2(0.0f), Vector2(460.0f, 280.0f), 4.0f);
   Transform* ft = &frame->transform();
   Label(Element(s, "PowerReward_Title", ft, Vector2(0.5f, 1.0f), Vector2(0.5f, 1.0f), Vector2(0.0f, -20.0f), Vector2(420.0f, 50.0f)),
         Word("Free Power!"), 40.0f, TextAnchor::MiddleCenter, kTitle);
@@ -320,7 +321,8 @@ void BuildAnnouncement(Scene& s, Menu* m) {
   m->rewardCanvasImage = Box(picture, Vector4(1.0f), false);
   m->rewardInfoText = Label(Element(s, "PowerReward_Name", ft, Vector2(0.5f, 0.0f), Vector2(0.5f, 0.0f), Vector2(0.0f, 16.0f), Vector2(420.0f, 50.0f)),
                             "", 36.0f, TextAnchor::MiddleCenter, kText);
-  m->rewardCanvas = screen;
+  frame->SetActive(false);
+  m->rewardCanvas = frame;
 }
 
 }  // namespace
@@ -391,7 +393,7 @@ void BuildPowerScreen(Scene& s, game::MainMenuHandler* hub, Tweens* tweens) {
   slide->panel = body->GetComponent<RectTransform>();
   slide->slideFrom = Vector2(0.0f, -90.0f);
 
-  BuildAnnouncement(s, m);
+  BuildAnnouncement(s, m, root);
   m->adPopupCanvas = BuildOffer(s, m);
   m->bonusCard = BonusCardScreen(s, "PowerBonus", 50, Sentence("A free power when the count ends"));
 

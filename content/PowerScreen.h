@@ -6,11 +6,11 @@
 //                      bull, the horse and the tank) with their highlight marks, one tile per
 //                      power (name, type, picture, Info, units "x5", time "3s", the progress bar
 //                      with "20" and "20/100", Buy and Upgrade with their prices or "Max", the
-//                      refusal line and the buy and upgrade flashes), and the free-power button
-//                      with the line of grants left
+//                      refusal line and the buy and upgrade flashes), the free-power button with
+//                      the line of grants left, and over them all the free grant's announcement
+//                      ("PowerReward_Frame": the power's picture and name)
 //   Canvas_PowerInfo   the information panel (game::PowerUpPopup) with the demonstration stage
 //                      (PowerDemo.h)
-//   Canvas_PowerReward the free grant's announcement: the power's picture and name
 //   Canvas_FreePower   the free-power offer: Take or No Thanks
 //   Canvas_PowerBonus  the bonus card Take shows
 //   PowerUpMenu        the menu itself, on an object of its own that is active from the hub's

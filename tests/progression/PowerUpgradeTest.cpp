@@ -201,10 +201,12 @@ TEST(PowerTile, FullProgressShowsNinetyNineAndMaxWithTheFullBarsLooks) {
       {99, "99", "99/100", false},
       {100, "99", "Max!", true},
       {130, "99", "Max!", true},  // a damaged save: read as 100
+      {-50, "0", "0/100", false},  // and as 0
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.saved);
     PowerHub h;
+    h.engine.log().SetQuiet(true);
     h.prefs().SetInt("NitrosUpgradeCount", c.saved);
     h.Open();
     h.OpenPowers();
@@ -290,6 +292,39 @@ TEST(PowerTile, SavedValuesOutsideTheirRangesReadAsSafeOnesWithOneLogLine) {
     const auto& lines = h.engine.log().lines();
     const auto n = std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(c.key) != std::string::npos; });
     EXPECT_EQ(n, c.logged ? 1 : 0);
+  }
+}
+
+TEST(PowerTile, AUnitAddedCountsFromWhatIsSavedNowNotFromWhatTheTileLastShowed) {
+  struct Case {
+    const char* what;
+    std::function<void(PowerHub&)> act;
+    const char* key;
+    int count;
+  };
+  const Case cases[] = {
+      {"a free unit for a tile whose tab was never opened",
+       [](PowerHub& h) {
+         h.prefs().SetInt("BullSummonCount", 12);
+         h.tile(4)->AdReward();
+       },
+       "BullSummonCount", 13},
+      {"a unit bought after a chest gave one",
+       [](PowerHub& h) {
+         Payout chest;
+         chest.power = 3;  // the nitro
+         ledger::Credit(h.engine, chest);
+         h.Press("Power_2_Buy");
+       },
+       "NitroCount", 7},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PowerHub h;
+    h.Open();
+    h.OpenPowers();
+    c.act(h);
+    EXPECT_EQ(h.prefs().GetInt(c.key, 5), c.count);
   }
 }
 
@@ -458,16 +493,22 @@ TEST(FreePower, TheAnnouncementShowsTheGrantedPowerForThreeSeconds) {
   TakeFreePower(h);
   ASSERT_EQ(h.EventsNamed("reward").size(), 1u);
   const std::string power = h.EventsNamed("reward")[0]->Text("power");
-  EXPECT_TRUE(h.Shown("Canvas_PowerReward"));
+  EXPECT_TRUE(h.Shown("PowerReward_Frame"));
   EXPECT_EQ(h.TextOf("PowerReward_Name"), power);
   const auto& names = h.menu()->rewardPowerName;
   const std::size_t k = static_cast<std::size_t>(std::find(names.begin(), names.end(), power) - names.begin());
   ASSERT_LT(k, names.size());
   EXPECT_EQ(h.menu()->rewardCanvasImage->sprite, h.menu()->rewardSprites[k].sprite);
   h.Run(2.6);  // the card's countdown ran 0.2 s past the grant
-  EXPECT_TRUE(h.Shown("Canvas_PowerReward"));
+  EXPECT_TRUE(h.Shown("PowerReward_Frame"));
   h.Run(0.3);
-  EXPECT_FALSE(h.Shown("Canvas_PowerReward"));
+  EXPECT_FALSE(h.Shown("PowerReward_Frame"));
+  // It goes with the screen.
+  TakeFreePower(h);
+  ASSERT_TRUE(h.Shown("PowerReward_Frame"));
+  h.Tap(KeyCode::Escape);
+  EXPECT_FALSE(h.handler()->isPowerCanvasActive);
+  EXPECT_FALSE(h.Shown("PowerReward_Frame"));
 }
 
 // ---- The information panel ------------------------------------------------------------------
