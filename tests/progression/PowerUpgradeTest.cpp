@@ -354,8 +354,8 @@ TEST(PowerPayout, APayOutCutShortBetweenTheStoresIsFinishedOnceAtTheNextStart) {
       h.OpenPowers();
       // What the preferences store holds before; the game ends after the save store's half.
       std::map<std::string, int> before;
-      for (const PowerKeys& p : keys::Powers) {
-        if (before.size() >= 28) break;  // the screen's seven come first
+      for (std::size_t i = 0; i < 7; ++i) {  // the screen's seven powers lead the table of keys
+        const PowerKeys& p = keys::Powers[i];
         before[std::string(p.countKey)] = h.prefs().GetInt(p.countKey, keys::PowerCountDefault);
         before[std::string(p.timeKey)] = h.prefs().GetInt(p.timeKey, p.raceTimeDefault);
         before[keys::PowerUpgradeCount(p.name)] = h.prefs().GetInt(keys::PowerUpgradeCount(p.name), 20);
