@@ -15,6 +15,7 @@
 #include "content/MenuKit.h"
 #include "content/SubscriptionScreens.h"
 #include "content/WheelScreen.h"
+#include "content/PowerScreen.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/render/MeshBuilder.h"
@@ -562,6 +563,7 @@ void BuildHubScene(Scene& s) {
   BuildGarageScreen(s, hub, tweens, showroom);
   BuildSubscriptionScreens(s, hub, tweens);
   BuildWheelScreen(s, hub, tweens);
+  BuildPowerScreen(s, hub, tweens);
   BuildExitPanel(s, hub, tweens);
   BuildFader(s, hub, tweens);
 }

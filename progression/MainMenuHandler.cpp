@@ -15,6 +15,7 @@
 #include "progression/CarSelectionHandler.h"
 #include "progression/LevelInfoPanel.h"
 #include "progression/LevelSelectButton.h"
+#include "progression/PowerUpMenu.h"
 #include "progression/Levels.h"
 #include "saves/ChestInfo.h"
 #include "saves/Keys.h"
@@ -218,7 +219,10 @@ void MainMenuHandler::Back() {
     if (CarSelectionHandler* garage = carSelectionHandler.get(); garage && garage->Back()) return;
     return ShowCarCanvas();
   }
-  if (isPowerCanvasActive) return ShowPowerCanvas();
+  if (isPowerCanvasActive) {
+    if (PowerUpMenu* powers = powerUpMenu.get(); powers && powers->Back()) return;
+    return ShowPowerCanvas();
+  }
   if (isShopCanvasActive) return ShowShopCanvas();
   if (isSpinWheelActive) return ShowSpinWheelCanvas();
   ShowExitPanel();

@@ -37,6 +37,7 @@ namespace game {
 
 class CarSelectionHandler;
 class LevelInfoPanel;
+class PowerUpMenu;
 
 class MainMenuHandler : public platform::Component {
  public:
@@ -53,6 +54,8 @@ class MainMenuHandler : public platform::Component {
   platform::Ref<platform::GameObject> spinWheelCanvas;
   platform::Ref<platform::GameObject> levelSelectCanvas;
   platform::Ref<platform::GameObject> powerCanvas;
+  // The power screen's menu: Escape closes its pop-ups before the screen itself.
+  platform::Ref<PowerUpMenu> powerUpMenu;
   platform::Ref<platform::GameObject> carCanvas;
   // The garage on `carCanvas`: Escape closes its pop-ups before the garage itself.
   platform::Ref<CarSelectionHandler> carSelectionHandler;
