@@ -33,6 +33,7 @@
 #include "progression/RotationHandler.h"
 #include "progression/ScreenTransition.h"
 #include "progression/SoundManager.h"
+#include "progression/WorldTimeAPI.h"
 #include "saves/CarsList.h"
 #include "saves/LocalizationManager.h"
 #include "saves/PrefsStore.h"
@@ -558,6 +559,7 @@ void BuildHubScene(Scene& s) {
   BuildMainScreen(s, hub, tweens);
   BuildLevelScreen(s, hub, tweens);
   BuildGarageScreen(s, hub, tweens, showroom);
+  s.CreateObject("WorldTimeAPI")->AddComponent<game::WorldTimeAPI>();
   BuildExitPanel(s, hub, tweens);
   BuildFader(s, hub, tweens);
 }
