@@ -53,7 +53,8 @@ struct PendingWorldTime {
 };
 
 // Where world time comes from: an engine service. The game registers one that asks the address
-// in the settings over HTTPS; tests register one with a canned reply. Request never blocks.
+// in the settings over HTTPS; tests register one with a canned reply. Request does not block a
+// game in its window; a headless run's may wait for its reply (see shell/WorldTimeClient.h).
 class WorldTimeService {
  public:
   virtual ~WorldTimeService() = default;

@@ -23,18 +23,20 @@ std::string WorldTimeClient::EndpointOf(std::string_view base, std::string& why)
   return std::string(trimmed) + std::string(kPath);
 }
 
-std::shared_ptr<WorldTimeClient> WorldTimeClient::Create(std::string_view base, std::string caBundle, platform::Log& log) {
+std::shared_ptr<WorldTimeClient> WorldTimeClient::Create(std::string_view base, std::string caBundle, platform::Log& log,
+                                                         bool waitForReply) {
   std::string why;
   std::string endpoint = EndpointOf(base, why);
   if (endpoint.empty()) {
     log.Warn(why + "; the game goes on without world time");
     return nullptr;
   }
-  return std::make_shared<WorldTimeClient>(std::move(endpoint), std::move(caBundle));
+  return std::make_shared<WorldTimeClient>(std::move(endpoint), std::move(caBundle), platform::HttpsRequest::kMaxTimeoutMs,
+                                           waitForReply);
 }
 
-WorldTimeClient::WorldTimeClient(std::string endpoint, std::string caBundle, long timeoutMs)
-    : endpoint_(std::move(endpoint)), caBundle_(std::move(caBundle)), timeoutMs_(timeoutMs) {}
+WorldTimeClient::WorldTimeClient(std::string endpoint, std::string caBundle, long timeoutMs, bool waitForReply)
+    : endpoint_(std::move(endpoint)), caBundle_(std::move(caBundle)), timeoutMs_(timeoutMs), waitForReply_(waitForReply) {}
 
 WorldTimeClient::~WorldTimeClient() {
   abort_.store(true);
@@ -69,7 +71,10 @@ std::shared_ptr<PendingWorldTime> WorldTimeClient::Request() {
       if (!result.ok) pending->reply.error = quoted + ": " + result.error;
       pending->ready.store(true, std::memory_order_release);
     });
-    workers_.push_back(Worker{std::move(t), pending});
+    if (waitForReply_)
+      t.join();
+    else
+      workers_.push_back(Worker{std::move(t), pending});
   } catch (const std::system_error& e) {
     pending->reply.error = quoted + ": the request could not start (" + e.what() + ")";
     pending->ready.store(true, std::memory_order_release);

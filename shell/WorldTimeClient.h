@@ -14,6 +14,10 @@
 // fragment is taken; Create refuses any other with one line in the log, and the game then has no
 // world time, as with no address at all.
 //
+// A headless run makes its client with `waitForReply`: each Request() then waits for its worker
+// (at most the time-out) before it returns, so the hub takes the reply in the frame it asked in
+// and a headless run with world time comes out the same every time, however long the server took.
+//
 // Request() and the destructor run on the game's thread; nothing here logs from a worker.
 #include <atomic>
 #include <memory>
@@ -39,9 +43,11 @@ class WorldTimeClient final : public WorldTimeService {
   static std::string EndpointOf(std::string_view base, std::string& why);
   // A client for `base`, trusting the certificates of `caBundle` (a PEM file; empty: the
   // system's); null, with one line in `log`, when the base cannot be used.
-  static std::shared_ptr<WorldTimeClient> Create(std::string_view base, std::string caBundle, platform::Log& log);
+  static std::shared_ptr<WorldTimeClient> Create(std::string_view base, std::string caBundle, platform::Log& log,
+                                                 bool waitForReply = false);
 
-  WorldTimeClient(std::string endpoint, std::string caBundle, long timeoutMs = platform::HttpsRequest::kMaxTimeoutMs);
+  WorldTimeClient(std::string endpoint, std::string caBundle, long timeoutMs = platform::HttpsRequest::kMaxTimeoutMs,
+                  bool waitForReply = false);
   ~WorldTimeClient() override;
   WorldTimeClient(const WorldTimeClient&) = delete;
   WorldTimeClient& operator=(const WorldTimeClient&) = delete;
@@ -60,6 +66,7 @@ class WorldTimeClient final : public WorldTimeService {
   std::string endpoint_;
   std::string caBundle_;
   long timeoutMs_;
+  bool waitForReply_;
   std::atomic<bool> abort_{false};
   std::vector<Worker> workers_;
 };

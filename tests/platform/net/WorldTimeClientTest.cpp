@@ -197,3 +197,13 @@ TEST_F(WorldTimeOverHttps, GoingAwayStopsAStalledRequestInsteadOfWaitingForItsTi
     EXPECT_NE(p->reply.error.find("stopped"), std::string::npos) << p->reply.error;
   }
 }
+
+TEST_F(WorldTimeOverHttps, AHeadlessClientHandsBackTheReplyItWaitedFor) {
+  LoopbackHttps& server = *this->server;
+  server.Route("/api/ip", Reply(200, R"({"datetime":"2024-05-01T17:03:22"})"));
+  WorldTimeClient waiting(server.Address() + "/api/ip", certs.trusted.certFile, platform::HttpsRequest::kMaxTimeoutMs, true);
+  const std::shared_ptr<game::PendingWorldTime> p = waiting.Request();
+  ASSERT_TRUE(p->ready.load()) << "the reply is there when Request returns";
+  EXPECT_TRUE(p->reply.ok) << p->reply.error;
+  EXPECT_EQ(server.Requests("/api/ip"), 1);
+}
