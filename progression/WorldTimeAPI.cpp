@@ -3,6 +3,7 @@
 #include "platform/clock/LocalClock.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
+#include "platform/events/EventStream.h"
 #include "platform/files/Quote.h"
 #include "platform/log/Log.h"
 #include "platform/net/JsonField.h"
@@ -125,9 +126,11 @@ bool WorldTimeAPI::Receive(const WorldTimeReply& reply) {
 
 void WorldTimeAPI::Refused(const std::string& why) {
   log().Info("Error: " + why);
-  engine().events().Emit("world_time", {{"loaded", IsTimeLodaed},
-                                        {"datetime", GetCurrentDateTime().ToIsoString()},
-                                        {"error", why}});
+  // The device's time stays out of the event: a headless run prints the same lines every run.
+  platform::EventStream::Fields fields{{"loaded", IsTimeLodaed}};
+  if (IsTimeLodaed) fields.emplace_back("datetime", GetCurrentDateTime().ToIsoString());
+  fields.emplace_back("error", why);
+  engine().events().Emit("world_time", std::move(fields));
 }
 
 DateTime WorldTimeAPI::GetCurrentDateTime() {

@@ -10,9 +10,9 @@
 // Without a service (no address set in the settings) there is no world time at all.
 //
 // Each outcome is announced once as the event "world_time" {loaded, datetime, error}: `loaded`
-// whether world time is there now, `datetime` what GetCurrentDateTime() reads at that moment (the
-// device's time when nothing was loaded), `error` the reason, only when the reply was refused or
-// no request could be made.
+// whether world time is there now, `datetime` the world time then (only when loaded: the device's
+// time would make a headless run's lines differ run to run), `error` the reason, only when the
+// reply was refused or no request could be made.
 //
 // GetCurrentDateTime() is the received time plus the time elapsed since the reply arrived, on the
 // engine's unscaled clock (monotonic: a device clock set back or forward does not move it).

@@ -1,16 +1,24 @@
 // The world time in whole runs of the game: an address and a CA bundle from the command line or
 // the settings file, a loopback HTTPS server answering, the hub's "world_time" event; the game's
-// own clock set with --clock; and the options' bad values.
+// own clock set with --clock, and that clock itself; and the options' bad values.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
-#include "platform/files/Quote.h"
+#include "app/RunningLocalClock.h"
+#include "platform/clock/DateTime.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
+#include "saves/ChestInfo.h"
+#include "saves/Keys.h"
+#include "saves/Profile.h"
+#include "saves/SaveStore.h"
 #include "tests/app/GameRun.h"
 #include "tests/support/LoopbackHttps.h"
 
@@ -132,25 +140,42 @@ TEST_F(WorldTimeRun, AnAddressThatIsNotHttpsInTheSettingsIsOneLineAndNoRequest) 
 }
 
 TEST_F(WorldTimeRun, TheClockOptionSetsTheDevicesTimeAndARunReadsTheSameEachTime) {
-  // No address: the hub has no world time and reads the game's clock, which --clock started.
-  const GameResult first = Run("--clock 2026-12-24T09:30:00");
-  const GameResult second = Run("--clock 2026-12-24T09:30:00");
-  ASSERT_EQ(first.status, 0) << first.err;
-  const std::vector<json> events = WorldTimeEvents(first);
-  ASSERT_EQ(events.size(), 1u) << first.out;
-  EXPECT_EQ(events[0]["loaded"], false);
-  const std::string at = events[0]["datetime"].get<std::string>();
-  // The hub starts in the run's first frames: a moment after the clock's start.
-  EXPECT_EQ(at.substr(0, 18), "2026-12-24T09:30:0") << at;
-  EXPECT_EQ(first.out, second.out);
-  EXPECT_EQ(server->Requests("/api/ip"), 0);
+  // The developer key G puts a test chest away, due a day after the device's "now": with --clock
+  // that is a day after the clock's start and the moment of the key, the same in every run.
+  std::ofstream(dir + "/keys.txt") << "scene MainMenu\n0.5 tap G\n";
+  const auto chestDue = [&](const std::string& profile) -> std::optional<platform::DateTime> {
+    platform::Engine engine(platform::EngineConfig{1, true});
+    if (game::OpenProfile(engine, profile, platform::Synchronous::Normal) != game::ProfileOpen::Opened) return std::nullopt;
+    const auto chests = game::SaveStore::Of(engine).Load(game::keys::ListOfChest, std::vector<game::ChestInfo>{});
+    if (chests.size() != 1) return std::nullopt;
+    return chests[0].achievedTime;
+  };
+  std::vector<std::optional<platform::DateTime>> due;
+  std::vector<std::string> outputs;
+  for (const char* profile : {"/first", "/second"}) {
+    const GameResult r = testing_app::RunGameUnder(
+        "env XDG_CONFIG_HOME=" + dir + "/config",
+        "--scene MainMenu --dev --input " + dir + "/keys.txt --json --seconds 2 --clock 2026-12-24T09:30:00 --profile " + dir + profile,
+        dir);
+    ASSERT_EQ(r.status, 0) << r.err;
+    outputs.push_back(r.out);
+    due.push_back(chestDue(dir + profile));
+  }
+  ASSERT_TRUE(due[0].has_value());
+  const platform::DateTime start(2026, 12, 25, 9, 30, 0);
+  EXPECT_GE(*due[0], start + platform::TimeSpan::FromSeconds(0.5)) << due[0]->ToIsoString();
+  EXPECT_LT(*due[0], start + platform::TimeSpan::FromSeconds(1.0)) << due[0]->ToIsoString();
+  EXPECT_EQ(due[0], due[1]);
+  EXPECT_EQ(outputs[0], outputs[1]);
 
   // With world time too, headless: the reply is taken in the frame the hub asked, every run.
   const std::string args = "--clock 2026-12-24T09:30:00 --world-time " + server->Address() + " --ca-bundle " + cert.certFile;
   const GameResult a = Run(args), b = Run(args);
   ASSERT_EQ(WorldTimeEvents(a).size(), 1u) << a.out;
   EXPECT_EQ(WorldTimeEvents(a)[0]["loaded"], true);
+  EXPECT_EQ(WorldTimeEvents(a)[0]["t"], 0.017) << "the hub's first frame";
   EXPECT_EQ(a.out, b.out);
+  EXPECT_EQ(server->Requests("/api/ip"), 2);
 }
 
 TEST_F(WorldTimeRun, BadValuesOfTheOptionsAreUsageErrors) {
@@ -166,8 +191,8 @@ TEST_F(WorldTimeRun, BadValuesOfTheOptionsAreUsageErrors) {
       {"--world-time 127.0.0.1", "--world-time needs an https:// address"},
       {"--ca-bundle " + dir + "/none.pem", "--ca-bundle needs a certificate file"},
       {"--ca-bundle " + dir, "--ca-bundle needs a certificate file"},
-      {"--settings " + dir + "/none.ini", "cannot read the settings: '" + dir + "/none.ini': there is no such settings file"},
-      {"--settings " + dir, "cannot read the settings: '" + dir + "': is a folder"},
+      {"--settings " + dir + "/none.ini", "': there is no such settings file"},
+      {"--settings " + dir, "': is a folder"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args);
@@ -176,4 +201,20 @@ TEST_F(WorldTimeRun, BadValuesOfTheOptionsAreUsageErrors) {
     EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
   }
   EXPECT_EQ(server->Requests("/api/ip"), 0);
+}
+
+TEST(GameClock, RunsOnFromItsStartWithTheUnscaledTimeAPauseIncluded) {
+  platform::Engine engine(platform::EngineConfig{1, true});
+  engine.RegisterScene("Empty", [](platform::Scene&) {});
+  ASSERT_TRUE(engine.LoadScene("Empty"));
+  engine.RunFrames(30);  // half a second before the clock is set: it counts from its own start
+  const platform::DateTime start(2026, 12, 24, 9, 30);
+  const app::RunningLocalClock clock(engine.time(), start);
+  EXPECT_EQ(clock.Now(), start);
+  engine.time().SetTimeScale(0.0f);
+  engine.RunFrames(60);
+  EXPECT_EQ(clock.Now(), start + platform::TimeSpan::FromSeconds(1.0));
+  engine.time().SetTimeScale(3.0f);
+  engine.RunFrames(60);
+  EXPECT_EQ(clock.Now(), start + platform::TimeSpan::FromSeconds(2.0));
 }

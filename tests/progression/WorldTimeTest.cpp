@@ -136,7 +136,8 @@ TEST(WorldTimeHub, WithoutAnAddressThereIsNoWorldTimeAndTheEventSaysWhy) {
   const auto events = WorldTimeEvents(h);
   ASSERT_EQ(events.size(), 1u);
   EXPECT_FALSE(std::get<bool>(*events[0]->Find("loaded")));
-  EXPECT_EQ(events[0]->Text("datetime"), "2030-01-01T08:00:00.0000000") << "what GetCurrentDateTime reads: the device's";
+  EXPECT_EQ(events[0]->Find("datetime"), nullptr) << "the device's time stays out of the event";
+  EXPECT_EQ(WorldTimeAPI::Instance.get()->GetCurrentDateTime(), DateTime(2030, 1, 1, 8)) << "the device's time";
   EXPECT_NE(events[0]->Text("error").find("world_time_url"), std::string::npos) << events[0]->Text("error");
   EXPECT_TRUE(h.engine.log().Contains("Error: no world-time address is set"));
 }
