@@ -15,9 +15,9 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
-#include <system_error>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <utility>
 #include <vector>
 
