@@ -12,20 +12,27 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <filesystem>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <utility>
 #include <vector>
 
 #include "app/Cars.h"
 #include "app/CommandLine.h"
 #include "app/DataFolder.h"
+#include "app/DesktopSettings.h"
+#include "app/RunningLocalClock.h"
 #include "app/Sim.h"
 #include "app/Windowed.h"
 #include "content/Scenes.h"
 #include "content/HubScene.h"
 #include "content/StartScene.h"
+#include "platform/clock/DateTime.h"
+#include "platform/clock/LocalClock.h"
 #include "platform/core/Engine.h"
 #include "platform/core/QualityLevel.h"
 #include "platform/core/Scene.h"
@@ -35,6 +42,7 @@
 #include "platform/ui/HeadlessUi.h"
 #include "platform/input/Input.h"
 #include "platform/input/ScriptedInput.h"
+#include "platform/net/HttpsGet.h"
 #include "platform/storage/UserFolders.h"
 #include "race/Autopilot.h"
 #include "race/Game_Manager.h"
@@ -42,6 +50,7 @@
 #include "saves/PrefsStore.h"
 #include "saves/SaveStore.h"
 #include "saves/RaceValues.h"
+#include "shell/WorldTimeClient.h"
 
 namespace {
 
@@ -84,6 +93,15 @@ Options:
   --verbose           also show the game's debug lines on standard error (what a driver or a
                       power decided)
   --dev               turn the developer keys on (test chests, unlocking cars ...)
+  --clock DATETIME    the game's local clock starts at DATETIME, e.g. 2026-12-24T09:30:00,
+                      and runs on with the game (a headless run reads the same times each run)
+  --world-time URL    ask the world time of the https:// service at URL (its /api/ip); overrides
+                      world_time_url of the settings file. Without an address the game asks
+                      nobody and has no world time
+  --ca-bundle FILE    trust the certificates of this PEM file for the world-time service instead
+                      of the system's; overrides ca_bundle of the settings file
+  --settings FILE     read the settings from FILE instead of
+                      $XDG_CONFIG_HOME/toyrace/settings.ini (~/.config/toyrace/settings.ini)
   --help              show this text
   --version           show the version
 
@@ -113,6 +131,10 @@ struct Options {
   bool json = false;
   std::string profile;
   bool fullSync = false;
+  std::optional<platform::DateTime> clock;  // --clock: the local clock's start
+  std::string worldTime;                    // --world-time
+  std::string caBundle;                     // --ca-bundle
+  std::string settingsFile;                 // --settings
   app::WindowedRun window;
 };
 
@@ -214,6 +236,21 @@ Options Parse(int argc, char** argv) {
     } else if (a == "--profile") {
       o.profile = value("a folder");
       if (o.profile.empty()) BadUsage("--profile needs a folder");
+    } else if (a == "--clock") {
+      const std::string v = value("a date and time");
+      o.clock = platform::DateTime::ParseIso(v);
+      if (!o.clock) BadUsage("--clock needs a date and time like 2026-12-24T09:30:00, not " + platform::QuoteValue(v));
+    } else if (a == "--world-time") {
+      o.worldTime = value("an https:// address");
+      if (!platform::IsHttpsAddress(o.worldTime))
+        BadUsage("--world-time needs an https:// address, not " + platform::QuoteValue(o.worldTime));
+    } else if (a == "--ca-bundle") {
+      o.caBundle = value("a certificate file");
+      std::error_code ec;
+      if (!std::filesystem::is_regular_file(o.caBundle, ec))
+        BadUsage("--ca-bundle needs a certificate file (PEM); " + platform::QuoteValue(o.caBundle) + " is not one");
+    } else if (a == "--settings") {
+      o.settingsFile = value("a settings file");
     } else if (a == "--sync") {
       const std::string v = value("normal or full");
       if (v == "normal")
@@ -238,6 +275,27 @@ Options Parse(int argc, char** argv) {
   o.headless = o.mode == Mode::Headless;
   if (!o.headless && o.secondsGiven) o.window.seconds = o.seconds;
   return o;
+}
+
+// The world-time service the settings and the command line name, registered when there is one.
+// 0, or the exit status of a settings file the command line names that cannot be read.
+int SetUpWorldTime(platform::Engine& engine, const Options& o) {
+  app::DesktopSettings settings;
+  const bool named = !o.settingsFile.empty();
+  std::string error;
+  if (!app::ReadDesktopSettings(named ? o.settingsFile : app::DefaultSettingsPath(), named, settings, engine.log(), error)) {
+    std::fprintf(stderr, "toyrace: cannot read the settings: %s\n", error.c_str());
+    return 2;
+  }
+  const std::string address = o.worldTime.empty() ? settings.worldTimeUrl : o.worldTime;
+  if (address.empty()) return 0;
+  const std::string bundle = o.caBundle.empty() ? settings.caBundle : o.caBundle;
+  // Headless, the hub waits for the reply in the frame it asks, so the run is the same each time.
+  if (auto client = game::WorldTimeClient::Create(address, bundle, engine.log(), o.headless)) {
+    engine.log().Debug("World time from " + platform::QuoteValue(client->Address()));
+    game::WorldTimeService::Register(engine, std::move(client));
+  }
+  return 0;
 }
 
 int Run(const Options& o) {
@@ -265,6 +323,9 @@ int Run(const Options& o) {
   config.developerKeys = o.dev;
   platform::Engine engine(config);
   engine.log().SetVerbose(o.verbose);
+  // The clock goes in before the profile opens: the stores keep the clock they open with.
+  if (o.clock) platform::LocalClock::Register(engine, std::make_shared<app::RunningLocalClock>(engine.time(), *o.clock));
+  if (const int status = SetUpWorldTime(engine, o); status != 0) return status;
 
   const std::string profile = o.profile.empty() ? platform::UserFolders::DataFolder() : o.profile;
   if (game::OpenProfile(engine, profile, o.fullSync ? platform::Synchronous::Full : platform::Synchronous::Normal) ==

@@ -17,8 +17,13 @@ pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
 # ALSA, which SDL plays through, only to keep its own error lines off the terminal (AudioMixer).
 pkg_check_modules(ALSA REQUIRED IMPORTED_TARGET alsa)
+# HTTPS requests of the web services the game asks (platform/net).
+find_package(CURL REQUIRED)
 if(TOYRACE_TESTS)
   find_package(GTest REQUIRED)
+  # The tests' loopback HTTPS server: cpp-httplib built with OpenSSL (its pkg-config flags say so).
+  pkg_check_modules(CPPHTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+  find_package(OpenSSL REQUIRED)
 endif()
 if(TOYRACE_BENCH)
   find_package(benchmark REQUIRED)

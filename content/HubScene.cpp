@@ -36,6 +36,7 @@
 #include "progression/RotationHandler.h"
 #include "progression/ScreenTransition.h"
 #include "progression/SoundManager.h"
+#include "progression/WorldTimeAPI.h"
 #include "saves/CarsList.h"
 #include "saves/LocalizationManager.h"
 #include "saves/PrefsStore.h"
@@ -564,6 +565,7 @@ void BuildHubScene(Scene& s) {
   BuildSubscriptionScreens(s, hub, tweens);
   BuildWheelScreen(s, hub, tweens);
   BuildPowerScreen(s, hub, tweens);
+  s.CreateObject("WorldTimeAPI")->AddComponent<game::WorldTimeAPI>();
   BuildExitPanel(s, hub, tweens);
   BuildFader(s, hub, tweens);
 }

@@ -1,10 +1,10 @@
 #include "progression/WorldTimeAPI.h"
 
-#include <cctype>
-
 #include "platform/clock/LocalClock.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
+#include "platform/events/EventStream.h"
+#include "platform/files/Quote.h"
 #include "platform/log/Log.h"
 #include "platform/net/JsonField.h"
 #include "platform/time/Time.h"
@@ -39,10 +39,11 @@ std::shared_ptr<PendingWorldTime> CannedWorldTime::Request() {
 
 namespace {
 
+// ASCII digits only, whatever the locale says a digit is.
 bool Digits(std::string_view s, std::size_t at, std::size_t n) {
   if (at + n > s.size()) return false;
   for (std::size_t i = at; i < at + n; ++i)
-    if (!std::isdigit(static_cast<unsigned char>(s[i]))) return false;
+    if (s[i] < '0' || s[i] > '9') return false;
   return true;
 }
 
@@ -85,7 +86,7 @@ void WorldTimeAPI::GetRealDateTimeFromAPI() {
   log().Info("getting real datetime...");
   WorldTimeService* service = WorldTimeService::Of(engine());
   if (!service) {
-    log().Info("Error: no world-time address is set in the settings; rewards that need the world's day wait");
+    Refused("no world-time address is set (world_time_url in settings.ini, or --world-time)");
     return;
   }
   API_URL = service->Address();
@@ -102,20 +103,34 @@ void WorldTimeAPI::Update() {
 
 bool WorldTimeAPI::Receive(const WorldTimeReply& reply) {
   if (!reply.ok) {
-    log().Info("Error: " + (reply.error.empty() ? std::string("the world-time service did not answer") : reply.error));
+    Refused(reply.error.empty() ? std::string("the world-time service did not answer") : reply.error);
     return IsTimeLodaed;
   }
   const std::optional<std::string> text = JsonStringField(reply.body, "datetime");
-  const std::optional<DateTime> when = text ? ParseDateTime(*text) : std::nullopt;
+  if (!text) {
+    Refused("the world-time reply is not a JSON object with a \"datetime\" text");
+    return IsTimeLodaed;
+  }
+  const std::optional<DateTime> when = ParseDateTime(*text);
   if (!when) {
-    log().Info("Error: the world-time reply holds no valid date and time");
+    Refused("the world-time reply's datetime " + QuoteValue(*text) + " is not a real date and time of day");
     return IsTimeLodaed;
   }
   _currentDateTime = *when;
   receivedAt_ = engine().time().realtimeSinceStartup();
   IsTimeLodaed = true;
   log().Info("Success.");
+  engine().events().Emit("world_time", {{"loaded", true}, {"datetime", GetCurrentDateTime().ToIsoString()}});
   return true;
+}
+
+void WorldTimeAPI::Refused(const std::string& why) {
+  log().Info("Error: " + why);
+  // The device's time stays out of the event: a headless run prints the same lines every run.
+  platform::EventStream::Fields fields{{"loaded", IsTimeLodaed}};
+  if (IsTimeLodaed) fields.emplace_back("datetime", GetCurrentDateTime().ToIsoString());
+  fields.emplace_back("error", why);
+  engine().events().Emit("world_time", std::move(fields));
 }
 
 DateTime WorldTimeAPI::GetCurrentDateTime() {

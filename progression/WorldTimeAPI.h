@@ -9,6 +9,11 @@
 // logs "Error: " and the reason, and the hub goes on without world time (no retry in this visit).
 // Without a service (no address set in the settings) there is no world time at all.
 //
+// Each outcome is announced once as the event "world_time" {loaded, datetime, error}: `loaded`
+// whether world time is there now, `datetime` the world time then (only when loaded: the device's
+// time would make a headless run's lines differ run to run), `error` the reason, only when the
+// reply was refused or no request could be made.
+//
 // GetCurrentDateTime() is the received time plus the time elapsed since the reply arrived, on the
 // engine's unscaled clock (monotonic: a device clock set back or forward does not move it).
 // Before a reply it is the device's time, and callers that need the world's check IsTimeLodaed.
@@ -48,7 +53,8 @@ struct PendingWorldTime {
 };
 
 // Where world time comes from: an engine service. The game registers one that asks the address
-// in the settings over HTTPS; tests register one with a canned reply. Request never blocks.
+// in the settings over HTTPS; tests register one with a canned reply. Request does not block a
+// game in its window; a headless run's may wait for its reply (see shell/WorldTimeClient.h).
 class WorldTimeService {
  public:
   virtual ~WorldTimeService() = default;
@@ -98,6 +104,8 @@ class WorldTimeAPI : public platform::Component {
   void Update() override;
 
  private:
+  void Refused(const std::string& why);
+
   std::shared_ptr<PendingWorldTime> pending_;
   double receivedAt_ = 0.0;  // the engine's unscaled time when the reply was taken
   bool duplicate_ = false;

@@ -7,7 +7,7 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config
   libsdl2-dev libasound2-dev libepoxy-dev libglm-dev libstb-dev libbullet-dev
   libharfbuzz-dev libfreetype-dev libfribidi-dev fonts-noto-core fonts-noto-cjk
-  nlohmann-json3-dev libsqlite3-dev libcurl4-openssl-dev libcpp-httplib-dev
+  nlohmann-json3-dev libsqlite3-dev libcurl4-openssl-dev libcpp-httplib-dev libssl-dev openssl
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth libgl1-mesa-dri libegl-dev libopengl-dev
 )

@@ -51,6 +51,15 @@ std::string PicturesFromUserDirsFile(const std::string& file, const std::string&
   return {};
 }
 
+// The desktop's configuration folder: $XDG_CONFIG_HOME when it is an absolute path, else
+// ~/.config; empty without a home.
+std::string ConfigHome(const UserFolders::EnvLookup& env) {
+  const std::string config = Get(env, "XDG_CONFIG_HOME");
+  if (!config.empty() && config[0] == '/') return config;
+  const std::string home = Get(env, "HOME");
+  return home.empty() ? std::string() : home + "/.config";
+}
+
 // The same folder written two ways ("/home/ann/", "/home/ann/." and "/home/ann").
 bool SamePlace(const std::string& a, const std::string& b) {
   return fs::path(a + "/").lexically_normal() == fs::path(b + "/").lexically_normal();
@@ -74,8 +83,7 @@ std::string UserFolders::PicturesFolder(const EnvLookup& env) {
   const std::string home = Get(env, "HOME");
   std::string pictures = ExpandUserDir(Get(env, "XDG_PICTURES_DIR"), home);
   if (pictures.empty()) {
-    std::string config = Get(env, "XDG_CONFIG_HOME");
-    if (config.empty() || config[0] != '/') config = home.empty() ? std::string() : home + "/.config";
+    const std::string config = ConfigHome(env);
     if (!config.empty()) pictures = PicturesFromUserDirsFile(config + "/user-dirs.dirs", home);
   }
   if (pictures.empty() && !home.empty()) {
@@ -84,6 +92,11 @@ std::string UserFolders::PicturesFolder(const EnvLookup& env) {
   }
   if (pictures.empty() || (!home.empty() && SamePlace(pictures, home))) return DataFolder(env) + "/screenshots";
   return pictures + "/toyrace";
+}
+
+std::string UserFolders::ConfigFolder(const EnvLookup& env) {
+  const std::string config = ConfigHome(env);
+  return config.empty() ? std::string() : config + "/toyrace";
 }
 
 std::string UserFolders::NewScreenshotPath(const std::string& folder, const DateTime& now, std::string& error) {

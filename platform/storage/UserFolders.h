@@ -10,6 +10,8 @@
 //                   in a "toyrace" folder of its own; when there is none (or it is set to the home
 //                   folder itself, the xdg way of saying "no such folder"), the data folder's
 //                   "screenshots" folder.
+//   ConfigFolder    the player's own settings (settings.ini): $XDG_CONFIG_HOME/toyrace, else
+//                   ~/.config/toyrace; empty when no home is known (no settings then).
 //   NewScreenshotPath  a fresh file name in a folder: toyrace-YYYY-MM-DD_HH-MM-SS.png, with -2,
 //                   -3 ... added when a shot of that second already exists; the folder is made.
 //
@@ -31,6 +33,7 @@ class UserFolders {
 
   static std::string DataFolder(const EnvLookup& env = ProcessEnvironment());
   static std::string PicturesFolder(const EnvLookup& env = ProcessEnvironment());
+  static std::string ConfigFolder(const EnvLookup& env = ProcessEnvironment());
   // Empty with `error` set when the folder cannot be made.
   static std::string NewScreenshotPath(const std::string& folder, const DateTime& now, std::string& error);
 };

@@ -29,21 +29,33 @@ void Write(const std::string& file, const std::string& text) {
   std::ofstream(file) << text;
 }
 
+struct FolderCase {
+  std::map<std::string, std::string> env;
+  std::string expected;
+};
+
 }  // namespace
 
 TEST(UserFolders, DataFolderFollowsTheXdgRules) {
-  struct Case {
-    std::map<std::string, std::string> env;
-    std::string expected;
-  };
-  const Case cases[] = {
+  const FolderCase cases[] = {
       {{{"XDG_DATA_HOME", "/data"}, {"HOME", "/home/ann"}}, "/data/toyrace"},
       {{{"HOME", "/home/ann"}}, "/home/ann/.local/share/toyrace"},
       {{{"XDG_DATA_HOME", ""}, {"HOME", "/home/ann"}}, "/home/ann/.local/share/toyrace"},
       {{{"XDG_DATA_HOME", "relative/dir"}, {"HOME", "/home/ann"}}, "/home/ann/.local/share/toyrace"},  // ignored
       {{}, "toyrace-profile"},
   };
-  for (const Case& c : cases) EXPECT_EQ(UserFolders::DataFolder(EnvOf(c.env)), c.expected);
+  for (const FolderCase& c : cases) EXPECT_EQ(UserFolders::DataFolder(EnvOf(c.env)), c.expected);
+}
+
+TEST(UserFolders, ConfigFolderFollowsTheXdgRules) {
+  const FolderCase cases[] = {
+      {{{"XDG_CONFIG_HOME", "/conf"}, {"HOME", "/home/ann"}}, "/conf/toyrace"},
+      {{{"HOME", "/home/ann"}}, "/home/ann/.config/toyrace"},
+      {{{"XDG_CONFIG_HOME", ""}, {"HOME", "/home/ann"}}, "/home/ann/.config/toyrace"},
+      {{{"XDG_CONFIG_HOME", "relative/dir"}, {"HOME", "/home/ann"}}, "/home/ann/.config/toyrace"},  // ignored
+      {{{"XDG_DATA_HOME", "/data"}}, ""},  // no home: no settings at all, never the working folder
+  };
+  for (const FolderCase& c : cases) EXPECT_EQ(UserFolders::ConfigFolder(EnvOf(c.env)), c.expected);
 }
 
 TEST(UserFolders, PicturesFolderIsTheUsersNamedOneOrTheDataFolder) {

@@ -1,0 +1,33 @@
+#pragma once
+// DesktopSettings: what the player's settings file says about the network, read at start-up.
+//
+// The file is $XDG_CONFIG_HOME/toyrace/settings.ini (~/.config/toyrace/settings.ini), or the one
+// --settings names; its format is platform/files/SettingsFile.h. Keys:
+//   world_time_url  the base address of the world-time service (https:// only; "/api/ip" is
+//                   appended). Not set: the game asks nobody and has no world time.
+//   ca_bundle       a PEM file of the certificates to trust for it instead of the system's; a
+//                   relative path is taken from the settings file's own folder.
+// A line the reader skips, or a key it does not know, is one warning in the log with its line
+// number; the game starts all the same. The default file missing is no error; a file that is
+// there but cannot be read is one warning. A file --settings names must be readable.
+#include <string>
+
+namespace platform {
+class Log;
+}
+
+namespace app {
+
+struct DesktopSettings {
+  std::string worldTimeUrl;
+  std::string caBundle;
+};
+
+// The default settings file's path; empty when no home is known.
+std::string DefaultSettingsPath();
+
+// Reads `path` into `out`, logging what it skips. With `named` (the file the command line
+// names), a file that is missing or unreadable is an error: false, with `error` set.
+bool ReadDesktopSettings(const std::string& path, bool named, DesktopSettings& out, platform::Log& log, std::string& error);
+
+}  // namespace app
