@@ -13,6 +13,7 @@
 #include "content/LevelMapData.h"
 #include "content/LookParts.h"
 #include "content/MenuKit.h"
+#include "content/ShopScreen.h"
 #include "content/SubscriptionScreens.h"
 #include "content/WheelScreen.h"
 #include "platform/audio/AudioSource.h"
@@ -562,6 +563,7 @@ void BuildHubScene(Scene& s) {
   BuildGarageScreen(s, hub, tweens, showroom);
   BuildSubscriptionScreens(s, hub, tweens);
   BuildWheelScreen(s, hub, tweens);
+  BuildShopScreen(s, hub, tweens);
   BuildExitPanel(s, hub, tweens);
   BuildFader(s, hub, tweens);
 }

@@ -102,8 +102,7 @@ TEST(HubStart, ScreenTogglesCoverTheChangeForOneSecondAndReportIt) {
   EXPECT_EQ(std::get<bool>(*screens[1]->Find("open")), false);
   // Screens this hub does not have yet open nothing and leave the main screen up.
   h->ShowPowerCanvas();
-  h->ShowShopCanvas();
-  EXPECT_FALSE(h->isPowerCanvasActive || h->isShopCanvasActive);
+  EXPECT_FALSE(h->isPowerCanvasActive);
   EXPECT_TRUE(h->mainCanvas->activeSelf());
 }
 
