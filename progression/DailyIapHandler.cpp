@@ -59,10 +59,7 @@ std::optional<DateTime> DailyIapHandler::WorldNow() {
 }
 
 void DailyIapHandler::OnEnable() {
-  shownGroup_ = -1;
-  for (const Ref<IapButtonHandler>& d : dailyIaps)
-    if (IapButtonHandler* item = d.get()) item->gameObject().SetActive(false);
-  if (Text* t = waitText.get()) t->gameObject().SetActive(false);
+  // The deals of the last visit stay up until DelayStart has looked at the time.
   ResetContentFilter();
   SelectFirstOption();
   // After the hub has given the store its first button: a promotion then takes the focus.
@@ -135,6 +132,7 @@ void DailyIapHandler::DelayStart() {
       wait->text = LocalizationManager::LocalizeWord("Store_Menu", "Daily deals need the world time");
       wait->gameObject().SetActive(true);
     }
+    ShowGroup(-1);
     ResetContentFilter();
     Invoke("DelayStart", 1.0f, [this] { DelayStart(); });
     return;
@@ -179,7 +177,9 @@ void DailyIapHandler::ChooseGroup(int group, DateTime now) {
 }
 
 void DailyIapHandler::ShowGroup(int group) {
-  const std::vector<int>& shown = iapGroups[static_cast<std::size_t>(group)].iapGrp;
+  static const std::vector<int> kNone;
+  const bool valid = group >= 0 && static_cast<std::size_t>(group) < iapGroups.size();
+  const std::vector<int>& shown = valid ? iapGroups[static_cast<std::size_t>(group)].iapGrp : kNone;
   for (std::size_t i = 0; i < dailyIaps.size(); ++i) {
     IapButtonHandler* item = dailyIaps[i].get();
     if (!item) continue;
@@ -187,7 +187,6 @@ void DailyIapHandler::ShowGroup(int group) {
     item->gameObject().SetActive(inGroup);
     if (inGroup) item->UpdateTimer();
   }
-  shownGroup_ = group;
 }
 
 // ---- Pop-ups ----------------------------------------------------------------------------------

@@ -91,8 +91,6 @@ class DailyIapHandler : public platform::Component {
   // Escape inside the store: closes the topmost pop-up and returns true; false when none shows.
   bool Back();
 
-  // The deal group shown now; -1 before the deals show.
-  int currentGroup() const { return shownGroup_; }
   // World time now, or nothing while the hub has none.
   static std::optional<platform::DateTime> WorldNow();
   static platform::TimeSpan DealLife() { return platform::TimeSpan::FromDays(2); }
@@ -102,13 +100,13 @@ class DailyIapHandler : public platform::Component {
   void OnDisable() override;
 
  private:
+  // Shows the deals of `group` and hides the others (all of them for a group that is not there).
   void ShowGroup(int group);
   void ChooseGroup(int group, platform::DateTime now);
   void Highlight(int k);
   void ScrollTo(const platform::GameObject* panel);
   void CloseAll();
 
-  int shownGroup_ = -1;
   bool waitLogged_ = false;
 };
 

@@ -90,8 +90,6 @@ int IapChestHandler::DrawLockedCar(const std::vector<int>& pool) {
   return locked[static_cast<std::size_t>(random().Range(0, static_cast<int>(locked.size())))];
 }
 
-bool IapChestHandler::AnyLuckyCarLeft() const { return !LockedCars(carChestIndexes).empty(); }
-
 ChestInfo IapChestHandler::RollLuckyChest() {
   ChestInfo c;
   c.achievedTime = LocalClock::Of(engine()).Now();

@@ -96,8 +96,6 @@ class IapChestHandler : public platform::Component {
   // A tap on the car panel: the next car, or the panel closes after the last.
   void GetCarReward();
   void CloseCarCanvas();
-  // Whether the lucky car chest has a car left to give.
-  bool AnyLuckyCarLeft() const;
 
   // Escape: closes the car panel or the chest panel when one shows; false when none does.
   bool Back();

@@ -5,7 +5,6 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/random/Random.h"
-#include "progression/MenuFocus.h"
 #include "saves/Keys.h"
 #include "saves/SaveStore.h"
 
@@ -37,17 +36,11 @@ void PromoAdPrompt::PopUpAd(const std::vector<int>& deals) {
   SaveStore::Of(engine()).Save(keys::IapPopUp, true);
 }
 
-void PromoAdPrompt::DisplaySelectedAd(int index) {
-  if (index < 0 || static_cast<std::size_t>(index) >= ads.size()) return;
-  Show(ads[static_cast<std::size_t>(index)].adCanvas.get());
-}
-
 void PromoAdPrompt::Show(GameObject* panel) {
   if (!panel) return;
   for (const AdPromptInfo& a : ads)
     if (GameObject* o = a.adCanvas.get()) o->SetActive(o == panel);
   focus_.Open(scene(), dimedCanvas.get());
-  FocusFirstButton(scene(), panel);
 }
 
 void PromoAdPrompt::CloseAd() {

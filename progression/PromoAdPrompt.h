@@ -7,7 +7,6 @@
 // the deals that have a promotion (`adIapsIndex`), picks one of them uniformly, shows the dimmed
 // backdrop with that deal's panel (the `ads` entry of that deal), takes the focus and saves
 // "IapPopUp" = true. Later calls in the same run show nothing, in this hub visit as in the next.
-// DisplaySelectedAd(i) shows entry i of `ads` at any time.
 //
 // The pop-up advertises nothing from outside the game: its panel shows the deal, which the
 // store shows and does not sell.
@@ -31,7 +30,6 @@ class PromoAdPrompt : public platform::Component {
   std::vector<AdPromptInfo> ads;
 
   void PopUpAd(const std::vector<int>& deals);
-  void DisplaySelectedAd(int index);
   // Hides the backdrop and every panel, and gives the focus back.
   void CloseAd();
   bool showing() const;

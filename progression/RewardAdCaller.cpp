@@ -17,10 +17,7 @@ void RewardAdCaller::UserChoseToWatchAd() {
         if (RewardAdCaller* c = self.get()) c->isrewardReceived = true;
       },
       [self] {
-        if (RewardAdCaller* c = self.get()) {
-          c->GiveFocusBack();
-          c->onForfeit.Invoke();
-        }
+        if (RewardAdCaller* c = self.get()) c->GiveFocusBack();
       });
 }
 

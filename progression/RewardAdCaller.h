@@ -18,7 +18,6 @@ class RewardAdCaller : public platform::Component {
  public:
   platform::Ref<BonusCard> bonusCard;
   platform::UiEvent<> rewardEvent;
-  platform::UiEvent<> onForfeit;  // ours: the card was closed before its end
 
   void UserChoseToWatchAd();
 
