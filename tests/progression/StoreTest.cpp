@@ -33,6 +33,7 @@
 #include "progression/IapSuccessCanvas.h"
 #include "progression/PromoAdPrompt.h"
 #include "progression/RandomAdReward.h"
+#include "progression/SoundManager.h"
 #include "progression/WorldTimeAPI.h"
 #include "saves/Keys.h"
 #include "saves/PowerKeys.h"
@@ -172,7 +173,9 @@ TEST(StoreGoldPacks, APackSpendsItsDiamondsForItsGoldOrOffersADiamondPack) {
     ASSERT_NE(pack, nullptr);
     ASSERT_TRUE(st.Press(std::string("Shop_Item_") + c.pack + "_Button"));
     const auto purchases = st.hub.EventsNamed("purchase");
+    const SoundManager* sm = SoundManager::Instance.get();
     if (c.bought) {
+      EXPECT_TRUE((pack->diamonds > 0 ? sm->diamondBuySnd : sm->purchaseSnd)->isPlaying());
       EXPECT_EQ(st.diamonds(), c.diamonds - pack->diamonds);
       EXPECT_EQ(st.gold(), keys::GoldCoinsDefault + pack->gold);
       EXPECT_EQ(st.hub.handler()->totalGoldCoins, st.gold());
@@ -186,6 +189,7 @@ TEST(StoreGoldPacks, APackSpendsItsDiamondsForItsGoldOrOffersADiamondPack) {
       EXPECT_EQ(st.hub.EventsNamed("credit").size(), 1u);
       EXPECT_FALSE(st.hub.Shown("Canvas_ShopPopUp"));
     } else {
+      EXPECT_FALSE(sm->diamondBuySnd->isPlaying());
       EXPECT_EQ(st.diamonds(), c.diamonds);
       EXPECT_EQ(st.gold(), keys::GoldCoinsDefault);
       EXPECT_TRUE(purchases.empty());
@@ -350,6 +354,7 @@ TEST(StoreChests, TheHandOutShowsOneStepATapAndPassesOverAStepWorthNothing) {
       }
       ASSERT_TRUE(st.hub.Shown("Canvas_ShopChest"));
       EXPECT_EQ(st.TextOf("ShopChest_Reward")->text, c.shown[i]);
+      EXPECT_TRUE(SoundManager::Instance->rewardSound->isPlaying());
     }
     // Showing paid nothing more.
     EXPECT_EQ(st.gold(), gold);
@@ -439,6 +444,7 @@ TEST(StoreFreeCoins, ClaimedAtTenTheyAreOfferedAgainOnlyAfterNineTheNextDay) {
   const auto rewards = st.hub.EventsNamed("reward");
   ASSERT_EQ(rewards.size(), 1u);
   EXPECT_EQ(rewards[0]->Int("free_coins"), amount);
+  EXPECT_TRUE(SoundManager::Instance->rewardSound->isPlaying());
   EXPECT_TRUE(st.hub.Shown("FreeCoins_Claimed"));
   EXPECT_FALSE(st.hub.Shown("FreeCoins_Bonus"));
   st.Run(2.1);
