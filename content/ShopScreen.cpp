@@ -54,6 +54,7 @@ const Vector4 kCarColour = Rgb(0.85f, 0.22f, 0.20f);
 const Vector4 kPassColour = Rgb(0.95f, 0.50f, 0.12f);
 const Vector4 kPackColour = Rgb(0.25f, 0.50f, 0.90f);
 const Vector4 kBackdrop{0.06f, 0.07f, 0.11f, 0.88f};
+const Vector4 kStoreButton = Rgb(0.92f, 0.45f, 0.16f);  // the main screen's store button: orange, apart from the wheel's gold
 const Vector4 kSection{1.0f, 1.0f, 1.0f, 0.05f};  // a faint band behind each section's items
 
 const IapPicture kGoldPicture{"", kGoldColour, "$"};
@@ -558,7 +559,7 @@ void BuildShopScreen(Scene& s, game::MainMenuHandler* hub, Tweens* tweens) {
     game::DailyIapHandler* d = dailyRef.get();
     return d && d->Back();
   });
-  ActionButton(s, hub, "Shop_Button", HubExtrasColumn(s, hub), Vector2(0.5f, 1.0f), HubExtrasSlot(2), HubExtrasButtonSize, Store("Store"), kGold,
+  ActionButton(s, hub, "Shop_Button", HubExtrasColumn(s, hub), Vector2(0.5f, 1.0f), HubExtrasSlot(2), HubExtrasButtonSize, Store("Store"), kStoreButton,
                &game::MainMenuHandler::ShowShopCanvas);
 }
 
