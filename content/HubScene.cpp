@@ -13,6 +13,7 @@
 #include "content/LevelMapData.h"
 #include "content/LookParts.h"
 #include "content/MenuKit.h"
+#include "content/ShopScreen.h"
 #include "content/SubscriptionScreens.h"
 #include "content/WheelScreen.h"
 #include "content/PowerScreen.h"
@@ -566,6 +567,7 @@ void BuildHubScene(Scene& s) {
   BuildWheelScreen(s, hub, tweens);
   BuildPowerScreen(s, hub, tweens);
   s.CreateObject("WorldTimeAPI")->AddComponent<game::WorldTimeAPI>();
+  BuildShopScreen(s, hub, tweens);
   BuildExitPanel(s, hub, tweens);
   BuildFader(s, hub, tweens);
 }

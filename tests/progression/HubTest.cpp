@@ -100,9 +100,8 @@ TEST(HubStart, ScreenTogglesCoverTheChangeForOneSecondAndReportIt) {
   ASSERT_EQ(screens.size(), 2u);
   EXPECT_EQ(std::get<bool>(*screens[0]->Find("open")), true);
   EXPECT_EQ(std::get<bool>(*screens[1]->Find("open")), false);
-  // Screens this hub does not have yet open nothing and leave the main screen up.
-  h->ShowShopCanvas();
-  EXPECT_FALSE(h->isShopCanvasActive);
+  // A screen this hub does not have yet (the settings) opens nothing and leaves the main screen up.
+  h->ShowSettings();
   EXPECT_TRUE(h->mainCanvas->activeSelf());
 }
 
