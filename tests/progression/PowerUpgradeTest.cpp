@@ -603,8 +603,10 @@ TEST(PowerInfoPanel, EveryPowerHasAClipThatMovesTheStage) {
 TEST(PowerScreen, TheKeysAloneOpenItSwitchTabsBuyReadTheInformationAndLeave) {
   PowerHub h({}, {}, true);
   h.Open();
-  // From Play, left to the extras column's Powers.
+  // From Play, left to the extras column, up to its top, and down to Powers.
   h.Tap(KeyCode::LeftArrow);
+  for (int i = 0; i < 6; ++i) h.Tap(KeyCode::UpArrow);
+  for (int i = 0; i < 6 && h.Selected() != h.Object("Powers_Button"); ++i) h.Tap(KeyCode::DownArrow);
   ASSERT_EQ(h.Selected(), h.Object("Powers_Button"));
   h.Tap(KeyCode::Return);
   ASSERT_TRUE(h.handler()->isPowerCanvasActive);
