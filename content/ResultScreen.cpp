@@ -7,6 +7,7 @@
 #include "content/HudIcons.h"
 #include "content/LevelRewards.h"
 #include "content/MenuKit.h"
+#include "content/RewardScreen.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/UiBack.h"
@@ -25,12 +26,7 @@ namespace content {
 namespace {
 
 using namespace menu;
-
-const Vector4 kXp{0.42f, 0.36f, 0.92f, 1.0f};         // skill points' violet
-const Vector4 kLevel{0.20f, 0.62f, 0.86f, 1.0f};      // the level's sky blue
-const Vector4 kChest{0.62f, 0.38f, 0.16f, 1.0f};      // a wooden chest
-const Vector4 kGem{0.25f, 0.85f, 0.90f, 1.0f};        // diamonds' cyan
-const Vector4 kCars{0.86f, 0.30f, 0.52f, 1.0f};       // a toy car's pink
+using namespace reward_colours;
 
 AudioSource* Sound(Scene& s, Transform& parent, const std::string& name, const char* clip, float length) {
   auto* a = s.CreateObject(name, &parent)->AddComponent<AudioSource>();
@@ -110,19 +106,8 @@ void BuildResultScreen(Scene& s, const TrackData& t) {
 
   // --- The reward screen. ---
   GameObject* rewardRoot = Screen(s, "Canvas_Reward", 6);
-  Box(Fill(s, "Reward_Scrim", &rewardRoot->transform()), kScrim);
-  GameObject* rp = Panel(s, "Reward_Panel", &rewardRoot->transform(), {0.5f, 0.5f}, {0.0f, 0.0f}, {640.0f, 600.0f});
-  Transform* rpt = &rp->transform();
-  Label(Inset(s, "Reward_Title", rpt, {0.0f, 0.86f}, {1.0f, 0.98f}), "Rewards", 46.0f, TextAnchor::MiddleCenter, kTitle);
-  GameObject* glow = Element(s, "Reward_Glow", rpt, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 90.0f}, {250.0f, 250.0f});
-  Box(glow, Vector4(1.0f, 0.80f, 0.25f, 0.30f), false);
-  glow->SetActive(false);
-  GameObject* picture = Element(s, "Reward_Image", rpt, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 90.0f}, {180.0f, 180.0f});
-  Image* pictureImage = Box(picture, kXp, false);
-  Text* pictureMark = Label(Fill(s, "Reward_ImageMark", &picture->transform()), "XP", 60.0f, TextAnchor::MiddleCenter);
-  Text* rewardName = Label(Inset(s, "Reward_Name", rpt, {0.0f, 0.30f}, {1.0f, 0.42f}), "", 40.0f, TextAnchor::MiddleCenter);
-  Button* cont = MakeButton(s, "Reward_Continue", rpt, {0.5f, 0.0f}, {0.0f, 60.0f}, {260.0f, 64.0f}, "Continue", kGo);
-  cont->gameObject().SetActive(false);
+  const RewardScreenParts parts = BuildRewardScreen(s, rewardRoot, "Reward", "Rewards");
+  Transform* rpt = parts.panel;
   Button* direct = MakeButton(s, "Reward_DirectOpen", rpt, {0.5f, 0.0f}, {0.0f, 130.0f}, {260.0f, 64.0f}, "Open", kGo);
   direct->gameObject().SetActive(false);
   GameObject* options = Element(s, "Reward_Options", rpt, {0.5f, 0.0f}, {0.5f, 0.5f}, {0.0f, 140.0f}, {600.0f, 90.0f});
@@ -137,31 +122,17 @@ void BuildResultScreen(Scene& s, const TrackData& t) {
   Button* keep = MakeButton(s, "Reward_Keep", rpt, {0.5f, 0.0f}, {0.0f, 50.0f}, {260.0f, 56.0f}, "Keep for later", kLocked, 24.0f);
   keep->gameObject().SetActive(false);
 
-  auto* treasure = rewardRoot->AddComponent<game::TreasureHandler>();
+  game::TreasureHandler* treasure = parts.handler;
   treasure->isInLevel = true;
-  treasure->rewardImage = pictureImage;
-  treasure->rewardMarkText = pictureMark;
-  treasure->rewardNameText = rewardName;
-  treasure->extraGlowObject = glow;
   treasure->directOpenButton = &direct->gameObject();
   treasure->optionButtons = options;
   treasure->adButton = adOpen;
   treasure->adButtonText = Caption(adOpen);
   treasure->adButtonTimerText = adTimer;
-  treasure->continueButton = &cont->gameObject();
   treasure->backButton = &keep->gameObject();
-  treasure->rewardSprites = {{"", kXp, "XP"}, {"", kGold, "$"}, {"", kLevel, "LV"},
-                             {"", kChest, "?"}, {"", kGem, "<>"}, {"", kCars, "CAR"}};
-  // By power index: fire ball, freeze ball, nitro, slow-down, bull, horse, tank, police, the
-  // child, the agent's car.
-  const char* powers[10] = {"hud_power_fireball", "hud_power_freeze", "hud_power_nitro", "hud_power_thunder",
-                            "hud_power_bull",     "hud_power_horse",  "hud_power_tank",  "hud_power_police",
-                            "hud_power_child",    "hud_power_agent"};
-  for (const char* p : powers) treasure->powerSprites.push_back({p, Vector4(1.0f), ""});
   treasure->diamondOpenCost = 20;  // diamonds: a chest now for about two levels' worth of kept chests' gems
   treasure->rewardAdCaller = card;
   treasure->rewardSnd = Sound(s, *rpt, "a_Reward", "reward", 0.6f);
-  OnClick(cont, treasure, &game::TreasureHandler::GetReward);
   OnClick(direct, treasure, &game::TreasureHandler::DirectOpenChest);
   OnClick(adOpen, treasure, &game::TreasureHandler::CheckIsWatchAdAvaliable);
   OnClick(gemOpen, treasure, &game::TreasureHandler::DiamondOpenChest);
