@@ -8,6 +8,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "content/Catalogue.h"
+#include "content/ChestScreen.h"
 #include "content/GarageScreen.h"
 #include "content/HubShell.h"
 #include "content/LevelMapData.h"
@@ -568,6 +569,7 @@ void BuildHubScene(Scene& s) {
   BuildPowerScreen(s, hub, tweens);
   s.CreateObject("WorldTimeAPI")->AddComponent<game::WorldTimeAPI>();
   BuildShopScreen(s, hub, tweens);
+  BuildChestScreen(s, hub, tweens);
   BuildExitPanel(s, hub, tweens);
   BuildFader(s, hub, tweens);
 }

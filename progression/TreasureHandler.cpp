@@ -15,6 +15,7 @@
 #include "progression/BonusCard.h"
 #include "progression/MenuFocus.h"
 #include "progression/RewardLedger.h"
+#include "progression/SoundManager.h"
 #include "saves/Keys.h"
 #include "saves/LocalizationManager.h"
 #include "saves/Saturating.h"
@@ -36,10 +37,16 @@ void SetActiveIf(const Ref<GameObject>& o, bool active) {
   if (GameObject* g = o.get()) g->SetActive(active);
 }
 
-// The same chest: its place in the list and what it holds (the ready mark and the time aside).
-bool SameChest(const ChestInfo& a, const ChestInfo& b) {
-  return a.chestIndex == b.chestIndex && a.goldCoins == b.goldCoins && a.diamondCoins == b.diamondCoins &&
-         a.powerValue == b.powerValue && a.carValue == b.carValue;
+// The same contents (the place in the list, the ready mark and the time aside).
+bool SameContents(const ChestInfo& a, const ChestInfo& b) {
+  return a.goldCoins == b.goldCoins && a.diamondCoins == b.diamondCoins && a.powerValue == b.powerValue &&
+         a.carValue == b.carValue;
+}
+
+std::string JoinedNumbers(const std::vector<int>& values) {
+  std::string out;
+  for (int v : values) out += (out.empty() ? "" : ",") + std::to_string(v);
+  return out;
 }
 
 std::string TwoDigits(int v) {
@@ -49,6 +56,14 @@ std::string TwoDigits(int v) {
 }
 
 }  // namespace
+
+int FindStoredChest(const std::vector<ChestInfo>& list, const ChestInfo& chest) {
+  const std::size_t at = chest.chestIndex >= 1 ? static_cast<std::size_t>(chest.chestIndex - 1) : list.size();
+  if (at < list.size() && SameContents(list[at], chest)) return static_cast<int>(at);
+  for (std::size_t k = 0; k < list.size(); ++k)
+    if (list[k].chestIndex == chest.chestIndex && SameContents(list[k], chest)) return static_cast<int>(k);
+  return -1;
+}
 
 void TreasureHandler::Begin() {
   if (started_) return;
@@ -69,11 +84,12 @@ void TreasureHandler::RefreshBalances() {
 
 RewardData TreasureHandler::ChestDataToRewardData(const ChestInfo& record) {
   RewardData r;
-  r.chestCoins = record.goldCoins;
-  r.chestDiamonds = record.diamondCoins;
-  r.chestPower = record.powerValue;
-  r.chestCars = static_cast<int>(record.carValue.size());
-  r.carTypes = record.carValue;
+  r.chestCoins = record.goldCoins > 0 ? record.goldCoins : 0;
+  r.chestDiamonds = record.diamondCoins > 0 ? record.diamondCoins : 0;
+  r.chestPower = record.powerValue >= 1 && record.powerValue <= 10 ? record.powerValue : 0;
+  for (int car : record.carValue)
+    if (car >= 0) r.carTypes.push_back(car);
+  r.chestCars = static_cast<int>(r.carTypes.size());
   return r;
 }
 
@@ -125,17 +141,29 @@ void TreasureHandler::KeepOrPayChest(Payout& p, std::function<void(SaveStore&)>&
   log().Info("Four chests are stored already: this race's chest opens now");
 }
 
-void TreasureHandler::OpenStoredChest(const ChestInfo& record) {
+bool TreasureHandler::OpenStoredChest(const ChestInfo& record) {
   Begin();
+  // A step of an earlier chest still on its way is not this chest's.
+  CancelInvoke("GiveRewards");
+  CancelInvoke("ShowBackButton");
   rewardData = ChestDataToRewardData(record);
+  if (record.powerValue != 0 && rewardData.chestPower == 0)
+    log().Warn("Stored chest " + std::to_string(record.chestIndex) + " names power " + std::to_string(record.powerValue) +
+               ", which does not exist: it holds no power");
   rewardCount = 4;
   isRewardViewed = false;
   levelPaid_ = true;
   storedChest_ = record;
   chestStored_ = true;
   chestPaid_ = false;
-  if (!OpenChest(nullptr)) return;
+  if (!OpenChest(nullptr)) return false;
+  events().Emit("chest", {{"slot", std::int64_t{record.chestIndex}},
+                          {"gold", std::int64_t{rewardData.chestCoins}},
+                          {"diamonds", std::int64_t{rewardData.chestDiamonds}},
+                          {"power", std::int64_t{rewardData.chestPower}},
+                          {"cars", JoinedNumbers(rewardData.carTypes)}});
   GiveRewards();
+  return true;
 }
 
 bool TreasureHandler::OpenChest(const std::function<void(SaveStore&)>& alsoInSave) {
@@ -144,9 +172,7 @@ bool TreasureHandler::OpenChest(const std::function<void(SaveStore&)>& alsoInSav
   if (chestStored_) {
     // The chest must still be in the list: one taken out already is not paid again.
     const std::vector<ChestInfo> list = save.Load(keys::ListOfChest, std::vector<ChestInfo>{});
-    bool found = false;
-    for (const ChestInfo& c : list) found = found || SameChest(c, storedChest_);
-    if (!found) {
+    if (FindStoredChest(list, storedChest_) < 0) {
       log().Warn("The chest to open is no longer stored; nothing is paid");
       return false;
     }
@@ -161,11 +187,7 @@ bool TreasureHandler::OpenChest(const std::function<void(SaveStore&)>& alsoInSav
   ledger::Credit(engine(), p, [&](SaveStore& s) {
     if (stored) {
       std::vector<ChestInfo> l = s.Load(keys::ListOfChest, std::vector<ChestInfo>{});
-      for (auto it = l.begin(); it != l.end(); ++it)
-        if (SameChest(*it, chest)) {
-          l.erase(it);
-          break;
-        }
+      if (const int at = FindStoredChest(l, chest); at >= 0) l.erase(l.begin() + at);
       for (std::size_t k = 0; k < l.size(); ++k) l[k].chestIndex = static_cast<int>(k) + 1;
       s.Save(keys::ListOfChest, l);
     }
@@ -235,7 +257,11 @@ void TreasureHandler::GiveRewards() {
 }
 
 void TreasureHandler::ShowStep(int step, int value) {
-  if (AudioSource* snd = isInLevel ? rewardSnd.get() : nullptr) snd->Play();
+  if (isInLevel) {
+    if (AudioSource* snd = rewardSnd.get()) snd->Play();
+  } else if (SoundManager* sounds = SoundManager::Instance.get()) {
+    SoundManager::Play(sounds->rewardSound);
+  }
   const RewardSprite* picture = nullptr;
   const int sprite[] = {0, 1, 2, 3, 1, 4, -1, 5};
   if (step == 6) {
@@ -367,6 +393,11 @@ void TreasureHandler::LoadNextLevel() {
 void TreasureHandler::CloseCanvas() {
   SetActiveIf(treasureRewardCanvas, false);
   onCanvasClosed.Invoke();
+}
+
+void TreasureHandler::OnDisable() {
+  if (isInLevel) return;
+  CancelInvoke("GiveRewards");
 }
 
 void TreasureHandler::Update() {

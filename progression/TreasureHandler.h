@@ -21,6 +21,14 @@
 //   direct open button, free, which shows them. The way back to the hub is always there.
 // - A step whose value is 0 or less is passed over without a tap; a pay-out without a chest
 //   ends after the level step (the chest's steps would show contents that do not exist).
+// - A stored chest is a saved record, read with checks: a power outside 1-10 and negative gold
+//   or diamonds count as none, negative car numbers are dropped (ChestDataToRewardData).
+//
+// In the hub (not isInLevel) each shown step plays the hub's reward sound (SoundManager), the
+// opening of a stored chest is reported as event "chest" {slot, gold, diamonds, power, cars}
+// right after its credit (cars: the catalogue numbers, comma-separated), and a reward screen
+// hidden in the middle of its steps (the chest screen closed) drops the step it was about to
+// show: the contents were credited at the opening.
 //
 // Every frame on a race scene the chest's bonus choice follows the one-hour cool-down saved as
 // "AdChestTimer": greyed out with "Wait mm:ss" while it runs.
@@ -56,6 +64,11 @@ struct RewardSprite {
   platform::Vector4 color{1.0f, 1.0f, 1.0f, 1.0f};
   std::string mark;
 };
+
+// Where `chest` lies in the stored list: at its own place (chestIndex - 1) when that record holds
+// the same contents (gold, diamonds, power, cars), else the first record with its index and
+// contents; -1 when it is not there.
+int FindStoredChest(const std::vector<ChestInfo>& list, const ChestInfo& chest);
 
 class TreasureHandler : public platform::Component {
  public:
@@ -100,6 +113,8 @@ class TreasureHandler : public platform::Component {
   void ShowBackButton();
   // The direct open button: the chest whose contents the claim already credited.
   void DirectOpenChest();
+  // The pay-out of a stored chest: its contents as steps 4-7 (the other steps 0). Saved values
+  // are checked: a power outside 1-10 is none, negative amounts are 0, negative cars are dropped.
   static RewardData ChestDataToRewardData(const ChestInfo& record);
   void GetPower(int _powerIndex);
 
@@ -108,8 +123,10 @@ class TreasureHandler : public platform::Component {
   // from step 0. Call it once per pay-out, before GiveRewards.
   void PayLevelRewards();
   // The hub's opening of a stored chest: takes `record` out of "ListOfChest", credits its
-  // contents in the same transaction and shows them from step 4.
-  void OpenStoredChest(const ChestInfo& record);
+  // contents in the same transaction and shows them from step 4. The record is the one at its
+  // place in the list (chestIndex - 1), or else the first with its index, holding the same
+  // contents; false, with nothing paid or shown, when the list holds no such chest.
+  bool OpenStoredChest(const ChestInfo& record);
 
   // Heard when CloseCanvas hides the hub's reward screen (the hub toggles its chest screen).
   platform::Signal<> onCanvasClosed;
@@ -117,6 +134,7 @@ class TreasureHandler : public platform::Component {
  protected:
   void Start() override;
   void Update() override;
+  void OnDisable() override;
 
  private:
   int StepValue(int step) const;
