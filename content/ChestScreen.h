@@ -15,6 +15,10 @@
 //                        closes with it)
 // The slots come first in tree order, so the first chest's Open has the focus as the screen
 // opens (Back when there is none); Escape closes the screen (MainMenuHandler::Back).
+//
+// The daily calendar (DailyRewardScreen.h), which puts its chests into the same list, is built
+// beside it.
+#include "content/DailyRewardScreen.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/Tweens.h"
 

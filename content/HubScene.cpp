@@ -570,6 +570,7 @@ void BuildHubScene(Scene& s) {
   s.CreateObject("WorldTimeAPI")->AddComponent<game::WorldTimeAPI>();
   BuildShopScreen(s, hub, tweens);
   BuildChestScreen(s, hub, tweens);
+  BuildDailyRewardScreen(s);
   BuildExitPanel(s, hub, tweens);
   BuildFader(s, hub, tweens);
 }

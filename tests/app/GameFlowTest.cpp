@@ -55,8 +55,9 @@ Flow Play(const std::string& name, const std::string& script, const std::string&
   return f;
 }
 
-// The keys from the hub into level 1: Play is the hub's first button.
-const char* const kIntoLevel1 = "scene MainMenu\n2.5 tap Return\n";
+// The keys from the hub into level 1: Play is the hub's first button, pressed before the daily
+// calendar comes (2 s after the hub's start).
+const char* const kIntoLevel1 = "scene MainMenu\n1.5 tap Return\n";
 // The autopilot wins level 1 at 42.2 s after its load and the board's buttons are up 6 s later.
 // Claim, then Continue through the experience, the gold and the level unlocked.
 const char* const kClaimAndOn = "scene RaceTrack1_1\n52 tap Return\n53 tap Return\n54 tap Return\n55 tap Return\n";
@@ -105,7 +106,7 @@ TEST(GameFlow, AWinOnLevelOneIsClaimedAndTheHubUnlocksLevelTwoAfterARestart) {
   EXPECT_EQ(s.chests, 1) << "the chest kept for later";
 
   // A second start on the same profile: the hub, whose Play now offers level 2.
-  const Flow again = Play("win-again", "scene MainMenu\n2.5 tap Return\n", "--seconds 6", f.profile);
+  const Flow again = Play("win-again", "scene MainMenu\n1.5 tap Return\n", "--seconds 6", f.profile);
   ASSERT_EQ(again.status, 0) << again.err;
   ASSERT_EQ(again.Named("level_start").size(), 1u);
   EXPECT_EQ(again.Named("level_start")[0]["level"], 2);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "content/Catalogue.h"
+#include "content/DailyRewardScreen.h"
 #include "platform/clock/LocalClock.h"
 #include "platform/log/Log.h"
 #include "platform/text/FontSet.h"
@@ -20,6 +21,7 @@
 #include "platform/ui/UiLayout.h"
 #include "progression/BonusCard.h"
 #include "progression/ChestData.h"
+#include "progression/DailyReward.h"
 #include "progression/RewardLedger.h"
 #include "progression/SoundManager.h"
 #include "progression/TreasureHandler.h"
@@ -462,7 +464,7 @@ std::vector<std::string> Overflowing(Scene& scene, GameObject& root, FontSet& fo
 
 }  // namespace
 
-TEST(HubPopUps, EveryTextOfTheChestScreenAndItsRewardScreenFits) {
+TEST(HubPopUps, EveryTextOfTheChestScreenItsRewardScreenAndTheCalendarFits) {
   FontSet fonts;
   ASSERT_TRUE(fonts.ok()) << fonts.error();
   // The longest contents: four-digit amounts, the longest power names, the longest car name and
@@ -475,6 +477,7 @@ TEST(HubPopUps, EveryTextOfTheChestScreenAndItsRewardScreenFits) {
   ChestHub c({Chest(1, 9999, 999, 6, {car, 1}), Chest(2, 9999, 999, 10, {car}), Chest(3, 9999, 999, 5, {car}),
               Chest(4, 9999, 999, 2, {car})});
   c.h.save().Save(keys::AdChestTimer, kNoon + TimeSpan::FromHours(1));
+  c.h.save().Save(keys::DailyReward, 0);
   c.h.Open();
   c.OpenScreen();
   c.h.engine.RunFrames(30);  // the panel has slid in
@@ -489,5 +492,22 @@ TEST(HubPopUps, EveryTextOfTheChestScreenAndItsRewardScreenFits) {
     SCOPED_TRACE(step);
     EXPECT_EQ(Overflowing(c.h.scene(), screen, fonts), std::vector<std::string>{});
     c.Continue();
+  }
+  c.Press("ChestReward_Continue");
+
+  // The calendar (its check came while the chest screen was open), with every day's
+  // announcement and both marks on every tile.
+  c.h.scene().FindObjectOfType<DailyReward>()->CheckReward();
+  c.h.engine.RunFrames(1);
+  ASSERT_TRUE(c.h.Shown("Canvas_DailyReward"));
+  GameObject& calendar = *c.h.Object("Canvas_DailyReward");
+  for (int d = 1; d <= 7; ++d) {
+    c.h.Object("Daily_Day_" + std::to_string(d) + "_Next")->SetActive(true);
+    c.h.Object("Daily_Day_" + std::to_string(d) + "_Claimed")->SetActive(true);
+  }
+  for (const DailyRewardDay& day : content::DailyRewardDays()) {
+    SCOPED_TRACE(day.text);
+    c.h.Object("Daily_Reward_Text")->GetComponent<Text>()->text = day.text;
+    EXPECT_EQ(Overflowing(c.h.scene(), calendar, fonts), std::vector<std::string>{});
   }
 }

@@ -3,7 +3,9 @@
 // so that a level's start can be followed to its load, and the events the hub emits. The stores
 // are in memory unless a profile folder is given (a second Hub on the same folder is the game
 // started again); with `routeUi` the pointer, the arrows and Enter reach the menus as in a
-// scripted run.
+// scripted run. Unless `dailyCalendar`, the daily reward's seven days count as taken (as for a
+// player who has had them all), so that its calendar does not come over the screen under test
+// two seconds after the start.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -21,6 +23,7 @@
 #include "progression/LevelSelectButton.h"
 #include "progression/Levels.h"
 #include "progression/MainMenuHandler.h"
+#include "saves/Keys.h"
 #include "saves/PrefsStore.h"
 #include "saves/Profile.h"
 #include "saves/SaveStore.h"
@@ -36,8 +39,11 @@ inline int DrawnParts(platform::GameObject& o) {
 
 class Hub {
  public:
-  explicit Hub(platform::EngineConfig config = {}, const std::string& profile = {}, bool routeUi = false) : engine(config) {
+  explicit Hub(platform::EngineConfig config = {}, const std::string& profile = {}, bool routeUi = false,
+               bool dailyCalendar = false)
+      : engine(config) {
     if (!profile.empty()) game::OpenProfile(engine, profile, platform::Synchronous::Normal);
+    if (!dailyCalendar) save().Save(game::keys::DailyReward, 7);
     if (routeUi) platform::HeadlessUi::Install(engine);
     content::RegisterHubScene(engine);
     for (int level = 1; level <= game::LevelCount; ++level)

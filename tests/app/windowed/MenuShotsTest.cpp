@@ -35,6 +35,9 @@ TEST(MenuShots, TheHubItsLevelMapAndTheResultBoard) {
   const std::string dir = testing_app::GameFolder("menu-shots");
   const std::filesystem::path shots = windowed_test::ShotFolder();
   std::ofstream(dir + "/map.txt") << "scene MainMenu\n1 tap DownArrow\n1.5 tap Return\n";
+  // A fresh profile's first visit brings the daily calendar 2 s after the hub's start: Enter
+  // presses its Close, and the focus goes back to Play.
+  std::ofstream(dir + "/hub.txt") << "scene MainMenu\n2.5 tap Return\n";
   struct Run {
     const char* name;
     std::string args;
@@ -42,7 +45,7 @@ TEST(MenuShots, TheHubItsLevelMapAndTheResultBoard) {
   // Frames of 1/60 s: the hub is in at about 2.2 s, the map (a second's cover after the press)
   // by 3 s; the autopilot wins level 1 at 42.2 s and the board has its buttons by 50.5 s.
   const Run runs[] = {
-      {"hub", "--frames 240"},
+      {"hub", "--input " + dir + "/hub.txt --frames 240"},
       {"levels", "--input " + dir + "/map.txt --frames 420"},
       {"results", "--scene RaceTrack1_1 --autopilot --frames 3060"},
   };
