@@ -26,6 +26,7 @@ struct Scenario {
   void (*prepare)(platform::Engine&);
   std::string script;  // the player's keys, an --input file
   double seconds;      // how long a run lasts, in game time
+  std::size_t payouts; // the pay-outs a whole run makes at least
 };
 
 // Buys cars one after another in the garage: from the main screen down to Cars, then for each
@@ -39,10 +40,88 @@ std::string GarageScript(int cars) {
   return s;
 }
 
+// From the main screen (Play selected) to the top of the extras column and `down` buttons down
+// it (0 chests, 1 powers, 2 shop, 3 lucky wheel), then Enter; from `t` seconds on.
+std::string ToExtras(int down, double& t) {
+  std::string s = std::to_string(t) + " tap LeftArrow\n";
+  for (int i = 0; i < 6; ++i) s += std::to_string(t += 0.15) + " tap UpArrow\n";
+  for (int i = 0; i < down; ++i) s += std::to_string(t += 0.15) + " tap DownArrow\n";
+  s += std::to_string(t += 0.3) + " tap Return\n";
+  t += 1.5;  // the screen's cover
+  return s;
+}
+
+// Enter `times` times, `gap` seconds apart.
+std::string Enters(int times, double gap, double& t) {
+  std::string s;
+  for (int i = 0; i < times; ++i) s += std::to_string(t += gap) + " tap Return\n";
+  return s;
+}
+
+// Opens the stored chests one after another: the chest screen selects the first chest's Open,
+// Enter opens it and steps through its rewards, and the screen closes after the last.
+std::string ChestScript(int chests) {
+  double t = 1.0;
+  std::string s = "scene MainMenu\n";
+  for (int i = 0; i < chests; ++i) {
+    s += ToExtras(0, t);
+    s += Enters(5, 0.4, t);  // open, three steps on, and the last step's tap closes the screen
+    t += 1.5;
+  }
+  return s;
+}
+
+// The lucky wheel: the free spin, then the three diamond spins, each announced and closed.
+std::string WheelScript() {
+  double t = 1.0;
+  std::string s = "scene MainMenu\n" + ToExtras(3, t);
+  s += Enters(1, 0.2, t);  // the free spin
+  t += 12.0;
+  s += Enters(1, 0.0, t);  // its announcement
+  for (int i = 0; i < 3; ++i) {
+    s += std::to_string(t += 0.5) + " tap DownArrow\n";
+    s += Enters(1, 0.3, t);
+    t += 12.0;
+    s += Enters(1, 0.0, t);
+  }
+  return s;
+}
+
+// The store: along its row to the lucky chest, then three buys, each confirmed and its contents
+// handed out.
+std::string StoreScript() {
+  double t = 1.0;
+  std::string s = "scene MainMenu\n" + ToExtras(2, t);
+  for (int i = 0; i < 8; ++i) s += std::to_string(t += 0.2) + " tap RightArrow\n";
+  for (int i = 0; i < 3; ++i) {
+    s += Enters(2, 0.4, t);  // buy, and the confirmation's OK
+    t += 2.5;                // the chest comes 2 s after the buy
+    s += Enters(5, 0.4, t);  // its gold, power, car and the end
+    t += 0.5;
+  }
+  return s;
+}
+
 void RichPlayer(platform::Engine& e) {
   game::SaveStore& save = game::SaveStore::Of(e);
   save.Save(game::keys::GoldCoins, 200000);
   save.Save(game::keys::DiamondCoins, 5000);
+  save.Save(game::keys::DailyReward, 7);  // the calendar is done: nothing comes up over the screens
+}
+
+void FourChests(platform::Engine& e) {
+  RichPlayer(e);
+  std::vector<game::ChestInfo> chests;
+  for (int k = 1; k <= 4; ++k) {
+    game::ChestInfo c;
+    c.chestIndex = k;
+    c.goldCoins = 100 * k;
+    c.diamondCoins = 5 * k;
+    c.powerValue = k;
+    c.carValue = {10 + k};
+    chests.push_back(c);
+  }
+  game::SaveStore::Of(e).Save(game::keys::ListOfChest, chests);
 }
 
 // Runs `sc` once whole, then `kills` times killed at a random moment, each from a fresh copy of
@@ -57,7 +136,7 @@ void KillAtRandom(const Scenario& sc, int kills) {
   }
   std::ofstream(dir + "/keys.txt") << sc.script;
   const std::string profile = dir + "/profile";
-  const std::vector<std::string> args = {"--input", dir + "/keys.txt", "--json",
+  const std::vector<std::string> args = {"--input", dir + "/keys.txt", "--json", "--clock", "2026-06-01T10:00:00",
                                          "--profile", profile, "--seconds", std::to_string(sc.seconds)};
 
   // The whole run: the states its pay-outs went through, from the prepared profile on.
@@ -65,7 +144,11 @@ void KillAtRandom(const Scenario& sc, int kills) {
   std::vector<Wealth> states = {ReadWealth(initial)};
   const KilledRun whole = RunAndKill(args, INT_MAX, 0);
   for (const auto& c : Credits(whole.lines)) states.push_back(FromCredit(c));
-  ASSERT_GE(states.size(), 3u) << "the run pays out at least twice";
+  ASSERT_GE(states.size(), sc.payouts + 1) << "the run pays out as planned:\n" << [&] {
+    std::string all;
+    for (const std::string& l : whole.lines) all += l + "\n";
+    return all;
+  }();
   EXPECT_EQ(ReadWealth(profile), states.back()) << "a run that ends normally holds its last pay-out";
 
   std::mt19937 random(20261226);
@@ -92,5 +175,17 @@ void KillAtRandom(const Scenario& sc, int kills) {
 }  // namespace
 
 TEST(EconomyKill, APurchaseInTheGarageIsWholeOrAbsentWheneverTheGameIsKilled) {
-  KillAtRandom({"garage", RichPlayer, GarageScript(6), 13.0}, 24);
+  KillAtRandom({"garage", RichPlayer, GarageScript(6), 13.0, 3}, 40);
+}
+
+TEST(EconomyKill, AChestOpenedInTheHubIsWholeOrAbsentWheneverTheGameIsKilled) {
+  KillAtRandom({"chests", FourChests, ChestScript(4), 30.0, 4}, 40);
+}
+
+TEST(EconomyKill, AChestBoughtInTheStoreIsWholeOrAbsentWheneverTheGameIsKilled) {
+  KillAtRandom({"store", RichPlayer, StoreScript(), 30.0, 6}, 40);
+}
+
+TEST(EconomyKill, ASpinOfTheLuckyWheelIsWholeOrAbsentWheneverTheGameIsKilled) {
+  KillAtRandom({"wheel", RichPlayer, WheelScript(), 60.0, 4}, 40);
 }
