@@ -14,6 +14,7 @@
 #include "saves/Profile.h"
 #include "saves/SaveStore.h"
 #include "tests/app/GameRun.h"
+#include "tests/app/HubKeys.h"
 #include "tests/app/KillRun.h"
 
 namespace {
@@ -37,24 +38,6 @@ std::string GarageScript(int cars) {
   for (int i = 0; i < 4; ++i, t += 0.2) s += std::to_string(t) + " tap Period\n";
   for (int i = 0; i < cars; ++i, t += 1.0)
     s += std::to_string(t) + " tap Period\n" + std::to_string(t + 0.3) + " tap DownArrow\n" + std::to_string(t + 0.6) + " tap Return\n";
-  return s;
-}
-
-// From the main screen (Play selected) to the top of the extras column and `down` buttons down
-// it (0 chests, 1 powers, 2 shop, 3 lucky wheel), then Enter; from `t` seconds on.
-std::string ToExtras(int down, double& t) {
-  std::string s = std::to_string(t) + " tap LeftArrow\n";
-  for (int i = 0; i < 6; ++i) s += std::to_string(t += 0.15) + " tap UpArrow\n";
-  for (int i = 0; i < down; ++i) s += std::to_string(t += 0.15) + " tap DownArrow\n";
-  s += std::to_string(t += 0.3) + " tap Return\n";
-  t += 1.5;  // the screen's cover
-  return s;
-}
-
-// Enter `times` times, `gap` seconds apart.
-std::string Enters(int times, double gap, double& t) {
-  std::string s;
-  for (int i = 0; i < times; ++i) s += std::to_string(t += gap) + " tap Return\n";
   return s;
 }
 
