@@ -10,15 +10,22 @@
 //   "EventSystem"       the selection the arrows, Enter, Escape and a pad move (module enabled)
 //   "SoundManager"      the hub's shared sound sources and its music
 //   "MainMenuHandler"   the hub's controller, with the Tweens the screens come in with
+//   "WorldTimeAPI"      the world's date and time, asked once a visit (WorldTimeAPI.h)
 //   "Canvas_Main"       the main screen: title, rank badge, skill bar, balances, chest badge,
-//                       Play / Levels / Cars / Quit
+//                       Play / Levels / Cars / Quit, and the extras column ("Menu_Extras"):
+//                       Chests, Powers, Shop, Lucky Wheel, Car Pass, Diamond Pass
 //   "Canvas_LevelSelect" the level map: 24 level buttons on a horizontal scroll view grouped by
 //                       room, and the level's information panel with its error pop-up
 //   "Canvas_Cars"       the garage, with its pop-ups and camera (GarageScreen.h)
+//   "Canvas_Chests"     the stored chests and the hub's reward screen (ChestScreen.h)
+//   "Canvas_DailyReward" the seven-day calendar, two seconds after the hub starts (DailyRewardScreen.h)
+//   "Canvas_Powers"     the power upgrades, their information panel and the free power (PowerScreen.h)
+//   "Canvas_SpinWheel"  the lucky wheel (WheelScreen.h)
+//   "Canvas_Shop"       the store and its pop-ups (ShopScreen.h)
+//   "Canvas_CarPass", "Canvas_GemPass" the two passes' calendars (SubscriptionScreens.h)
 //   "Canvas_Exit"       the quit confirmation
 //   "Canvas_Fader"      the one-second cover laid over screen changes
-// Screens that are not built yet (powers, shop, chests, lucky wheel, settings) have no buttons:
-// the hub shows nothing that does nothing.
+// The settings screen is not built yet and has no button: the hub shows nothing that does nothing.
 #include <string>
 
 #include "content/MenuKit.h"
