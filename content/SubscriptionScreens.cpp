@@ -152,7 +152,7 @@ GameObject* BuildPass(Scene& s, game::MainMenuHandler* hub, Tweens* tweens, game
   pass->errorPopup = popup;
 
   ActionButton(s, pass, p + "_Button", HubExtrasColumn(s, hub), Vector2(0.5f, 1.0f), HubExtrasSlot(look.slot), HubExtrasButtonSize,
-               Word(look.title), look.button, &game::SubscriptionHandler::DelayOpen, 26.0f);
+               Word(look.title), look.button, &game::SubscriptionHandler::DelayOpen);
   return screen;
 }
 
