@@ -1,6 +1,8 @@
 // The hub scene in a window: frame rate, triangles and draw calls of the menu's room and car,
 // and (given a path) a picture of it.
-//   bench_hub_look [frames] [picture.png] [map]    "map" opens the level map first
+//   bench_hub_look [frames] [picture.png] [map|daily]    "map" opens the level map first; "daily"
+//                                                       lets the daily reward's calendar come up
+//                                                       2 s in (else the day's reward is taken)
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +16,8 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/WindowedRunner.h"
 #include "progression/MainMenuHandler.h"
+#include "saves/Keys.h"
+#include "saves/SaveStore.h"
 
 using namespace platform;
 
@@ -21,11 +25,14 @@ int main(int argc, char** argv) {
   const int frames = argc > 1 ? std::max(2, std::atoi(argv[1])) : 600;
   const std::string picture = argc > 2 ? argv[2] : "";
   const bool map = argc > 3 && std::string(argv[3]) == "map";
+  const bool daily = argc > 3 && std::string(argv[3]) == "daily";
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   Engine engine(EngineConfig{1, false});
   engine.log().SetQuiet(true);
   content::RegisterHubScene(engine);
+  // A player who has had the day's reward: the main screen alone, unless the calendar is asked for.
+  if (!daily) game::SaveStore::Of(engine).Save(game::keys::DailyReward, 7);
   if (!engine.LoadScene("MainMenu")) return 1;
   Scene& scene = *engine.activeScene();
   if (map)
