@@ -10,6 +10,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <iterator>
 #include <map>
 #include <new>
 #include <optional>
@@ -23,6 +27,8 @@
 #include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <nlohmann/json.hpp>
 
 #include "app/CommandLine.h"
 #include "app/DataFolder.h"
@@ -62,9 +68,19 @@ Options:
                       built-in autopilot drives it)
   --json              one JSON object per race, then one summary object
   --jobs J            run the races in J worker processes (default: 1); same output
+  --shard I/N         run only share I of N (1 <= I <= N <= 10000): the races r with r mod N = I - 1,
+                      each with the seed and settings it has in the whole batch; with --json the
+                      output carries what 'toyrace sim merge' needs to join the shares
   --help              show this text
 
-Exit status: 0 when every race ran, 1 when a race failed, 2 on bad usage.
+       toyrace sim merge [--json] FILE...
+  Joins the --json output of every share of one batch (files in any order, '-' for standard
+  input) into the output the batch prints when run whole: its text, or its JSON with --json.
+  Refuses shares of different batches, a share missing or given twice, and unreadable or
+  truncated files.
+
+Exit status: 0 when every race ran, 1 when a race failed (or merge refused its files), 2 on bad
+usage.
 )";
 
 constexpr double kFrameTime = 1.0 / 60.0;  // the headless game's frame
@@ -79,6 +95,8 @@ struct SimOptions {
   bool aiPlayer = false;
   bool json = false;
   int jobs = 1;
+  int shard = 0;   // with --shard I/N: I (1 to N); 0: the whole batch
+  int shards = 0;  // N
   std::string dataFolder;  // the game's data files (app/DataFolder.h)
   std::shared_ptr<const content::TrackSet> tracks;  // its tracks, read once for every race
 };
@@ -106,6 +124,27 @@ struct RaceResult {
 [[noreturn]] void BadUsage(const std::string& message) {
   std::fprintf(stderr, "toyrace sim: %s\nTry 'toyrace sim --help'.\n", message.c_str());
   std::exit(2);
+}
+
+// "I/N" with 1 <= I <= N <= 10000.
+bool ParseShare(const std::string& v, int& share, int& shares) {
+  const std::size_t slash = v.find('/');
+  if (slash == std::string::npos) return false;
+  const auto i = ParseWhole(v.substr(0, slash), 1, 10000);
+  const auto n = ParseWhole(v.substr(slash + 1), 1, 10000);
+  if (!i || !n || *i > *n) return false;
+  share = static_cast<int>(*i);
+  shares = static_cast<int>(*n);
+  return true;
+}
+
+// The races of a run: the whole batch, or with --shard I/N the races r with r mod N = I - 1.
+std::vector<int> RacesToRun(const SimOptions& o) {
+  std::vector<int> races;
+  const int first = o.shards ? o.shard - 1 : 0;
+  const int step = o.shards ? o.shards : 1;
+  for (int r = first; r < o.races; r += step) races.push_back(r);
+  return races;
 }
 
 SimOptions ParseSim(int argc, char** argv) {
@@ -161,6 +200,10 @@ SimOptions ParseSim(int argc, char** argv) {
       auto n = ParseWhole(v, 1, 256);
       if (!n) BadUsage("--jobs needs a whole number from 1 to 256, not " + platform::QuoteValue(v));
       o.jobs = static_cast<int>(*n);
+    } else if (a == "--shard") {
+      const std::string v = value("a share, I/N");
+      if (!ParseShare(v, o.shard, o.shards))
+        BadUsage("--shard needs I/N with whole numbers 1 <= I <= N <= 10000, not " + platform::QuoteValue(v));
     } else {
       BadUsage("unknown option " + platform::QuoteValue(a));
     }
@@ -565,14 +608,23 @@ class RaceQueue {
 };
 static_assert(std::atomic<int>::is_always_lock_free, "the race queue is shared between processes");
 
-// Runs the races in `jobs` forked workers; fills `results` (empty entries: failed races, with
-// their reason in `failures`) and prints each race as soon as the races before it are in.
+// Runs `races` (race indexes, rising) in `jobs` forked workers; fills `results` (one entry per
+// element of `races`; empty entries: failed races, with their reason in `failures` under the
+// race's index) and hands each race to `print` as soon as the races before it are in.
 // A worker takes the next race from the shared queue whenever it is free. When a worker dies
 // before sending the race it was running, that race is a failure; a new worker takes its slot
 // while races are left.
-void RunWorkers(const SimOptions& o, int cars, int jobs, std::vector<std::optional<RaceResult>>& results,
-                std::map<int, std::string>& failures, Diagnostics& diagnostics) {
+void RunWorkers(const SimOptions& o, int cars, int jobs, const std::vector<int>& races,
+                std::vector<std::optional<RaceResult>>& results, std::map<int, std::string>& failures,
+                const std::function<void(const RaceResult&)>& print) {
   RaceQueue queue(jobs);
+  const int count = static_cast<int>(races.size());
+  auto at = [&](int k) { return races[static_cast<std::size_t>(k)]; };
+  // The queue position of race `index`, or -1 when it is not one of `races`.
+  auto positionOf = [&](int index) {
+    const auto it = std::lower_bound(races.begin(), races.end(), index);
+    return it != races.end() && *it == index ? static_cast<int>(it - races.begin()) : -1;
+  };
 
   struct Worker {
     pid_t pid = -1;
@@ -594,10 +646,10 @@ void RunWorkers(const SimOptions& o, int cars, int jobs, std::vector<std::option
       int status = 0;
       try {
         for (;;) {
-          const int r = queue.Take();
-          if (r >= o.races) break;
-          queue.Current(slot).store(r);
-          if (!WriteAll(fds[1], Serialize(RunRace(o, cars, r)))) {
+          const int k = queue.Take();
+          if (k >= count) break;
+          queue.Current(slot).store(k);
+          if (!WriteAll(fds[1], Serialize(RunRace(o, cars, at(k))))) {
             status = 1;
             break;
           }
@@ -618,13 +670,10 @@ void RunWorkers(const SimOptions& o, int cars, int jobs, std::vector<std::option
   };
   for (int w = 0; w < jobs; ++w) startWorker(w);
 
-  int next = 0;  // the next race to print
+  int next = 0;  // the queue position of the next race to print
   auto flushInOrder = [&] {
-    while (next < o.races && (results[static_cast<std::size_t>(next)] || failures.count(next))) {
-      if (const auto& r = results[static_cast<std::size_t>(next)]) {
-        Print(FormatRace(o, *r));
-        diagnostics.Add(*r);
-      }
+    while (next < count && (results[static_cast<std::size_t>(next)] || failures.count(at(next)))) {
+      if (const auto& r = results[static_cast<std::size_t>(next)]) print(*r);
       ++next;
     }
   };
@@ -658,7 +707,7 @@ void RunWorkers(const SimOptions& o, int cars, int jobs, std::vector<std::option
           const std::string message = wk.buffer.substr(0, end + 5);
           wk.buffer.erase(0, end + 5);
           auto r = Deserialize(message);
-          if (r && r->index >= 0 && r->index < o.races) results[static_cast<std::size_t>(r->index)] = std::move(*r);
+          if (const int k = r ? positionOf(r->index) : -1; k >= 0) results[static_cast<std::size_t>(k)] = std::move(*r);
         }
         continue;
       }
@@ -669,21 +718,260 @@ void RunWorkers(const SimOptions& o, int cars, int jobs, std::vector<std::option
       while (::waitpid(workers[index].pid, &status, 0) < 0 && errno == EINTR) {
       }
       const int slot = static_cast<int>(index);
-      const int race = queue.Current(slot).exchange(-1);
+      const int k = queue.Current(slot).exchange(-1);
       const bool clean = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-      if (race >= 0 && !results[static_cast<std::size_t>(race)]) {
-        failures[race] = clean ? "the worker ended before sending it" : DescribeStatus(status);
-        if (queue.Taken() < o.races) startWorker(slot);
-      } else if (!clean && queue.Taken() < o.races) {
+      if (k >= 0 && !results[static_cast<std::size_t>(k)]) {
+        failures[at(k)] = clean ? "the worker ended before sending it" : DescribeStatus(status);
+        if (queue.Taken() < count) startWorker(slot);
+      } else if (!clean && queue.Taken() < count) {
         startWorker(slot);
       }
     }
     flushInOrder();
   }
   // A race taken by a worker that died before it could say which is a failure too.
-  for (int r = 0; r < o.races; ++r)
-    if (!results[static_cast<std::size_t>(r)] && !failures.count(r)) failures[r] = "the worker ended before sending it";
+  for (int k = 0; k < count; ++k)
+    if (!results[static_cast<std::size_t>(k)] && !failures.count(at(k))) failures[at(k)] = "the worker ended before sending it";
   flushInOrder();
+}
+
+// ---- shares of a batch: `--shard I/N` and `sim merge` ----
+//
+// A share's --json output is one header line (the share and the batch's settings), the races of
+// the share as the whole batch prints them, each with its exact result (the pipe's text, floats in
+// hex) under "exact", a line per failed race, and an end line. The end line tells a truncated file
+// from a whole one; the exact results let merge print times and means to the last digit.
+
+std::string BatchJson(const SimOptions& o, int cars) {
+  return "{\"scene\": " + JsonString(o.scene) + ", \"races\": " + std::to_string(o.races) + ", \"seed\": " +
+         std::to_string(o.seed) + ", \"cars\": " + std::to_string(cars) + ", \"player_car\": " + std::to_string(o.playerCar) +
+         ", \"ai_player\": " + (o.aiPlayer ? "true" : "false") + ", \"time_limit\": " + Num(o.timeLimit) +
+         ", \"time_limit_exact\": " + JsonString(Hex(o.timeLimit)) + "}";
+}
+
+// How many races share I of N holds in a batch of `races`.
+int ShareSize(int races, int share, int shares) { return races >= share ? (races - share) / shares + 1 : 0; }
+
+std::string FormatShareHeader(const SimOptions& o, int cars, int count) {
+  return "{\"shard\": " + std::to_string(o.shard) + ", \"shards\": " + std::to_string(o.shards) + ", \"batch\": " +
+         BatchJson(o, cars) + ", \"share_races\": " + std::to_string(count) + "}\n";
+}
+
+std::string FormatShareRace(const SimOptions& o, const RaceResult& r) {
+  std::string line = FormatRace(o, r);  // "{...}\n"
+  line.resize(line.size() - 2);
+  return line + ", \"exact\": " + JsonString(Serialize(r)) + "}\n";
+}
+
+std::string FormatShareEnd(const SimOptions& o, const std::vector<int>& races, const std::map<int, std::string>& failures) {
+  if (!o.json)
+    return "share " + std::to_string(o.shard) + " of " + std::to_string(o.shards) + ": " + std::to_string(races.size()) +
+           (races.size() == 1 ? " race" : " races") + "; 'toyrace sim merge' joins the --json output of every share\n";
+  std::string out;
+  for (const auto& [race, why] : failures)
+    out += "{\"race\": " + std::to_string(race) + ", \"seed\": " + std::to_string(o.seed + static_cast<std::uint64_t>(race)) +
+           ", \"failed\": " + JsonString(why) + "}\n";
+  return out + "{\"shard_end\": " + std::to_string(o.shard) + ", \"shards\": " + std::to_string(o.shards) +
+         ", \"share_races\": " + std::to_string(races.size()) + "}\n";
+}
+
+void ReportFailures(std::uint64_t seed, const std::map<int, std::string>& failures) {
+  for (const auto& [race, why] : failures)
+    std::fprintf(stderr, "toyrace sim: race %d (seed %llu) failed: %s\n", race,
+                 static_cast<unsigned long long>(seed + static_cast<std::uint64_t>(race)), why.c_str());
+}
+
+// Why merge refuses its files.
+struct MergeError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+struct Share {
+  std::string file;
+  int shard = 0, shards = 0;
+  nlohmann::json batch;
+  std::vector<RaceResult> races;
+  std::map<int, std::string> failures;
+};
+
+std::string ReadWhole(const std::string& file) {
+  if (file == "-") return std::string(std::istreambuf_iterator<char>(std::cin), {});
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw MergeError("cannot read " + platform::QuoteValue(file) + ": " + std::strerror(errno));
+  std::string text(std::istreambuf_iterator<char>(in), {});
+  if (in.bad()) throw MergeError("cannot read " + platform::QuoteValue(file));
+  return text;
+}
+
+// Closes the share `s` at its end line: it must hold every race dealt to it.
+void CheckShareComplete(const Share& s, int count, int races, std::size_t held) {
+  if (count != static_cast<int>(held) || count != ShareSize(races, s.shard, s.shards))
+    throw MergeError(s.file + ": share " + std::to_string(s.shard) + "/" + std::to_string(s.shards) + " holds " +
+                     std::to_string(held) + " races, not " + std::to_string(ShareSize(races, s.shard, s.shards)));
+}
+
+// The shares in one file: one or more, each from its header line to its end line.
+std::vector<Share> ParseShareFile(const std::string& file, const std::string& text) {
+  const std::string name = file == "-" ? std::string("standard input") : platform::QuoteValue(file);
+  if (text.empty()) throw MergeError(name + " is empty");
+  std::vector<Share> shares;
+  std::optional<Share> s;  // the share being read
+  std::set<int> seen;
+  std::size_t start = 0;
+  int lineNumber = 0, count = -1, races = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    const std::string line = text.substr(start, end - start);
+    start = end + 1;
+    ++lineNumber;
+    if (line.empty()) continue;
+    const std::string where = name + ", line " + std::to_string(lineNumber);
+    const nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) throw MergeError(where + ": not JSON (is the file truncated?)");
+    try {
+      if (j.contains("shard")) {
+        if (s)
+          throw MergeError(where + ": a share starts before share " + std::to_string(s->shard) + "/" +
+                           std::to_string(s->shards) + " ends (is the file truncated?)");
+        s.emplace();
+        s->file = name;
+        s->shard = j.at("shard").get<int>();
+        s->shards = j.at("shards").get<int>();
+        s->batch = j.at("batch");
+        count = j.at("share_races").get<int>();
+        races = s->batch.at("races").get<int>();
+        seen.clear();
+        if (races < 1 || s->shards < 1 || s->shard < 1 || s->shard > s->shards)
+          throw MergeError(where + ": not a share's header");
+      } else if (!s) {
+        throw MergeError(where + ": not the --json output of 'toyrace sim --shard'");
+      } else if (j.contains("shard_end")) {
+        if (j.at("shard_end").get<int>() != s->shard || j.at("shards").get<int>() != s->shards)
+          throw MergeError(where + ": the end line of another share");
+        CheckShareComplete(*s, count, races, seen.size());
+        shares.push_back(std::move(*s));
+        s.reset();
+      } else {
+        const int race = j.at("race").get<int>();
+        if (race < 0 || race >= races || race % s->shards != s->shard - 1)
+          throw MergeError(where + ": race " + std::to_string(race) + " is not one of share " +
+                           std::to_string(s->shard) + "/" + std::to_string(s->shards));
+        if (!seen.insert(race).second) throw MergeError(where + ": race " + std::to_string(race) + " is there twice");
+        if (j.contains("failed")) {
+          s->failures[race] = j.at("failed").get<std::string>();
+          continue;
+        }
+        auto r = Deserialize(j.at("exact").get<std::string>());
+        if (!r || r->index != race) throw MergeError(where + ": the race's exact result is damaged");
+        s->races.push_back(std::move(*r));
+      }
+    } catch (const nlohmann::json::exception&) {
+      throw MergeError(where + ": not a line of a share's output");
+    }
+  }
+  if (s)
+    throw MergeError(name + " is truncated: share " + std::to_string(s->shard) + "/" + std::to_string(s->shards) +
+                     " has no end line");
+  if (shares.empty()) throw MergeError(name + " holds no share");
+  return shares;
+}
+
+// The batch the shares come from, as the whole run's options.
+SimOptions BatchOptions(const nlohmann::json& b, bool json, int& cars) {
+  SimOptions o;
+  try {
+    o.scene = b.at("scene").get<std::string>();
+    o.races = b.at("races").get<int>();
+    o.seed = b.at("seed").get<std::uint64_t>();
+    cars = b.at("cars").get<int>();
+    o.playerCar = b.at("player_car").get<int>();
+    o.aiPlayer = b.at("ai_player").get<bool>();
+    o.timeLimit = std::strtod(b.at("time_limit_exact").get<std::string>().c_str(), nullptr);
+  } catch (const nlohmann::json::exception&) {
+    throw MergeError("the shares' batch settings are damaged");
+  }
+  const int entries = static_cast<int>(content::MakeCarCatalogue()->Cars.size());
+  if (o.playerCar < 0 || o.playerCar >= entries || cars < 1) throw MergeError("the shares' batch settings are damaged");
+  o.json = json;
+  return o;
+}
+
+// What two shares' batches differ in, e.g. "seed 4, not 3".
+std::string BatchDifference(const Share& a, const Share& b) {
+  if (a.shards != b.shards) return std::to_string(b.shards) + " shares, not " + std::to_string(a.shards);
+  for (const auto& [key, value] : a.batch.items())
+    if (!b.batch.contains(key) || b.batch.at(key) != value)
+      return key + " " + (b.batch.contains(key) ? b.batch.at(key).dump() : std::string("missing")) + ", not " + value.dump();
+  return "settings that only one of them has";
+}
+
+int MergeShares(const std::vector<std::string>& files, bool json) {
+  std::vector<Share> shares;
+  for (const std::string& file : files)
+    for (Share& s : ParseShareFile(file, ReadWhole(file))) shares.push_back(std::move(s));
+  const Share& first = shares.front();
+  std::map<int, const Share*> byShard;
+  for (const Share& s : shares) {
+    if (s.shards != first.shards || s.batch != first.batch)
+      throw MergeError(s.file + " (share " + std::to_string(s.shard) + "/" + std::to_string(s.shards) +
+                       ") is from a different batch than " + first.file + " (share " + std::to_string(first.shard) +
+                       "/" + std::to_string(first.shards) + "): " + BatchDifference(first, s));
+    const auto [it, fresh] = byShard.emplace(s.shard, &s);
+    if (!fresh)
+      throw MergeError("share " + std::to_string(s.shard) + "/" + std::to_string(s.shards) + " is given twice (" +
+                       it->second->file + " and " + s.file + ")");
+  }
+  std::string missing;
+  for (int i = 1; i <= first.shards; ++i)
+    if (!byShard.count(i)) missing += (missing.empty() ? "" : ", ") + std::to_string(i);
+  if (!missing.empty())
+    throw MergeError("share" + std::string(missing.find(',') == std::string::npos ? " " : "s ") + missing + " of " +
+                     std::to_string(first.shards) + " missing");
+
+  int cars = 0;
+  const SimOptions o = BatchOptions(first.batch, json, cars);
+  std::vector<std::optional<RaceResult>> results(static_cast<std::size_t>(o.races));
+  std::map<int, std::string> failures;
+  for (const Share& s : shares) {
+    for (const RaceResult& r : s.races) results[static_cast<std::size_t>(r.index)] = r;
+    failures.insert(s.failures.begin(), s.failures.end());
+  }
+  Diagnostics diagnostics;
+  for (const auto& r : results)
+    if (r) {
+      Print(FormatRace(o, *r));
+      diagnostics.Add(*r);
+    }
+  Print(FormatSummary(o, cars, results));
+  ReportFailures(o.seed, failures);
+  return failures.empty() ? 0 : 1;
+}
+
+// `toyrace sim merge [--json] FILE...`
+int MergeMain(int argc, char** argv) {
+  bool json = false;
+  std::vector<std::string> files;
+  for (int i = 0; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "--help" || a == "-h") {
+      std::fputs(kSimUsage, stdout);
+      return 0;
+    }
+    if (a == "--json")
+      json = true;
+    else if (a.size() > 1 && a[0] == '-')
+      BadUsage("unknown option " + platform::QuoteValue(a) + " of merge");
+    else
+      files.push_back(a);
+  }
+  if (files.empty()) BadUsage("merge needs the files of the shares ('-' for standard input)");
+  try {
+    return MergeShares(files, json);
+  } catch (const MergeError& e) {
+    std::fprintf(stderr, "toyrace sim merge: %s\n", e.what());
+    return 1;
+  }
 }
 
 int RunSim(const SimOptions& o) {
@@ -695,20 +983,28 @@ int RunSim(const SimOptions& o) {
                  cars, grid.slots, o.scene.c_str(), grid.slots);
     return 2;
   }
-  std::vector<std::optional<RaceResult>> results(static_cast<std::size_t>(o.races));
+  const std::vector<int> races = RacesToRun(o);
+  std::vector<std::optional<RaceResult>> results(races.size());
   std::map<int, std::string> failures;
   Diagnostics diagnostics;
-  RunWorkers(o, cars, std::min(o.jobs, o.races), results, failures, diagnostics);
-  Print(FormatSummary(o, cars, results));
-  for (const auto& [race, why] : failures)
-    std::fprintf(stderr, "toyrace sim: race %d (seed %llu) failed: %s\n", race,
-                 static_cast<unsigned long long>(o.seed + static_cast<std::uint64_t>(race)), why.c_str());
+  if (o.shards && o.json) Print(FormatShareHeader(o, cars, static_cast<int>(races.size())));
+  RunWorkers(o, cars, std::min(o.jobs, static_cast<int>(races.size())), races, results, failures,
+             [&](const RaceResult& r) {
+               Print(o.shards && o.json ? FormatShareRace(o, r) : FormatRace(o, r));
+               diagnostics.Add(r);
+             });
+  if (!o.shards)
+    Print(FormatSummary(o, cars, results));
+  else
+    Print(FormatShareEnd(o, races, failures));
+  ReportFailures(o.seed, failures);
   return failures.empty() ? 0 : 1;
 }
 
 }  // namespace
 
 int SimMain(int argc, char** argv) {
+  if (argc > 0 && std::strcmp(argv[0], "merge") == 0) return MergeMain(argc - 1, argv + 1);
   SimOptions options = ParseSim(argc, argv);
   std::string dataError;
   options.dataFolder = app::FindDataFolder(dataError);

@@ -2,7 +2,8 @@
 // The batch race simulator: `toyrace sim`.
 //
 //   toyrace sim --scene NAME --races N --seed S [--cars K] [--time-limit T] [--player-car N]
-//               [--ai-player] [--json] [--jobs J]
+//               [--ai-player] [--json] [--jobs J] [--shard I/N]
+//   toyrace sim merge [--json] FILE...
 //
 // Runs N races of one track scene headless, each in a fresh engine and world, as fast as the CPU
 // allows, and prints per race the finishing order, the finishing times, each car's best lap and
@@ -35,6 +36,14 @@
 // (floats in hex, so nothing is rounded on the way) and the parent prints them in race order.
 // When a worker dies, the race it was running is a failure, named on standard error with the
 // cause, and a new worker takes its place while races are left; the exit status is then 1.
+//
+// Shares. With --shard I/N a run races only the races r with r mod N = I - 1, each with the seed
+// and settings it has in the whole batch; its --json output is a header line (the share, the
+// batch's settings), the races as the whole batch prints them, each with its exact result (the
+// pipe's text, so merged times and means come out to the last digit), a line per failed race and
+// an end line. `toyrace sim merge [--json] FILE...` reads shares (any order, several to a file,
+// "-" for standard input), checks that they make exactly one whole batch, and prints what the
+// whole run prints, text or JSON. Merge exits 1 when it refuses its files.
 //
 // Exit status: 0 when every race ran, 1 when one failed, 2 on bad usage (one message on standard
 // error).
