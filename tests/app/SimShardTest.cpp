@@ -53,9 +53,11 @@ TEST(SimShard, MergedSharesPrintTheWholeBatchByteForByte) {
     const char* batch;
     int shares;
   };
-  // The second batch has fewer races than shares: share 3 is empty.
+  // In the first batch two cars' mean times come out 0.001 off when they are taken from the
+  // times as printed (three decimals), not the exact ones. The second batch has fewer races than
+  // shares: share 3 is empty.
   const Case cases[] = {
-      {"--races 6 --seed 21 --time-limit 60 --cars 3", 4},
+      {"--races 6 --seed 21 --time-limit 60 --cars 4", 4},
       {"--races 2 --seed 5 --time-limit 50 --ai-player", 3},
   };
   for (const Case& c : cases) {
