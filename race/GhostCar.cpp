@@ -1,5 +1,7 @@
 #include "race/GhostCar.h"
 
+#include <string>
+
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/log/Log.h"

@@ -15,6 +15,7 @@
 // computed in headless runs too (`ghostPose`), with or without a model; nothing of the race reads
 // it, so a race runs the same with a ghost as without.
 #include <optional>
+#include <vector>
 
 #include "platform/core/Component.h"
 #include "race/GhostLap.h"
