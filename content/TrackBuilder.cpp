@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "content/GhostContent.h"
 #include "content/Layers.h"
 #include "content/PauseMenu.h"
 #include "content/PowerContent.h"
@@ -254,6 +255,8 @@ void BuildTrackScene(Scene& s, const TrackData& t, const RaceContent& race) {
   BuildPauseMenu(s);
   // The result board, the reward screen and the bonus card the race ends with.
   BuildResultScreen(s, t);
+  // The ghost of the best lap, on the time-trial tracks.
+  AddGhostCar(s);
 }
 
 }  // namespace content

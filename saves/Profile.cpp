@@ -6,6 +6,7 @@
 #include "platform/clock/LocalClock.h"
 #include "platform/core/Engine.h"
 #include "platform/files/FolderLock.h"
+#include "saves/GhostStore.h"
 #include "saves/Keys.h"
 #include "saves/PrefsStore.h"
 #include "saves/SaveStore.h"
@@ -47,6 +48,7 @@ ProfileOpen OpenProfile(Engine& engine, const std::string& dir, Synchronous mode
   SaveStore::Register(engine, std::make_shared<SaveStore>(
                                   KvStore::Open((folder / "save.db").string(), options, engine.log()),
                                   SaveStore::ClockOf(engine)));
+  GhostStore::Register(engine, std::make_shared<GhostStore>((folder / "ghosts").string(), engine.log()));
   IgnoreOnlineMode(PrefsStore::Of(engine), engine.log());
   return ProfileOpen::Opened;
 }
