@@ -28,12 +28,15 @@
 #include "app/DataFolder.h"
 #include "app/OutputText.h"
 #include "content/Catalogue.h"
+#include "content/DriverCars.h"
 #include "content/Scenes.h"
 #include "opponents/CarAI.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/events/EventStream.h"
 #include "platform/files/Quote.h"
+#include "powers/DriverModel.h"
+#include "progression/Levels.h"
 #include "race/Autopilot.h"
 #include "race/CarController.h"
 #include "race/Game_Manager.h"
@@ -60,6 +63,9 @@ Options:
                       new player starts with; 'toyrace cars' lists them)
   --ai-player         the player's slot is driven by its computer driver too (default: the
                       built-in autopilot drives it)
+  --driver D          who drives the player's slot: novice, average, expert or autopilot
+                      (default: autopilot); a skill also picks the car a player of that skill
+                      owns on the scene's level, unless --player-car is given
   --json              one JSON object per race, then one summary object
   --jobs J            run the races in J worker processes (default: 1); same output
   --help              show this text
@@ -77,6 +83,8 @@ struct SimOptions {
   double timeLimit = 300.0;
   int playerCar = 0;  // catalogue entry of the player's car
   bool aiPlayer = false;
+  std::optional<game::DriverSkill> driver;  // none: the autopilot
+  bool playerCarGiven = false;
   bool json = false;
   int jobs = 1;
   std::string dataFolder;  // the game's data files (app/DataFolder.h)
@@ -106,6 +114,22 @@ struct RaceResult {
 [[noreturn]] void BadUsage(const std::string& message) {
   std::fprintf(stderr, "toyrace sim: %s\nTry 'toyrace sim --help'.\n", message.c_str());
   std::exit(2);
+}
+
+void ParseDriver(SimOptions& o, const std::string& v) {
+  if (v == "autopilot") {
+    o.driver.reset();
+    return;
+  }
+  o.driver = game::SkillNamed(v);
+  if (!o.driver) BadUsage("--driver needs novice, average, expert or autopilot, not " + platform::QuoteValue(v));
+}
+
+// A driver skill races the car a player of that skill owns on the scene's level.
+void ChooseDriverCar(SimOptions& o) {
+  if (!o.driver) return;
+  if (o.aiPlayer) BadUsage("--driver and --ai-player both choose who drives the player's slot; give one");
+  if (!o.playerCarGiven) o.playerCar = content::DriverCar(*o.driver, game::LevelOfScene(o.scene));
 }
 
 SimOptions ParseSim(int argc, char** argv) {
@@ -152,8 +176,11 @@ SimOptions ParseSim(int argc, char** argv) {
         BadUsage("--player-car needs a catalogue entry from 0 to " + std::to_string(last) + ", not " +
                  platform::QuoteValue(v));
       o.playerCar = static_cast<int>(*n);
+      o.playerCarGiven = true;
     } else if (a == "--ai-player") {
       o.aiPlayer = true;
+    } else if (a == "--driver") {
+      ParseDriver(o, value("a driver"));
     } else if (a == "--json") {
       o.json = true;
     } else if (a == "--jobs") {
@@ -165,6 +192,7 @@ SimOptions ParseSim(int argc, char** argv) {
       BadUsage("unknown option " + platform::QuoteValue(a));
     }
   }
+  ChooseDriverCar(o);
   return o;
 }
 
@@ -261,7 +289,11 @@ RaceResult RunRace(const SimOptions& o, int cars, int index) {
   // Once the grid is built (before its cars start), the player's car is handed to its computer
   // driver with --ai-player.
   bool handed = false;
-  if (!o.aiPlayer) {
+  if (o.driver) {
+    game::DriverModel* driver = engine.activeScene()->CreateObject("Driver")->AddComponent<game::DriverModel>();
+    driver->skill = *o.driver;
+    driver->seed = result.seed;
+  } else if (!o.aiPlayer) {
     engine.activeScene()->CreateObject("Autopilot")->AddComponent<game::Autopilot>();
   } else {
     engine.tickHook = [&] {
@@ -386,12 +418,20 @@ std::string PlayerCarName(const SimOptions& o) {
   return content::MakeCarCatalogue()->Cars.at(static_cast<std::size_t>(o.playerCar)).carName;
 }
 
+// The driver of the player's slot, named when it is a skill (the autopilot's output is as it was).
+std::string DriverJson(const SimOptions& o) {
+  return o.driver ? std::string(", \"driver\": ") + JsonString(game::SkillTable(*o.driver).name) : std::string();
+}
+std::string DriverText(const SimOptions& o) {
+  return o.driver ? std::string("  driver: ") + game::SkillTable(*o.driver).name : std::string();
+}
+
 std::string FormatRace(const SimOptions& o, const RaceResult& r) {
   std::string out;
   const int cars = static_cast<int>(r.cars.size());
   if (o.json) {
     out += "{\"race\": " + std::to_string(r.index) + ", \"seed\": " + std::to_string(r.seed) + ", \"scene\": " +
-           JsonString(o.scene) + ", \"cars\": " + std::to_string(cars) + ", \"player_car\": " + std::to_string(o.playerCar) +
+           JsonString(o.scene) + ", \"cars\": " + std::to_string(cars) + ", \"player_car\": " + std::to_string(o.playerCar) + DriverJson(o) +
            ", \"laps\": " + std::to_string(r.laps) + ", \"timed_out\": " + (r.timedOut ? "true" : "false") + ", \"time_limit\": " + Num(o.timeLimit) +
            ", \"clock\": " + Num(r.clock) + ", \"results\": [";
     for (int i = 0; i < cars; ++i) {
@@ -409,7 +449,7 @@ std::string FormatRace(const SimOptions& o, const RaceResult& r) {
   }
   out += "race " + std::to_string(r.index) + "  seed " + std::to_string(r.seed) + "  " + o.scene + "  " +
          std::to_string(cars) + " cars  " + std::to_string(r.laps) + " laps  player's car: entry " +
-         std::to_string(o.playerCar) + " (" + PlayerCarName(o) + ")\n";
+         std::to_string(o.playerCar) + " (" + PlayerCarName(o) + ")" + DriverText(o) + "\n";
   out += "  pos  car       time   best lap  respawns  name\n";
   int unfinished = 0;
   for (int i = 0; i < cars; ++i) {
@@ -465,7 +505,7 @@ std::string FormatSummary(const SimOptions& o, int cars, const std::vector<std::
   if (o.json) {
     out += "{\"summary\": true, \"scene\": " + JsonString(o.scene) + ", \"races\": " + std::to_string(o.races) +
            ", \"first_seed\": " + std::to_string(o.seed) + ", \"last_seed\": " + std::to_string(last) +
-           ", \"cars\": " + std::to_string(cars) + ", \"player_car\": " + std::to_string(o.playerCar) +
+           ", \"cars\": " + std::to_string(cars) + ", \"player_car\": " + std::to_string(o.playerCar) + DriverJson(o) +
            ", \"timed_out\": " + std::to_string(timedOut) +
            ", \"failed\": " + std::to_string(failed) + ", \"per_car\": [";
     for (int car = 1; car <= cars; ++car) {
@@ -484,7 +524,7 @@ std::string FormatSummary(const SimOptions& o, int cars, const std::vector<std::
   }
   out += "summary  " + std::to_string(o.races) + (o.races == 1 ? " race" : " races") + "  " + o.scene + "  " +
          std::to_string(cars) + " cars  seeds " + std::to_string(o.seed) + " to " + std::to_string(last) +
-         "  player's car: entry " + std::to_string(o.playerCar) + " (" + PlayerCarName(o) + ")\n";
+         "  player's car: entry " + std::to_string(o.playerCar) + " (" + PlayerCarName(o) + ")" + DriverText(o) + "\n";
   out += "  car  wins  mean pos  finished  mean time  best time   best lap  respawns\n";
   for (int car = 1; car <= cars; ++car) {
     const Totals& s = t[static_cast<std::size_t>(car)];
