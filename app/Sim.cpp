@@ -34,12 +34,15 @@
 #include "app/DataFolder.h"
 #include "app/OutputText.h"
 #include "content/Catalogue.h"
+#include "content/DriverCars.h"
 #include "content/Scenes.h"
 #include "opponents/CarAI.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/events/EventStream.h"
 #include "platform/files/Quote.h"
+#include "powers/DriverModel.h"
+#include "progression/Levels.h"
 #include "race/Autopilot.h"
 #include "race/CarController.h"
 #include "race/Game_Manager.h"
@@ -66,6 +69,9 @@ Options:
                       new player starts with; 'toyrace cars' lists them)
   --ai-player         the player's slot is driven by its computer driver too (default: the
                       built-in autopilot drives it)
+  --driver D          who drives the player's slot: novice, average, expert or autopilot
+                      (default: autopilot); a skill also picks the car a player of that skill
+                      owns on the scene's level, unless --player-car is given
   --json              one JSON object per race, then one summary object
   --jobs J            run the races in J worker processes (default: 1); same output
   --shard I/N         run only share I of N (1 <= I <= N <= 10000): the races r with r mod N = I - 1,
@@ -93,6 +99,8 @@ struct SimOptions {
   double timeLimit = 300.0;
   int playerCar = 0;  // catalogue entry of the player's car
   bool aiPlayer = false;
+  std::optional<game::DriverSkill> driver;  // none: the autopilot
+  bool playerCarGiven = false;
   bool json = false;
   int jobs = 1;
   int shard = 0;   // with --shard I/N: I (1 to N); 0: the whole batch
@@ -147,6 +155,22 @@ std::vector<int> RacesToRun(const SimOptions& o) {
   return races;
 }
 
+void ParseDriver(SimOptions& o, const std::string& v) {
+  if (v == "autopilot") {
+    o.driver.reset();
+    return;
+  }
+  o.driver = game::SkillNamed(v);
+  if (!o.driver) BadUsage("--driver needs novice, average, expert or autopilot, not " + platform::QuoteValue(v));
+}
+
+// A driver skill races the car a player of that skill owns on the scene's level.
+void ChooseDriverCar(SimOptions& o) {
+  if (!o.driver) return;
+  if (o.aiPlayer) BadUsage("--driver and --ai-player both choose who drives the player's slot; give one");
+  if (!o.playerCarGiven) o.playerCar = content::DriverCar(*o.driver, game::LevelOfScene(o.scene));
+}
+
 SimOptions ParseSim(int argc, char** argv) {
   SimOptions o;
   std::vector<std::string> args(argv, argv + argc);
@@ -191,8 +215,11 @@ SimOptions ParseSim(int argc, char** argv) {
         BadUsage("--player-car needs a catalogue entry from 0 to " + std::to_string(last) + ", not " +
                  platform::QuoteValue(v));
       o.playerCar = static_cast<int>(*n);
+      o.playerCarGiven = true;
     } else if (a == "--ai-player") {
       o.aiPlayer = true;
+    } else if (a == "--driver") {
+      ParseDriver(o, value("a driver"));
     } else if (a == "--json") {
       o.json = true;
     } else if (a == "--jobs") {
@@ -208,6 +235,7 @@ SimOptions ParseSim(int argc, char** argv) {
       BadUsage("unknown option " + platform::QuoteValue(a));
     }
   }
+  ChooseDriverCar(o);
   return o;
 }
 
@@ -304,7 +332,11 @@ RaceResult RunRace(const SimOptions& o, int cars, int index) {
   // Once the grid is built (before its cars start), the player's car is handed to its computer
   // driver with --ai-player.
   bool handed = false;
-  if (!o.aiPlayer) {
+  if (o.driver) {
+    game::DriverModel* driver = engine.activeScene()->CreateObject("Driver")->AddComponent<game::DriverModel>();
+    driver->skill = *o.driver;
+    driver->seed = result.seed;
+  } else if (!o.aiPlayer) {
     engine.activeScene()->CreateObject("Autopilot")->AddComponent<game::Autopilot>();
   } else {
     engine.tickHook = [&] {
@@ -429,12 +461,20 @@ std::string PlayerCarName(const SimOptions& o) {
   return content::MakeCarCatalogue()->Cars.at(static_cast<std::size_t>(o.playerCar)).carName;
 }
 
+// The driver of the player's slot, named when it is a skill (the autopilot's output is as it was).
+std::string DriverJson(const SimOptions& o) {
+  return o.driver ? std::string(", \"driver\": ") + JsonString(game::SkillTable(*o.driver).name) : std::string();
+}
+std::string DriverText(const SimOptions& o) {
+  return o.driver ? std::string("  driver: ") + game::SkillTable(*o.driver).name : std::string();
+}
+
 std::string FormatRace(const SimOptions& o, const RaceResult& r) {
   std::string out;
   const int cars = static_cast<int>(r.cars.size());
   if (o.json) {
     out += "{\"race\": " + std::to_string(r.index) + ", \"seed\": " + std::to_string(r.seed) + ", \"scene\": " +
-           JsonString(o.scene) + ", \"cars\": " + std::to_string(cars) + ", \"player_car\": " + std::to_string(o.playerCar) +
+           JsonString(o.scene) + ", \"cars\": " + std::to_string(cars) + ", \"player_car\": " + std::to_string(o.playerCar) + DriverJson(o) +
            ", \"laps\": " + std::to_string(r.laps) + ", \"timed_out\": " + (r.timedOut ? "true" : "false") + ", \"time_limit\": " + Num(o.timeLimit) +
            ", \"clock\": " + Num(r.clock) + ", \"results\": [";
     for (int i = 0; i < cars; ++i) {
@@ -452,7 +492,7 @@ std::string FormatRace(const SimOptions& o, const RaceResult& r) {
   }
   out += "race " + std::to_string(r.index) + "  seed " + std::to_string(r.seed) + "  " + o.scene + "  " +
          std::to_string(cars) + " cars  " + std::to_string(r.laps) + " laps  player's car: entry " +
-         std::to_string(o.playerCar) + " (" + PlayerCarName(o) + ")\n";
+         std::to_string(o.playerCar) + " (" + PlayerCarName(o) + ")" + DriverText(o) + "\n";
   out += "  pos  car       time   best lap  respawns  name\n";
   int unfinished = 0;
   for (int i = 0; i < cars; ++i) {
@@ -508,7 +548,7 @@ std::string FormatSummary(const SimOptions& o, int cars, const std::vector<std::
   if (o.json) {
     out += "{\"summary\": true, \"scene\": " + JsonString(o.scene) + ", \"races\": " + std::to_string(o.races) +
            ", \"first_seed\": " + std::to_string(o.seed) + ", \"last_seed\": " + std::to_string(last) +
-           ", \"cars\": " + std::to_string(cars) + ", \"player_car\": " + std::to_string(o.playerCar) +
+           ", \"cars\": " + std::to_string(cars) + ", \"player_car\": " + std::to_string(o.playerCar) + DriverJson(o) +
            ", \"timed_out\": " + std::to_string(timedOut) +
            ", \"failed\": " + std::to_string(failed) + ", \"per_car\": [";
     for (int car = 1; car <= cars; ++car) {
@@ -527,7 +567,7 @@ std::string FormatSummary(const SimOptions& o, int cars, const std::vector<std::
   }
   out += "summary  " + std::to_string(o.races) + (o.races == 1 ? " race" : " races") + "  " + o.scene + "  " +
          std::to_string(cars) + " cars  seeds " + std::to_string(o.seed) + " to " + std::to_string(last) +
-         "  player's car: entry " + std::to_string(o.playerCar) + " (" + PlayerCarName(o) + ")\n";
+         "  player's car: entry " + std::to_string(o.playerCar) + " (" + PlayerCarName(o) + ")" + DriverText(o) + "\n";
   out += "  car  wins  mean pos  finished  mean time  best time   best lap  respawns\n";
   for (int car = 1; car <= cars; ++car) {
     const Totals& s = t[static_cast<std::size_t>(car)];
@@ -745,7 +785,8 @@ void RunWorkers(const SimOptions& o, int cars, int jobs, const std::vector<int>&
 std::string BatchJson(const SimOptions& o, int cars) {
   return "{\"scene\": " + JsonString(o.scene) + ", \"races\": " + std::to_string(o.races) + ", \"seed\": " +
          std::to_string(o.seed) + ", \"cars\": " + std::to_string(cars) + ", \"player_car\": " + std::to_string(o.playerCar) +
-         ", \"ai_player\": " + (o.aiPlayer ? "true" : "false") + ", \"time_limit\": " + Num(o.timeLimit) +
+         ", \"ai_player\": " + (o.aiPlayer ? "true" : "false") +
+         ", \"driver\": " + JsonString(o.driver ? game::SkillTable(*o.driver).name : "autopilot") + ", \"time_limit\": " + Num(o.timeLimit) +
          ", \"time_limit_exact\": " + JsonString(Hex(o.timeLimit)) + "}";
 }
 
@@ -887,6 +928,9 @@ SimOptions BatchOptions(const nlohmann::json& b, bool json, int& cars) {
     cars = b.at("cars").get<int>();
     o.playerCar = b.at("player_car").get<int>();
     o.aiPlayer = b.at("ai_player").get<bool>();
+    const std::string driver = b.at("driver").get<std::string>();
+    o.driver = driver == "autopilot" ? std::nullopt : game::SkillNamed(driver);
+    if (driver != "autopilot" && !o.driver) throw MergeError("the shares' batch settings name no driver this game knows: " + driver);
     o.timeLimit = std::strtod(b.at("time_limit_exact").get<std::string>().c_str(), nullptr);
   } catch (const nlohmann::json::exception&) {
     throw MergeError("the shares' batch settings are damaged");

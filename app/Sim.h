@@ -2,7 +2,8 @@
 // The batch race simulator: `toyrace sim`.
 //
 //   toyrace sim --scene NAME --races N --seed S [--cars K] [--time-limit T] [--player-car N]
-//               [--ai-player] [--json] [--jobs J] [--shard I/N]
+//               [--ai-player | --driver novice|average|expert|autopilot] [--json] [--jobs J]
+//               [--shard I/N]
 //   toyrace sim merge [--json] FILE...
 //
 // Runs N races of one track scene headless, each in a fresh engine and world, as fast as the CPU
@@ -16,8 +17,10 @@
 // finished or T seconds of game time have passed since the load (default 300; the output says
 // when a race hits that limit). The player's slot races catalogue entry N (--player-car, default
 // 0: the car a new player starts with), set as the selected car of the race's own store; it is
-// driven by the built-in autopilot, or by its computer driver with --ai-player; the other slots by
-// their computer drivers. Each race keeps its stores in memory: the player's saved progress is
+// driven by the built-in autopilot, by its computer driver with --ai-player, or by a driver of a
+// skill with --driver (powers/DriverModel.h), who then races the car a player of that skill owns on
+// the scene's level (content/DriverCars.h) unless --player-car is given; the other slots by their
+// computer drivers. Each race keeps its stores in memory: the player's saved progress is
 // never read or written. Every race and the summary name the player's entry.
 //
 // What is reported per car (by player number, 1 being the player's slot):

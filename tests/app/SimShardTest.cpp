@@ -59,6 +59,7 @@ TEST(SimShard, MergedSharesPrintTheWholeBatchByteForByte) {
   const Case cases[] = {
       {"--races 6 --seed 21 --time-limit 60 --cars 4", 4},
       {"--races 2 --seed 5 --time-limit 50 --ai-player", 3},
+      {"--races 3 --seed 8 --time-limit 60 --driver novice", 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.batch);
@@ -113,6 +114,10 @@ TEST(SimShard, MergeRefusesSharesThatDoNotMakeOneWholeBatch) {
   GameResult other = RunGame("sim --races 3 --seed 4 --time-limit 3 --json --shard 2/2", dir);
   ASSERT_EQ(other.status, 0) << other.err;
   Write(dir + "/other2", other.out);
+  // Share 2 of the same races driven by another driver.
+  GameResult driven = RunGame("sim --races 3 --seed 3 --time-limit 3 --driver expert --json --shard 2/2", dir);
+  ASSERT_EQ(driven.status, 0) << driven.err;
+  Write(dir + "/expert2", driven.out);
   GameResult whole = RunGame("sim --races 1 --seed 3 --time-limit 3 --json", dir);
   Write(dir + "/whole", whole.out);
   const std::string s1 = testing_app::ReadFile(dir + "/s1");
@@ -131,6 +136,7 @@ TEST(SimShard, MergeRefusesSharesThatDoNotMakeOneWholeBatch) {
       {"s1", 1, "share 2 of 2 missing"},
       {"s1 s2 s1", 1, "share 1/2 is given twice"},
       {"s1 other2", 1, "is from a different batch than 's1' (share 1/2): seed 4, not 3"},
+      {"s1 expert2", 1, "is from a different batch than 's1' (share 1/2): driver \"expert\", not \"autopilot\""},
       {"cut-in-a-line s2", 1, "not JSON (is the file truncated?)"},
       {"no-end-line s2", 1, "is truncated: share 1/2 has no end line"},
       {"empty s1 s2", 1, "is empty"},
