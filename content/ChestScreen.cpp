@@ -25,10 +25,6 @@ using namespace reward_colours;
 
 namespace {
 
-std::string Word(const char* key) { return game::LocalizationManager::LocalizeWord("Power Menu", key); }
-std::string Store(const char* key) { return game::LocalizationManager::LocalizeWord("Store_Menu", key); }
-std::string Sentence(const char* key) { return game::LocalizationManager::LocalizeWord("Long Sentence", key); }
-
 using Slot = game::ChestData;
 
 const Vector4 kSlotGlass = Rgb(0.16f, 0.17f, 0.23f);  // a shade lighter than the panel's glass

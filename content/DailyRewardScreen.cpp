@@ -19,8 +19,6 @@ using namespace reward_colours;
 
 namespace {
 
-std::string Word(const char* key) { return game::LocalizationManager::LocalizeWord("Power Menu", key); }
-
 // The pictures of the rewards, by DailyRewardDay::sprite: cars, gold, diamonds, a chest.
 const game::RewardSprite kSprites[4] = {{"", kCars, "CAR"}, {"", kGold, "$"}, {"", kGem, "<>"}, {"", kChest, "?"}};
 

@@ -73,10 +73,6 @@ void CentredRow::LateUpdate() {
 
 namespace {
 
-std::string Store(const char* key) { return game::LocalizationManager::LocalizeWord("Store_Menu", key); }
-std::string Word(const char* key) { return game::LocalizationManager::LocalizeWord("Power Menu", key); }
-std::string Sentence(const char* key) { return game::LocalizationManager::LocalizeWord("Long Sentence", key); }
-
 using Garage = game::CarSelectionHandler;
 
 const Vector4 kDiamond = Rgb(0.25f, 0.70f, 0.85f);  // the diamond buy button, the hub's diamond blue a shade darker
@@ -171,18 +167,8 @@ GameObject* InfoPanel(Scene& s, Garage* g, Transform* root) {
 // The offer of the bonus card for gold, over the garage.
 GameObject* FreeGoldPrompt(Scene& s, Garage* g) {
   GameObject* screen = Screen(s, "Canvas_FreeGold", 45);
-  Transform* root = &screen->transform();
-  Box(Fill(s, "FreeGold_Scrim", root), kScrim);
-  GameObject* frame = Panel(s, "FreeGold_Frame", root, Vector2(0.5f), Vector2(0.0f), Vector2(600.0f, 300.0f), 4.0f);
-  Transform* ft = &frame->transform();
-  Label(Element(s, "FreeGold_Title", ft, Vector2(0.5f, 1.0f), Vector2(0.5f, 1.0f), Vector2(0.0f, -28.0f), Vector2(560.0f, 64.0f)),
-        Store("Free gold"), 48.0f, TextAnchor::MiddleCenter, kTitle);
-  Label(Element(s, "FreeGold_Line", ft, Vector2(0.5f, 1.0f), Vector2(0.5f, 1.0f), Vector2(0.0f, -104.0f), Vector2(560.0f, 60.0f)),
-        Sentence("Watch a short bonus card for 100 gold."), 26.0f, TextAnchor::MiddleCenter);
-  ActionButton(s, g, "FreeGold_Take", ft, Vector2(0.5f, 0.0f), Vector2(-140.0f, 66.0f), Vector2(240.0f, 76.0f), Store("Take"), kGo,
-               &Garage::TakeFreeGold, 32.0f);
-  ActionButton(s, g, "FreeGold_No", ft, Vector2(0.5f, 0.0f), Vector2(140.0f, 66.0f), Vector2(240.0f, 76.0f), Store("No Thanks"), kBlue,
-               &Garage::DeclineFreeGold, 32.0f);
+  OfferPrompt(s, screen, "FreeGold", 600.0f, Store("Free gold"), Sentence("Watch a short bonus card for 100 gold."), Store("Take"),
+              Store("No Thanks"), g, &Garage::TakeFreeGold, &Garage::DeclineFreeGold);
   return screen;
 }
 

@@ -53,9 +53,6 @@ using namespace menu;
 
 namespace {
 
-std::string Word(const char* key) { return game::LocalizationManager::LocalizeWord("Power Menu", key); }
-std::string Sentence(const char* key) { return game::LocalizationManager::LocalizeWord("Long Sentence", key); }
-
 // ---- The room --------------------------------------------------------------------------------
 
 const Vector4 kWall = Rgb(0.80f, 0.86f, 0.93f);       // a soft blue children's-room wall

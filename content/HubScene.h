@@ -52,6 +52,30 @@ platform::Button* ActionButton(platform::Scene& s, T* target, const std::string&
   return b;
 }
 
+// An offer over a screen, laid on `screen` (a canvas of its own): a dimmed scene, a panel
+// `width` wide with `title` and a line that says what is on offer, and two buttons, `take` (the
+// offer) and `no` (it closes), named "<prefix>_Take" and "<prefix>_No".
+template <class T>
+void OfferPrompt(platform::Scene& s, platform::GameObject* screen, const std::string& prefix, float width,
+                 const std::string& title, const std::string& line, const std::string& take, const std::string& no,
+                 T* target, void (T::*onTake)(), void (T::*onNo)()) {
+  using platform::Vector2;
+  platform::Transform* root = &screen->transform();
+  menu::Box(menu::Fill(s, prefix + "_Scrim", root), menu::kScrim);
+  platform::GameObject* frame = menu::Panel(s, prefix + "_Frame", root, Vector2(0.5f), Vector2(0.0f), Vector2(width, 300.0f), 4.0f);
+  platform::Transform* ft = &frame->transform();
+  menu::Label(menu::Element(s, prefix + "_Title", ft, Vector2(0.5f, 1.0f), Vector2(0.5f, 1.0f), Vector2(0.0f, -28.0f),
+                            Vector2(width - 40.0f, 64.0f)),
+              title, 48.0f, platform::TextAnchor::MiddleCenter, menu::kTitle);
+  menu::Label(menu::Element(s, prefix + "_Line", ft, Vector2(0.5f, 1.0f), Vector2(0.5f, 1.0f), Vector2(0.0f, -104.0f),
+                            Vector2(width - 40.0f, 60.0f)),
+              line, 26.0f, platform::TextAnchor::MiddleCenter);
+  ActionButton(s, target, prefix + "_Take", ft, Vector2(0.5f, 0.0f), Vector2(-140.0f, 66.0f), Vector2(240.0f, 76.0f), take, menu::kGo,
+               onTake, 32.0f);
+  ActionButton(s, target, prefix + "_No", ft, Vector2(0.5f, 0.0f), Vector2(140.0f, 66.0f), Vector2(240.0f, 76.0f), no, menu::kBlue,
+               onNo, 32.0f);
+}
+
 // A camera of the hub, looking at the turntable from in front and above, moved `shift` metres
 // along x (0 for the main screen's view, with the car in the middle).
 platform::GameObject* HubCamera(platform::Scene& s, const std::string& name, float shift);

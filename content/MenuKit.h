@@ -9,6 +9,7 @@
 // press it, and the router tints it as highlighted, pressed or disabled), with its caption as a
 // child Text named "<name>_Text".
 #include <string>
+#include <string_view>
 
 #include "content/HudParts.h"
 #include "content/Layers.h"
@@ -34,6 +35,12 @@ inline const platform::Vector4 kBlue{0.20f, 0.45f, 0.90f, 1.0f};        // ordin
 inline const platform::Vector4 kRed{0.84f, 0.22f, 0.20f, 1.0f};         // quit, give up
 inline const platform::Vector4 kGold{0.95f, 0.66f, 0.12f, 1.0f};        // paid or doubled choices
 inline const platform::Vector4 kLocked{0.35f, 0.36f, 0.42f, 1.0f};      // locked levels
+
+// The game's texts, looked up in the tables the menus use: words ("Power Menu"), the store's
+// words ("Store_Menu") and whole sentences ("Long Sentence").
+inline std::string Word(std::string_view key) { return game::LocalizationManager::LocalizeWord("Power Menu", key); }
+inline std::string Store(std::string_view key) { return game::LocalizationManager::LocalizeWord("Store_Menu", key); }
+inline std::string Sentence(std::string_view key) { return game::LocalizationManager::LocalizeWord("Long Sentence", key); }
 
 using hud::Element;
 using hud::Fill;
@@ -89,16 +96,15 @@ inline platform::Text* Caption(platform::Button* b) {
 // named "<prefix>_Panel", "<prefix>_Count", "<prefix>_Close" ...
 inline game::BonusCard* BonusCardScreen(platform::Scene& s, const std::string& prefix, int sortingOrder,
                                         const std::string& note) {
-  auto word = [](const char* key) { return game::LocalizationManager::LocalizeWord("Power Menu", key); };
   platform::GameObject* root = Screen(s, "Canvas_" + prefix, sortingOrder);
   Box(Fill(s, prefix + "_Scrim", &root->transform()), kScrim);
   platform::GameObject* panel = Panel(s, prefix + "_Panel", &root->transform(), {0.5f, 0.5f}, {0.0f, 0.0f}, {460.0f, 320.0f});
   platform::Transform* pt = &panel->transform();
-  Label(Inset(s, prefix + "_Title", pt, {0.0f, 0.72f}, {1.0f, 0.96f}), word("Bonus!"), 56.0f, platform::TextAnchor::MiddleCenter, kTitle);
+  Label(Inset(s, prefix + "_Title", pt, {0.0f, 0.72f}, {1.0f, 0.96f}), Word("Bonus!"), 56.0f, platform::TextAnchor::MiddleCenter, kTitle);
   platform::Text* count = Label(Inset(s, prefix + "_Count", pt, {0.0f, 0.36f}, {1.0f, 0.72f}), "3", 84.0f,
                                 platform::TextAnchor::MiddleCenter, kGold);
   Label(Inset(s, prefix + "_Note", pt, {0.0f, 0.26f}, {1.0f, 0.38f}), note, 22.0f, platform::TextAnchor::MiddleCenter, kMuted);
-  platform::Button* close = MakeButton(s, prefix + "_Close", pt, {0.5f, 0.0f}, {0.0f, 46.0f}, {200.0f, 56.0f}, word("Close"), kRed, 24.0f);
+  platform::Button* close = MakeButton(s, prefix + "_Close", pt, {0.5f, 0.0f}, {0.0f, 46.0f}, {200.0f, 56.0f}, Word("Close"), kRed, 24.0f);
   auto* card = root->AddComponent<game::BonusCard>();
   card->countdownText = count;
   card->closeButton = close;

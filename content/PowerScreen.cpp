@@ -29,9 +29,6 @@ using namespace menu;
 
 namespace {
 
-std::string Word(std::string_view key) { return game::LocalizationManager::LocalizeWord("Power Menu", key); }
-std::string Sentence(std::string_view key) { return game::LocalizationManager::LocalizeWord("Long Sentence", key); }
-
 using Menu = game::PowerUpMenu;
 using Tile = game::PowerUpInfo;
 using Popup = game::PowerUpPopup;
@@ -295,18 +292,8 @@ Popup* BuildInfoPanel(Scene& s, Tweens* tweens) {
 // The free-power offer: Take shows the bonus card, No Thanks closes it.
 GameObject* BuildOffer(Scene& s, Menu* m) {
   GameObject* screen = HiddenScreen(s, "Canvas_FreePower", 45);
-  Transform* root = &screen->transform();
-  Box(Fill(s, "FreePower_Scrim", root), kScrim);
-  GameObject* frame = Panel(s, "FreePower_Frame", root, Vector2(0.5f), Vector2(0.0f), Vector2(620.0f, 300.0f), 4.0f);
-  Transform* ft = &frame->transform();
-  Label(Element(s, "FreePower_Title", ft, Vector2(0.5f, 1.0f), Vector2(0.5f, 1.0f), Vector2(0.0f, -28.0f), Vector2(580.0f, 64.0f)),
-        Word("Free Power"), 48.0f, TextAnchor::MiddleCenter, kTitle);
-  Label(Element(s, "FreePower_Line", ft, Vector2(0.5f, 1.0f), Vector2(0.5f, 1.0f), Vector2(0.0f, -104.0f), Vector2(580.0f, 60.0f)),
-        Sentence("Watch a short bonus card for a free power."), 26.0f, TextAnchor::MiddleCenter);
-  ActionButton(s, m, "FreePower_Take", ft, Vector2(0.5f, 0.0f), Vector2(-140.0f, 66.0f), Vector2(240.0f, 76.0f), Word("Take"), kGo,
-               &Menu::TakeFreePower, 32.0f);
-  ActionButton(s, m, "FreePower_No", ft, Vector2(0.5f, 0.0f), Vector2(140.0f, 66.0f), Vector2(240.0f, 76.0f), Word("No Thanks"), kBlue,
-               &Menu::CloseADPopUp, 32.0f);
+  OfferPrompt(s, screen, "FreePower", 620.0f, Word("Free Power"), Sentence("Watch a short bonus card for a free power."), Word("Take"),
+              Word("No Thanks"), m, &Menu::TakeFreePower, &Menu::CloseADPopUp);
   return screen;
 }
 

@@ -36,10 +36,6 @@ using game::IapPopData;
 
 namespace {
 
-std::string Store(const char* key) { return game::LocalizationManager::LocalizeWord("Store_Menu", key); }
-std::string Word(const char* key) { return game::LocalizationManager::LocalizeWord("Power Menu", key); }
-std::string Sentence(const char* key) { return game::LocalizationManager::LocalizeWord("Long Sentence", key); }
-
 // What the pop-ups of the offers that are shown and not sold say (keys of "Store_Menu").
 constexpr const char* kDiamondsNotForSale = "Not for sale: diamonds come from races, chests,\nthe daily reward, the wheel and the passes";
 constexpr const char* kDealNotForSale = "Not for sale: this deal is here to look at.\nIts rewards come from races, chests, the wheel and the passes";

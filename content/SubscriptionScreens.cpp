@@ -25,9 +25,6 @@ using namespace menu;
 
 namespace {
 
-std::string Word(const char* key) { return game::LocalizationManager::LocalizeWord("Power Menu", key); }
-std::string Sentence(const char* key) { return game::LocalizationManager::LocalizeWord("Long Sentence", key); }
-
 const Vector4 kDiamond = Rgb(0.35f, 0.85f, 0.95f);   // the hub's diamond blue
 const Vector4 kGemTile = Rgb(0.16f, 0.52f, 0.66f);   // the diamond pass's tiles, the diamond blue darkened for white text
 const Vector4 kVeil{0.04f, 0.05f, 0.08f, 0.82f};     // over a cleared day: its texts stay faintly readable

@@ -28,9 +28,6 @@ using namespace menu;
 
 namespace {
 
-std::string Word(const char* key) { return game::LocalizationManager::LocalizeWord("Power Menu", key); }
-std::string Sentence(const char* key) { return game::LocalizationManager::LocalizeWord("Long Sentence", key); }
-
 using Wheel = game::LuckyWheelHandler;
 
 // ---- Measures ----------------------------------------------------------------------------------

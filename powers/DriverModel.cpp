@@ -196,40 +196,12 @@ void DriverModel::Update() {
 }
 
 bool DriverModel::Unstick(CarController& car, double now, float bearing) {
-  const DriverSkillTable& s = SkillTable(skill);
-  if (respawnHeld_) {  // one frame down is a press
-    Press(car.key_Respawn, false);
-    respawnHeld_ = false;
-  }
-  const CarPathFollow* follow = car.carPathFollow.get();
-  const float progress = follow ? follow->totalDistanceCovered : 0.0f;
   const bool held = car.b_CountdownActivate || car.b_CarIsRespawning || car.b_Pause;
-  if (held || progress > lastProgress_ + headway || lastHeadwayAt_ == 0.0) {
-    lastProgress_ = progress;
-    lastHeadwayAt_ = now;
-    backingUntil_ = -1.0;
-    return false;
-  }
-  const double stuckFor = now - lastHeadwayAt_;
-  if (stuckFor >= respawnAfter) {
-    Press(car.key_Down, false);
-    Press(car.key_Respawn, true);
-    respawnHeld_ = true;
-    ++tally_.respawns;
-    lastHeadwayAt_ = now;
-    backingUntil_ = -1.0;
-    return true;
-  }
-  if (stuckFor >= backOutAfter && backingUntil_ < 0.0) backingUntil_ = now + backOutFor;
-  if (backingUntil_ >= 0.0 && now < backingUntil_) {
-    // Reversing swings the nose the other way.
-    Press(car.key_Up, false);
-    Press(car.key_Down, true);
-    Press(car.key_Left, bearing > s.deadBand);
-    Press(car.key_Right, bearing < -s.deadBand);
-    return true;
-  }
-  return false;
+  const StuckCar::Outcome outcome =
+      stuck_.Check(car, now, held, bearing, SkillTable(skill).deadBand, {backOutAfter, backOutFor, respawnAfter, headway},
+                   [this](KeyCode key, bool down) { Press(key, down); });
+  if (outcome == StuckCar::Outcome::Respawned) ++tally_.respawns;
+  return outcome != StuckCar::Outcome::Free;
 }
 
 void DriverModel::OnDisable() {

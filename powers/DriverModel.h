@@ -33,6 +33,7 @@
 #include "platform/core/Component.h"
 #include "platform/input/KeyCode.h"
 #include "platform/math/Math.h"
+#include "race/StuckCar.h"
 
 namespace game {
 
@@ -119,10 +120,7 @@ class DriverModel : public platform::Component {
   bool throwHeld_ = false;
   double throttleUntil_ = -1.0;
   bool throttleOn_ = true;
-  float lastProgress_ = 0.0f;
-  double lastHeadwayAt_ = 0.0;
-  double backingUntil_ = -1.0;
-  bool respawnHeld_ = false;
+  StuckCar stuck_;
   Tally tally_;
 };
 

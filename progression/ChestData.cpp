@@ -11,6 +11,7 @@
 #include "progression/BonusCard.h"
 #include "progression/MenuFocus.h"
 #include "progression/RewardLedger.h"
+#include "progression/ShowIf.h"
 #include "progression/TreasureHandler.h"
 #include "progression/TreasureMenu.h"
 #include "saves/Keys.h"
@@ -24,10 +25,6 @@ namespace game {
 namespace {
 
 constexpr double kAdCoolDownHours = 1.0;
-
-void SetActiveIf(const Ref<GameObject>& o, bool active) {
-  if (GameObject* g = o.get()) g->SetActive(active);
-}
 
 std::string L(std::string_view key) { return LocalizationManager::LocalizeWord("Store_Menu", key); }
 

@@ -15,6 +15,7 @@
 #include "progression/MainMenuHandler.h"
 #include "progression/MenuFocus.h"
 #include "progression/RewardLedger.h"
+#include "progression/ShowIf.h"
 #include "progression/SoundManager.h"
 #include "saves/Keys.h"
 #include "saves/SaveStore.h"
@@ -29,10 +30,6 @@ namespace {
 constexpr int kDays = 7;
 constexpr std::size_t kMaxStoredChests = 4;
 constexpr float kRetrySeconds = 0.25f;  // while the hub is still fading in
-
-void SetActiveIf(const Ref<GameObject>& o, bool active) {
-  if (GameObject* g = o.get()) g->SetActive(active);
-}
 
 // Whether the hub shows its main screen with nothing opened over it.
 bool OnlyTheMainScreen(const MainMenuHandler& hub) {

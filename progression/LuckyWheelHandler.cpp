@@ -19,6 +19,7 @@
 #include "progression/BonusCard.h"
 #include "progression/MenuFocus.h"
 #include "progression/RewardLedger.h"
+#include "progression/ShowIf.h"
 #include "progression/SoundManager.h"
 #include "saves/Keys.h"
 #include "saves/PrefsStore.h"
@@ -69,10 +70,6 @@ float Wrap360f(double degrees) {
 float ShortTurn(float from, float to) {
   float d = static_cast<float>(Wrap360(static_cast<double>(to) - from));
   return d > 180.0f ? d - 360.0f : d;
-}
-
-void SetActiveIf(const Ref<GameObject>& o, bool active) {
-  if (GameObject* g = o.get()) g->SetActive(active);
 }
 
 AudioSource* WheelSound(Ref<AudioSource> SoundManager::*which) {

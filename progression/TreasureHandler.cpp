@@ -15,6 +15,7 @@
 #include "progression/BonusCard.h"
 #include "progression/MenuFocus.h"
 #include "progression/RewardLedger.h"
+#include "progression/ShowIf.h"
 #include "progression/SoundManager.h"
 #include "saves/Keys.h"
 #include "saves/LocalizationManager.h"
@@ -32,10 +33,6 @@ constexpr int kChestStep = 3;
 constexpr std::size_t kMaxStoredChests = 4;
 
 std::string L(std::string_view table, std::string_view key) { return LocalizationManager::LocalizeWord(table, key); }
-
-void SetActiveIf(const Ref<GameObject>& o, bool active) {
-  if (GameObject* g = o.get()) g->SetActive(active);
-}
 
 // The same contents (the place in the list, the ready mark and the time aside).
 bool SameContents(const ChestInfo& a, const ChestInfo& b) {

@@ -14,8 +14,9 @@
 #include "progression/BonusCard.h"
 #include "progression/LevelAnalytics.h"
 #include "progression/MenuFocus.h"
-#include "progression/RewardLedger.h"
 #include "progression/RewardCollection.h"
+#include "progression/RewardLedger.h"
+#include "progression/ShowIf.h"
 #include "progression/TreasureHandler.h"
 #include "saves/Keys.h"
 #include "saves/LocalizationManager.h"
@@ -32,10 +33,6 @@ namespace game {
 int WinningRewardHandler::playerRank = 0;
 
 namespace {
-
-void SetActiveIf(const Ref<GameObject>& o, bool active) {
-  if (GameObject* g = o.get()) g->SetActive(active);
-}
 
 int Times(int value, int m) {
   const std::int64_t v = static_cast<std::int64_t>(value) * m;

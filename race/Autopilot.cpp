@@ -55,41 +55,11 @@ void Autopilot::Update() {
 }
 
 bool Autopilot::Unstick(CarController& car, float markerAngle) {
-  const double now = time().timeSinceLevelLoad();
-  if (respawnHeld_) {  // one frame down is a press
-    Press(car.key_Respawn, false);
-    respawnHeld_ = false;
-  }
-  const CarPathFollow* follow = car.carPathFollow.get();
-  const float progress = follow ? follow->totalDistanceCovered : 0.0f;
   // Held on the grid, off the road, paused or done: nothing to get out of.
   const bool held = car.b_CountdownActivate || car.b_CarIsRespawning || car.b_Pause || car.raceIsFinished;
-  if (held || progress > lastProgress_ + headway || lastHeadwayAt_ == 0.0) {
-    lastProgress_ = progress;
-    lastHeadwayAt_ = now;
-    backingUntil_ = -1.0;
-    return false;
-  }
-  const double stuckFor = now - lastHeadwayAt_;
-  if (stuckFor >= respawnAfter) {
-    Press(car.key_Down, false);
-    Press(car.key_Respawn, true);
-    respawnHeld_ = true;
-    lastHeadwayAt_ = now;
-    backingUntil_ = -1.0;
-    return true;
-  }
-  if (stuckFor >= backOutAfter && backingUntil_ < 0.0) backingUntil_ = now + backOutFor;
-  if (backingUntil_ >= 0.0 && now < backingUntil_) {
-    // In reverse the steering turns the other way: steering away from the marker swings the nose
-    // toward it.
-    Press(car.key_Up, false);
-    Press(car.key_Down, true);
-    Press(car.key_Left, markerAngle > deadBandDegrees);
-    Press(car.key_Right, markerAngle < -deadBandDegrees);
-    return true;
-  }
-  return false;
+  return stuck_.Check(car, time().timeSinceLevelLoad(), held, markerAngle, deadBandDegrees,
+                      {backOutAfter, backOutFor, respawnAfter, headway},
+                      [this](platform::KeyCode key, bool down) { Press(key, down); }) != StuckCar::Outcome::Free;
 }
 
 void Autopilot::OnDisable() {

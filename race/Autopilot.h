@@ -11,6 +11,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/input/KeyCode.h"
+#include "race/StuckCar.h"
 
 namespace game {
 
@@ -38,10 +39,7 @@ class Autopilot : public platform::Component {
   // Whether the car is stuck and what to press about it; true while it takes the keys.
   bool Unstick(CarController& car, float markerAngle);
   platform::Ref<CarController> car_;
-  float lastProgress_ = 0.0f;
-  double lastHeadwayAt_ = 0.0;
-  double backingUntil_ = -1.0;
-  bool respawnHeld_ = false;
+  StuckCar stuck_;
 };
 
 }  // namespace game
