@@ -154,6 +154,14 @@ inline constexpr string_view SFXValue = "SFXValue";  // float: sound-effect leve
 inline constexpr float SFXValueDefault = 0.0f;
 inline constexpr string_view NotificationOn = "NotificationOn";  // bool
 inline constexpr bool NotificationOnDefault = true;
+// The player's accessibility choices (ours; the screens and the HUD read them, see
+// saves/Accessibility.h).
+inline constexpr string_view TextSize = "TextSize";  // int: 0 normal, 1 large, 2 largest
+inline constexpr int TextSizeDefault = 0;
+inline constexpr string_view ColourSafe = "ColourSafe";  // bool: tell by shape and a safe palette
+inline constexpr bool ColourSafeDefault = false;
+inline constexpr string_view ReducedMotion = "ReducedMotion";  // bool: no bright flashes, softer camera
+inline constexpr bool ReducedMotionDefault = false;
 inline constexpr string_view DisableGame = "DisableGame";  // bool: remote kill switch
 inline constexpr bool DisableGameDefault = false;
 inline constexpr string_view IapPopUp = "IapPopUp";  // bool: store promotion shown in this run
@@ -179,6 +187,10 @@ inline constexpr int WeAreOnTrackDefault = 0;
 inline constexpr string_view CurrentScore = "CurrentScore";  // int: finishing time in ms
 inline constexpr string_view LastTableLoaded = "LastTableLoaded";  // int
 inline constexpr string_view LastTimeTrialPlayer = "LastTimeTrialPlayer";  // string
+// int, 0 or 1: the player's car drives forward unless braking (one-handed play). The race reads
+// it, so it is a race value and lives with the bindings.
+inline constexpr string_view AutoAccelerate = "AutoAccelerate";
+inline constexpr int AutoAccelerateDefault = 0;
 // string: an input binding, "PP_" + player (1 or 2) + "_" + device + "_" + action.
 std::string Binding(int player, std::string_view device, std::string_view action);
 inline constexpr std::array<string_view, 2> BindingDevices = {"Pad", "Desktop"};

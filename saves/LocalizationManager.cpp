@@ -26,4 +26,23 @@ std::string LocalizationManager::PutNumber(std::string_view text, char digit, st
 
 void LocalizationManager::SetLookup(Lookup l) { lookup() = std::move(l); }
 
+int& LocalizationManager::selected() {
+  static int index = 3;
+  return index;
+}
+
+int LocalizationManager::SelectedLocale() { return selected(); }
+
+bool LocalizationManager::SelectLocale(int index) {
+  if (index < 0 || index >= kLocaleCount) return false;
+  selected() = index;
+  LocaleChanged().Invoke(index);
+  return true;
+}
+
+platform::Signal<int>& LocalizationManager::LocaleChanged() {
+  static platform::Signal<int> changed;
+  return changed;
+}
+
 }  // namespace game

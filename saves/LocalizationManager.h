@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/Signal.h"
+
 namespace game {
 
 class LocalizationManager {
@@ -24,8 +26,19 @@ class LocalizationManager {
   // Installs (or, with an empty function, removes) the lookup of the loaded language.
   static void SetLookup(Lookup lookup);
 
+  // The number of languages in the locale list, and the index of the selected one (0 Arabic,
+  // 1 Chinese, 2 Dutch, 3 English, ... 14 Turkish).
+  static constexpr int kLocaleCount = 15;
+  static int SelectedLocale();
+  // Selects the language at `index` of the locale list and tells every listener of
+  // LocaleChanged, so that texts bound to a table entry show it in the new language. An index
+  // outside the list is ignored (false).
+  static bool SelectLocale(int index);
+  static platform::Signal<int>& LocaleChanged();
+
  private:
   static Lookup& lookup();
+  static int& selected();
 };
 
 }  // namespace game
