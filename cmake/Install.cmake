@@ -61,9 +61,9 @@ set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
 set(CPACK_PACKAGE_VENDOR "The Toy Race developers")
 set(CPACK_PACKAGE_CONTACT "${TOYRACE_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "toy cars racing laps around a house")
-set(CPACK_PACKAGE_DESCRIPTION "Small toy cars race laps on tracks built inside a house against computer drivers, \
-pick up and fire powers, and between races a hub offers a level map, a garage of cars, chests, upgrades and \
-daily rewards.")
+set(CPACK_PACKAGE_DESCRIPTION "Small toy cars race laps on tracks built inside a house against computer\n\
+drivers, pick up and fire powers, and between races a hub offers a level map,\n\
+a garage of cars, chests, upgrades and daily rewards.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
