@@ -31,10 +31,14 @@ std::string FindDataFolder(std::string& error) {
             "); set TOYRACE_DATA to the game's data folder";
     return {};
   }
-  const fs::path data = exe.parent_path() / "data";
-  if (HoldsTracks(data)) return data.string();
-  error = "the game's data folder is missing: no track files in " + (data / "tracks").string() +
-          " (the data folder belongs beside the executable; TOYRACE_DATA names another)";
+  const fs::path besideGame = exe.parent_path() / "data";
+  const fs::path installed = (exe.parent_path() / ".." / "share" / "toyrace").lexically_normal();
+  for (const fs::path& folder : {besideGame, installed})
+    if (HoldsTracks(folder)) return folder.string();
+  error = "the game's data folder is missing: no track files in " + (besideGame / "tracks").string() + " nor in " +
+          (installed / "tracks").string() +
+          " (the data folder belongs beside the executable, or in ../share/toyrace from its folder once installed; "
+          "TOYRACE_DATA names another)";
   return {};
 }
 

@@ -1,12 +1,14 @@
 #pragma once
-// Where the game's executable finds its data files (the tracks): in the folder $TOYRACE_DATA
-// names when it is set, else in the "data" folder beside the executable itself (read from
-// /proc/self/exe, so neither the working folder nor the place the game was built matters). The
-// build copies content/data there, so a build tree that is moved, or the executable copied
-// together with its data folder, keeps working.
+// Where the game's executable finds its data files (the tracks and the language files): in the
+// folder $TOYRACE_DATA names when it is set, else beside the executable itself (read from
+// /proc/self/exe, so neither the working folder nor the place the game was built matters):
+//   <folder of the executable>/data            a build tree: the build copies content/data there
+//   <folder of the executable>/../share/toyrace  an install: bin/toyrace and share/toyrace
+// in that order. So a build tree that is moved, the executable copied together with its data
+// folder, or an install moved to another prefix keeps working.
 //
 // A data folder is usable when its "tracks" folder holds at least one .json file; anything less
-// is reported in one line, naming the folder looked in and how to point the game elsewhere.
+// is reported in one line, naming the folders looked in and how to point the game elsewhere.
 #include <string>
 
 namespace app {
