@@ -18,6 +18,17 @@ std::string DefaultSettingsPath() {
   return folder.empty() ? std::string() : folder + "/settings.ini";
 }
 
+namespace {
+
+// A file the settings name: a relative path is taken from the settings file's own folder.
+std::string FromSettingsFolder(const std::string& settingsPath, const std::string& value) {
+  fs::path file(value);
+  if (!value.empty() && file.is_relative()) file = fs::path(settingsPath).parent_path() / file;
+  return file.string();
+}
+
+}  // namespace
+
 bool ReadDesktopSettings(const std::string& path, bool named, DesktopSettings& out, platform::Log& log, std::string& error) {
   error.clear();
   if (path.empty()) return true;
@@ -41,12 +52,17 @@ bool ReadDesktopSettings(const std::string& path, bool named, DesktopSettings& o
     if (e.key == "world_time_url") {
       out.worldTimeUrl = e.value;
     } else if (e.key == "ca_bundle") {
-      fs::path bundle(e.value);
-      if (!e.value.empty() && bundle.is_relative()) bundle = fs::path(path).parent_path() / bundle;
-      out.caBundle = bundle.string();
+      out.caBundle = FromSettingsFolder(path, e.value);
+    } else if (e.key == "remote_config_url") {
+      out.remoteConfigUrl = e.value;
+    } else if (e.key == "remote_config_file") {
+      out.remoteConfigFile = FromSettingsFolder(path, e.value);
+    } else if (e.key == "analytics_url") {
+      out.analyticsUrl = e.value;
     } else {
       log.Warn(platform::SettingsFile::Where(path, e.line) + ": " + platform::QuoteValue(e.key) +
-               " is not a setting of the game (world_time_url, ca_bundle); the line is skipped");
+               " is not a setting of the game (world_time_url, ca_bundle, remote_config_url, remote_config_file, "
+               "analytics_url); the line is skipped");
     }
   }
   return true;

@@ -7,6 +7,13 @@
 //                   appended). Not set: the game asks nobody and has no world time.
 //   ca_bundle       a PEM file of the certificates to trust for it instead of the system's; a
 //                   relative path is taken from the settings file's own folder.
+//   remote_config_url   the https:// address of the remote settings (a JSON object such as
+//                   {"DisableGame": false}), asked once at start-up with a 2 s time-out.
+//   remote_config_file  a local file of the same JSON, read at start-up instead (relative: from
+//                   the settings file's folder). Neither set: the game asks nobody.
+//   analytics_url   the https:// address the analytics lines are sent to (POST). Not set: they
+//                   are only written to the analytics file and nothing leaves the machine.
+// ca_bundle holds for every address.
 // A line the reader skips, or a key it does not know, is one warning in the log with its line
 // number; the game starts all the same. The default file missing is no error; a file that is
 // there but cannot be read is one warning. A file --settings names must be readable.
@@ -21,6 +28,9 @@ namespace app {
 struct DesktopSettings {
   std::string worldTimeUrl;
   std::string caBundle;
+  std::string remoteConfigUrl;
+  std::string remoteConfigFile;
+  std::string analyticsUrl;
 };
 
 // The default settings file's path; empty when no home is known.

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <exception>
 #include <filesystem>
 #include <iostream>
@@ -50,6 +51,9 @@
 #include "saves/PrefsStore.h"
 #include "saves/SaveStore.h"
 #include "saves/RaceValues.h"
+#include "progression/AnalyticsRecorder.h"
+#include "progression/AnalyticsSender.h"
+#include "shell/RemoteConfigClient.h"
 #include "shell/WorldTimeClient.h"
 
 namespace {
@@ -87,7 +91,8 @@ Options:
   --record-input FILE with --autopilot: write its key presses as a scripted input file, with
                       the seed and the saved values the race read, so that --input replays it
   --json              print race events as one JSON object per line
-  --profile DIR       keep the saved progress in DIR (default: $XDG_DATA_HOME/toyrace)
+  --profile DIR       keep the saved progress in DIR (default: $XDG_DATA_HOME/toyrace), and
+                      the game's log and analytics file too (default: $XDG_STATE_HOME/toyrace)
   --sync MODE         store durability: "normal" (default; survives a crash of the game) or
                       "full" (also survives a power cut, slower writes)
   --verbose           also show the game's debug lines on standard error (what a driver or a
@@ -279,8 +284,7 @@ Options Parse(int argc, char** argv) {
 
 // The world-time service the settings and the command line name, registered when there is one.
 // 0, or the exit status of a settings file the command line names that cannot be read.
-int SetUpWorldTime(platform::Engine& engine, const Options& o) {
-  app::DesktopSettings settings;
+int SetUpWorldTime(platform::Engine& engine, const Options& o, app::DesktopSettings& settings) {
   const bool named = !o.settingsFile.empty();
   std::string error;
   if (!app::ReadDesktopSettings(named ? o.settingsFile : app::DefaultSettingsPath(), named, settings, engine.log(), error)) {
@@ -296,6 +300,43 @@ int SetUpWorldTime(platform::Engine& engine, const Options& o) {
     game::WorldTimeService::Register(engine, std::move(client));
   }
   return 0;
+}
+
+// Where the game's records go: the profile folder when --profile names one (a test's run keeps
+// everything in its own folder), else $XDG_STATE_HOME/toyrace.
+std::string RecordsFolder(const Options& o) {
+  return o.profile.empty() ? platform::UserFolders::StateFolder() : o.profile;
+}
+
+// "2026-12-26T06:00:00Z": the analytics lines' time stamps.
+std::string UtcNow() {
+  const std::time_t now = std::time(nullptr);
+  std::tm utc{};
+  char stamp[32] = "";
+  if (gmtime_r(&now, &utc)) std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%SZ", &utc);
+  return stamp;
+}
+
+// The remote settings' source the settings file names (an address, else a local file), and the
+// analytics file with its sender when an analytics address is set. Headless, a fetch or a send
+// finishes before the game goes on, so the run is the same each time.
+void SetUpRemoteServices(platform::Engine& engine, const Options& o, const app::DesktopSettings& settings) {
+  if (!settings.remoteConfigUrl.empty()) {
+    if (auto source = game::HttpsRemoteConfig::Create(settings.remoteConfigUrl, settings.caBundle, engine.log(), o.headless))
+      game::RemoteConfigSource::Register(engine, std::move(source));
+  } else if (!settings.remoteConfigFile.empty()) {
+    game::RemoteConfigSource::Register(engine, std::make_shared<game::FileRemoteConfig>(settings.remoteConfigFile));
+  }
+  const std::string file = RecordsFolder(o) + "/analytics.jsonl";
+  auto recorder = std::make_shared<game::AnalyticsRecorder>(file, &UtcNow, engine.log());
+  if (!settings.analyticsUrl.empty()) {
+    if (platform::IsHttpsAddress(settings.analyticsUrl))
+      recorder->SetSender(std::make_unique<game::AnalyticsSender>(settings.analyticsUrl, settings.caBundle, file, o.headless));
+    else
+      engine.log().Warn("The analytics address " + platform::QuoteValue(settings.analyticsUrl) +
+                        " is not an https:// address; analytics are recorded in " + platform::QuoteValue(file) + " only");
+  }
+  game::AnalyticsRecorder::Register(engine, std::move(recorder));
 }
 
 int Run(const Options& o) {
@@ -325,7 +366,10 @@ int Run(const Options& o) {
   engine.log().SetVerbose(o.verbose);
   // The clock goes in before the profile opens: the stores keep the clock they open with.
   if (o.clock) platform::LocalClock::Register(engine, std::make_shared<app::RunningLocalClock>(engine.time(), *o.clock));
-  if (const int status = SetUpWorldTime(engine, o); status != 0) return status;
+  engine.log().SetFile(RecordsFolder(o) + "/toyrace.log");
+  app::DesktopSettings settings;
+  if (const int status = SetUpWorldTime(engine, o, settings); status != 0) return status;
+  SetUpRemoteServices(engine, o, settings);
 
   const std::string profile = o.profile.empty() ? platform::UserFolders::DataFolder() : o.profile;
   if (game::OpenProfile(engine, profile, o.fullSync ? platform::Synchronous::Full : platform::Synchronous::Normal) ==

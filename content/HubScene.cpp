@@ -38,6 +38,7 @@
 #include "progression/RotationHandler.h"
 #include "progression/ScreenTransition.h"
 #include "progression/SoundManager.h"
+#include "progression/OtherAnalytics.h"
 #include "progression/WorldTimeAPI.h"
 #include "saves/CarsList.h"
 #include "saves/LocalizationManager.h"
@@ -565,6 +566,8 @@ void BuildHubScene(Scene& s) {
   BuildWheelScreen(s, hub, tweens);
   BuildPowerScreen(s, hub, tweens);
   s.CreateObject("WorldTimeAPI")->AddComponent<game::WorldTimeAPI>();
+  // The hub's reports that are not about a race (car unlocks, offer clicks).
+  s.CreateObject("OtherAnalytics")->AddComponent<game::OtherAnalytics>();
   BuildShopScreen(s, hub, tweens);
   BuildChestScreen(s, hub, tweens);
   BuildDailyRewardScreen(s);

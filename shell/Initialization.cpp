@@ -82,14 +82,12 @@ Sequence Initialization::StartUp() {
 
   const int tutorialIndex = save.Load(keys::TutorialIndex, keys::TutorialIndexDefault);
 
-  bool disable = false;
   if (Device::Of(e).NetworkReachable()) {
     while (remoteConfig && !remoteConfig->isDone) co_await NextFrame();
-    disable = remoteConfig ? remoteConfig->DisableGame : save.Load(keys::DisableGame, keys::DisableGameDefault);
-  } else {
-    disable = save.Load(keys::DisableGame, keys::DisableGameDefault);
   }
-  if (disable) {
+  // The kill switch as last received: this run's answer is saved by the time isDone is set, and
+  // a default answer, a failed fetch or no network leaves the operator's earlier word standing.
+  if (save.Load(keys::DisableGame, keys::DisableGameDefault)) {
     e.log().Info("End Game");
     e.Quit();
     co_return;

@@ -8,9 +8,9 @@
 //      2000 MB: 2 and level 1; else 3 and level 2) and writes "FirstTimeOpen" false;
 //   3. selects the player's language: the saved "Locale", or on the first run the index of the
 //      machine's language (GetDeviceLanguage), and writes it back;
-//   4. obeys the kill switch: with a network it waits for the RemoteConfig to be done and reads
-//      its answer, without one it reads the saved "DisableGame"; when set it logs "End Game"
-//      and the game ends;
+//   4. obeys the kill switch: with a network it first waits for the RemoteConfig to be done
+//      (at most 3 s); then it reads the saved "DisableGame", the value last received; when set
+//      it logs "End Game" and the game ends;
 //   5. goes on to the story's intro on a first run ("TutorialIndex" 1, after 1.5 s) once the
 //      game has one, and to the hub "MainMenu" otherwise, through the fader.
 #include <string_view>

@@ -109,6 +109,9 @@ struct EasyDeleter {
 struct MultiDeleter {
   void operator()(CURLM* m) const { curl_multi_cleanup(m); }
 };
+struct SlistDeleter {
+  void operator()(curl_slist* l) const { curl_slist_free_all(l); }
+};
 
 }  // namespace
 
@@ -128,7 +131,15 @@ bool IsHttpsAddress(std::string_view url) {
   });
 }
 
-HttpsResult HttpsGet(const HttpsRequest& request) {
+namespace {
+
+// What a POST sends.
+struct PostBody {
+  std::string_view data;
+  std::string_view contentType;
+};
+
+HttpsResult Perform(const HttpsRequest& request, const PostBody* post) {
   HttpsResult result;
   if (!IsHttpsAddress(request.url)) {
     result.error = "only https:// addresses are asked, not " + QuoteValue(request.url);
@@ -181,6 +192,23 @@ HttpsResult HttpsGet(const HttpsRequest& request) {
   curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
   curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &Progress);
   curl_easy_setopt(c, CURLOPT_XFERINFODATA, &transfer);
+  // The headers list outlives the transfer: it is freed when this function returns.
+  std::unique_ptr<curl_slist, SlistDeleter> headers;
+  std::string contentType;
+  if (post) {
+    curl_easy_setopt(c, CURLOPT_POST, 1L);
+    curl_easy_setopt(c, CURLOPT_POSTFIELDS, post->data.data());
+    curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(post->data.size()));
+    contentType = "Content-Type: " + std::string(post->contentType);
+    headers.reset(curl_slist_append(nullptr, contentType.c_str()));
+    // No "Expect: 100-continue" round trip: the body is small and sent at once. (A failed append
+    // returns null and leaves the list as it was.)
+    if (curl_slist* more = headers ? curl_slist_append(headers.get(), "Expect:") : nullptr) {
+      (void)headers.release();  // `more` is the same list, one entry longer
+      headers.reset(more);
+    }
+    curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
+  }
 
   if (curl_multi_add_handle(multi.get(), c) != CURLM_OK) {
     result.error = "the network library could not start a request";
@@ -221,6 +249,20 @@ HttpsResult HttpsGet(const HttpsRequest& request) {
     result.body = std::move(transfer.body);
   }
   return result;
+}
+
+}  // namespace
+
+HttpsResult HttpsGet(const HttpsRequest& request) { return Perform(request, nullptr); }
+
+HttpsResult HttpsPost(const HttpsRequest& request, std::string_view body, std::string_view contentType) {
+  if (body.size() > HttpsRequest::kMaxPostBytes) {
+    HttpsResult result;
+    result.error = "the data to send is larger than " + Size(HttpsRequest::kMaxPostBytes);
+    return result;
+  }
+  const PostBody post{body, contentType};
+  return Perform(request, &post);
 }
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #pragma once
 // Net module: one HTTPS GET of a small reply, for the few web services the game asks (the world
-// time today), and the reading of a text field from a JSON reply (JsonField.h).
+// time, the remote settings), one HTTPS POST of a small body (the analytics lines), and the
+// reading of a field from a JSON reply (JsonField.h).
 //
 // How it works
 // - HttpsGet runs the whole request on the calling thread (a game calls it from a worker thread
@@ -15,6 +16,10 @@
 // - The whole request is bounded in time (at most kMaxTimeoutMs, whatever the caller asks), the
 //   connection on its own too, and the body in size: the write callback stops the transfer the
 //   moment the body would pass the cap, so a huge reply is refused without being read whole.
+// - HttpsPost sends its body with the same guards (https only, certificate and host checked, no
+//   redirects, bounded in time, the reply's body capped) and refuses a body over kMaxPostBytes
+//   before connecting. A POST that times out may still have reached the server: a caller that
+//   must not send twice treats only a 2xx as sent, and the server sees the rest again.
 // - curl_global_init runs once, the first time a request is made (std::call_once).
 //
 // Decisions a reader would otherwise reverse-engineer
@@ -32,6 +37,7 @@ namespace platform {
 struct HttpsRequest {
   static constexpr long kMaxTimeoutMs = 5000;
   static constexpr std::size_t kDefaultMaxBody = 64 * 1024;
+  static constexpr std::size_t kMaxPostBytes = 256 * 1024;
 
   std::string url;
   // A PEM file of the certificates to trust instead of the system's; empty for the system's.
@@ -55,5 +61,7 @@ struct HttpsResult {
 bool IsHttpsAddress(std::string_view url);
 
 HttpsResult HttpsGet(const HttpsRequest& request);
+// POSTs `body` as `contentType` (e.g. "application/x-ndjson") to the request's address.
+HttpsResult HttpsPost(const HttpsRequest& request, std::string_view body, std::string_view contentType);
 
 }  // namespace platform

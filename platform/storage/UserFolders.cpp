@@ -79,6 +79,14 @@ std::string UserFolders::DataFolder(const EnvLookup& env) {
   return "toyrace-profile";
 }
 
+std::string UserFolders::StateFolder(const EnvLookup& env) {
+  const std::string xdg = Get(env, "XDG_STATE_HOME");
+  if (!xdg.empty() && xdg[0] == '/') return xdg + "/toyrace";
+  const std::string home = Get(env, "HOME");
+  if (!home.empty()) return home + "/.local/state/toyrace";
+  return "toyrace-state";
+}
+
 std::string UserFolders::PicturesFolder(const EnvLookup& env) {
   const std::string home = Get(env, "HOME");
   std::string pictures = ExpandUserDir(Get(env, "XDG_PICTURES_DIR"), home);

@@ -4,6 +4,8 @@
 //   DataFolder      saved progress and settings: $XDG_DATA_HOME/toyrace, else
 //                   ~/.local/share/toyrace (the XDG base directory rules), else ./toyrace-profile
 //                   when no home is known.
+//   StateFolder     the game's records (its log, the analytics file): $XDG_STATE_HOME/toyrace,
+//                   else ~/.local/state/toyrace, else ./toyrace-state when no home is known.
 //   PicturesFolder  where F12 puts screenshots: the user's pictures folder as xdg-user-dirs names
 //                   it (XDG_PICTURES_DIR in the environment, else in
 //                   ${XDG_CONFIG_HOME:-~/.config}/user-dirs.dirs, else ~/Pictures when it exists),
@@ -32,6 +34,7 @@ class UserFolders {
   static EnvLookup ProcessEnvironment();
 
   static std::string DataFolder(const EnvLookup& env = ProcessEnvironment());
+  static std::string StateFolder(const EnvLookup& env = ProcessEnvironment());
   static std::string PicturesFolder(const EnvLookup& env = ProcessEnvironment());
   static std::string ConfigFolder(const EnvLookup& env = ProcessEnvironment());
   // Empty with `error` set when the folder cannot be made.

@@ -139,4 +139,14 @@ const char* curl_multi_strerror(CURLMcode code) {
   return real ? real(code) : kMissing;
 }
 
+struct curl_slist* curl_slist_append(struct curl_slist* list, const char* text) {
+  TOYRACE_CURL(curl_slist_append);
+  return real ? real(list, text) : nullptr;
+}
+
+void curl_slist_free_all(struct curl_slist* list) {
+  TOYRACE_CURL(curl_slist_free_all);
+  if (real && list) real(list);
+}
+
 }  // extern "C"

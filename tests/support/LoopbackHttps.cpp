@@ -9,6 +9,7 @@
 #include <map>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace testing_support {
 
@@ -46,12 +47,14 @@ struct LoopbackHttps::Impl {
   bool stopping = false;
   std::map<std::string, LoopbackReply> routes;
   std::map<std::string, int> requests;
+  std::map<std::string, std::vector<std::string>> bodies;  // of the POSTs, in order
 
   void Answer(const httplib::Request& req, httplib::Response& res) {
     LoopbackReply reply;
     {
       std::unique_lock lock(mutex);
       ++requests[req.path];
+      if (req.method == "POST") bodies[req.path].push_back(req.body);
       const auto it = routes.find(req.path);
       if (it == routes.end()) {
         res.status = 404;
@@ -92,6 +95,7 @@ LoopbackHttps::LoopbackHttps(const TestCertificate* certificate) : impl_(std::ma
   if (!impl_->server->is_valid()) return;
   Impl* impl = impl_.get();
   impl_->server->Get(".*", [impl](const httplib::Request& req, httplib::Response& res) { impl->Answer(req, res); });
+  impl_->server->Post(".*", [impl](const httplib::Request& req, httplib::Response& res) { impl->Answer(req, res); });
   impl_->port = impl_->server->bind_to_any_port("127.0.0.1");
   if (impl_->port <= 0) return;
   impl_->thread = std::thread([impl] { impl->server->listen_after_bind(); });
@@ -125,6 +129,12 @@ int LoopbackHttps::Requests(const std::string& path) const {
   std::lock_guard lock(impl_->mutex);
   const auto it = impl_->requests.find(path);
   return it == impl_->requests.end() ? 0 : it->second;
+}
+
+std::vector<std::string> LoopbackHttps::Bodies(const std::string& path) const {
+  std::lock_guard lock(impl_->mutex);
+  const auto it = impl_->bodies.find(path);
+  return it == impl_->bodies.end() ? std::vector<std::string>{} : it->second;
 }
 
 }  // namespace testing_support

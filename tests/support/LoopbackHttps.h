@@ -4,7 +4,8 @@
 // on a port the system picks, read back. Each path answers as a test routes it: a status, a body
 // (sent whole or in chunks with no length announced), a Location header, or a stall that holds
 // the reply back until its time is up or the server stops. Paths not routed answer 404. The
-// server counts the requests of each path, so a test can tell that nothing was asked.
+// server counts the requests of each path, so a test can tell that nothing was asked, and keeps
+// the bodies POSTed to it.
 //
 // The server lives on a thread of its own and stops, releasing any stalled reply first, when the
 // object goes.
@@ -12,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace testing_support {
 
@@ -77,6 +79,8 @@ class LoopbackHttps {
 
   void Route(const std::string& path, LoopbackReply reply);
   int Requests(const std::string& path) const;
+  // The bodies POSTed to `path`, in the order they came (a POST is answered as its path is routed).
+  std::vector<std::string> Bodies(const std::string& path) const;
 
  private:
   struct Impl;

@@ -210,3 +210,29 @@ TEST_F(HttpsRequests, TheAbortFlagEndsARequestAtOnce) {
   EXPECT_NE(HttpsGet(r).error.find("stopped"), std::string::npos);
   EXPECT_EQ(server.Requests("/api/ip"), asked);
 }
+
+TEST_F(HttpsRequests, APostSendsItsBodyWithTheSameGuardsAsAGet) {
+  server->Route("/collect", Reply(202, R"({"ok":true})"));
+  server->Route("/moved", Redirect(server->Address() + "/collect"));
+  const std::string lines = "{\"event\":\"a\"}\n{\"event\":\"b\"}\n";
+  const HttpsResult sent = platform::HttpsPost(Trusting(server->Address() + "/collect"), lines, "application/x-ndjson");
+  EXPECT_TRUE(sent.ok) << sent.error;
+  EXPECT_EQ(sent.status, 202);
+  EXPECT_EQ(server->Bodies("/collect"), std::vector<std::string>{lines});
+
+  // A redirect is an answer, not followed: nothing more reaches the address it names.
+  const HttpsResult moved = platform::HttpsPost(Trusting(server->Address() + "/moved"), lines, "application/x-ndjson");
+  EXPECT_FALSE(moved.ok);
+  EXPECT_NE(moved.error.find("status 302"), std::string::npos) << moved.error;
+  EXPECT_EQ(server->Bodies("/collect").size(), 1u);
+
+  HttpsRequest stranger = Trusting(server->Address() + "/collect");
+  stranger.caBundle = net_test::Certs().stranger.certFile;
+  EXPECT_NE(platform::HttpsPost(stranger, lines, "application/x-ndjson").error.find("not trusted"), std::string::npos);
+
+  const std::string tooMuch(HttpsRequest::kMaxPostBytes + 1, 'x');
+  EXPECT_NE(platform::HttpsPost(Trusting(server->Address() + "/collect"), tooMuch, "text/plain").error.find("larger than 256 KiB"),
+            std::string::npos);
+  EXPECT_FALSE(platform::HttpsPost(Trusting("http://127.0.0.1:9/collect"), lines, "text/plain").ok);
+  EXPECT_EQ(server->Bodies("/collect").size(), 1u) << "neither a refused certificate nor a refused body is sent";
+}
