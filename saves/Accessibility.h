@@ -10,8 +10,18 @@
 //   lights, softer camera swings.
 // - Auto-accelerate (preferences store "AutoAccelerate", a race value): the player's car drives
 //   forward unless the brake is held.
+// The first three are put in effect by ApplyAccessibility: at start-up, and by the settings screen
+// each time one of them changes, so that a screen that is open follows at once. Scenes read the
+// palette and the motion choice when they start (ReadAccessibility); open screens that show them
+// listen to AccessibilityChanged. The car reads auto-accelerate when the race starts.
 #include <array>
 #include <cstddef>
+
+#include "platform/core/Signal.h"
+
+namespace platform {
+class Engine;
+}
 
 namespace game {
 
@@ -22,5 +32,21 @@ inline constexpr std::array<float, kTextSizeSteps> kTextScales = {1.0f, 1.15f, 1
 constexpr float TextScale(int step) {
   return kTextScales[static_cast<std::size_t>(step < 0 ? 0 : (step >= kTextSizeSteps ? kTextSizeSteps - 1 : step))];
 }
+
+struct AccessibilityChoices {
+  int textSize = 0;  // 0..2, a step of TextScale
+  bool colourSafe = false;
+  bool reducedMotion = false;
+};
+
+// The saved choices of the save store (the defaults on a fresh profile).
+AccessibilityChoices ReadAccessibility(platform::Engine& engine);
+
+// Puts the saved choices in effect: every text's size factor (platform::TextSize) and, through
+// AccessibilityChanged, the palette of the screens that are open.
+void ApplyAccessibility(platform::Engine& engine);
+
+// Heard after each ApplyAccessibility, with the choices it applied.
+platform::Signal<const AccessibilityChoices&>& AccessibilityChanged(platform::Engine& engine);
 
 }  // namespace game
