@@ -1,6 +1,7 @@
 // The player's accessibility choices as the game shows them: the text size of every caption,
 // drawn by the windowed front end after the game applied the saved choice, across a restart and
-// when the choice changes while a screen is open.
+// when the choice changes while a screen is open; the powers' and the police's effects under
+// reduced motion.
 #include <gtest/gtest.h>
 #include <stb_image.h>
 #include <stdlib.h>
@@ -8,13 +9,21 @@
 #include <algorithm>
 #include <string>
 
+#include "content/PowerContent.h"
+#include "content/ReducedMotion.h"
+#include "content/Scenes.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/render/SceneEnvironment.h"
 #include "platform/render/WindowedRunner.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "powers/CustomProjectile.h"
+#include "powers/NitrosHandler.h"
+#include "powers/PoliceCar.h"
 #include "saves/Accessibility.h"
 #include "saves/Keys.h"
 #include "saves/Profile.h"
@@ -121,4 +130,124 @@ TEST(TextSize, TheLargestStepDrawsACaptionThirtyPercentLargerAfterARestartAndFol
   const double taller = static_cast<double>(largest.height) / normal.height;
   EXPECT_NEAR(wider, 1.3, 0.04) << largest.width << " px against " << normal.width;
   EXPECT_NEAR(taller, 1.3, 0.08) << largest.height << " px against " << normal.height;
+}
+
+// --- Reduced motion ----------------------------------------------------------------------------
+
+namespace {
+
+// The first track, watched (effects are only drawn for someone watching), with the choice saved.
+struct WatchedRace {
+  explicit WatchedRace(bool reducedMotion) : engine(Config()) {
+    engine.log().SetQuiet(true);
+    game::SaveStore::Of(engine).Save(game::keys::ReducedMotion, reducedMotion);
+    EXPECT_GE(content::RegisterScenes(engine), 1);
+    EXPECT_TRUE(engine.LoadScene("RaceTrack1_1"));
+    engine.RunFrame(1.0 / 60.0);
+  }
+  static EngineConfig Config() {
+    EngineConfig c;
+    c.presentation = true;
+    return c;
+  }
+  Scene& scene() { return *engine.activeScene(); }
+  const game::PoliceCar* police() const {
+    for (const auto& o : engine.activeScene()->objects())
+      if (const auto* p = o->GetComponent<game::PoliceCar>()) return p;
+    return nullptr;
+  }
+  // The effects of the storm, the two balls' hits, the police's arrival and its catch.
+  std::vector<std::pair<std::string, TemplateRef>> Effects() {
+    std::vector<std::pair<std::string, TemplateRef>> out;
+    auto* powers = scene().FindObjectOfType<game::NitrosHandler>();
+    if (!powers) return out;
+    out.emplace_back("storm", powers->thorEffect);
+    out.emplace_back("fire ball", content::FireHitBurst());
+    GameObject* ball = scene().Instantiate(*powers->grenadeFreeze, Vector3(0.0f, 50.0f, 0.0f), math::Identity());
+    out.emplace_back("freeze ball", ball->GetComponent<game::CustomProjectile>()->explodeEffect);
+    if (const game::PoliceCar* p = police()) {
+      out.emplace_back("police arrival", p->entryEffect);
+      out.emplace_back("police lights", p->policeCaughtEffect);
+    }
+    return out;
+  }
+  Engine engine;
+};
+
+// The parts of an effect that can flash: particles whose light adds up where they overlap, or
+// that start more opaque than a soft glow, and meshes drawn more opaque than that (the bolt), at
+// any moment of the effect's first second.
+std::vector<std::string> FlashingParts(Engine& engine, GameObject& effect) {
+  std::vector<std::string> parts;
+  for (const ParticleSystem* p : effect.GetComponentsInChildren<ParticleSystem>(true)) {
+    const ParticleSettings& s = p->settings;
+    float alpha = std::max(s.startColor.a.a, s.startColor.b.a);
+    for (const Vector4& c : s.startColor.palette) alpha = std::max(alpha, c.a);
+    if (s.blend == ParticleBlend::Additive || alpha > content::kCalmAlpha) parts.push_back(p->gameObject().name());
+  }
+  float brightest = 0.0f;
+  std::vector<MeshRenderer*> meshes = effect.GetComponentsInChildren<MeshRenderer>(true);
+  for (int frame = 0; frame < 60 && !meshes.empty(); ++frame) {
+    engine.RunFrame(1.0 / 60.0);
+    for (const MeshRenderer* m : meshes)
+      if (m->enabled()) brightest = std::max(brightest, m->tint.a);
+  }
+  if (brightest > content::kCalmAlpha + 1e-4f) parts.push_back("a mesh at opacity " + std::to_string(brightest));
+  return parts;
+}
+
+}  // namespace
+
+TEST(ReducedMotion, ThePowersAndThePoliceFlashOnlyWhenTheChoiceIsOff) {
+  for (const bool reduced : {false, true}) {
+    SCOPED_TRACE(reduced ? "reduced motion" : "full motion");
+    WatchedRace race(reduced);
+    const auto effects = race.Effects();
+    ASSERT_EQ(effects.size(), 5u);
+    int flashing = 0;
+    for (const auto& [name, effect] : effects) {
+      SCOPED_TRACE(name);
+      ASSERT_TRUE(effect);
+      GameObject* o = race.scene().Instantiate(*effect, Vector3(0.0f, 0.5f, 0.0f), math::Identity());
+      const std::vector<std::string> parts = FlashingParts(race.engine, *o);
+      if (reduced) {
+        EXPECT_TRUE(parts.empty()) << parts.front();
+      } else {
+        flashing += parts.empty() ? 0 : 1;
+      }
+    }
+    // Full motion: the storm's flash and bolt, both balls' bursts and the police lights.
+    if (!reduced) {
+      EXPECT_GE(flashing, 4);
+    }
+  }
+}
+
+TEST(ReducedMotion, ThePoliceLightsOverACaughtCarGlowSteadilyInsteadOfFlashing) {
+  // The number of lit particles each frame over two seconds of a catch: flashing lights go dark
+  // between pulses, steady ones keep about the same number lit.
+  for (const bool reduced : {false, true}) {
+    SCOPED_TRACE(reduced ? "reduced motion" : "full motion");
+    WatchedRace race(reduced);
+    const game::PoliceCar* police = race.police();
+    ASSERT_NE(police, nullptr);
+    GameObject* lights = race.scene().Instantiate(*police->policeCaughtEffect, Vector3(0.0f, 0.5f, 0.0f), math::Identity());
+    std::vector<ParticleSystem*> systems = lights->GetComponentsInChildren<ParticleSystem>(true);
+    ASSERT_FALSE(systems.empty());
+    int fewest = 1 << 20, most = 0;
+    for (int frame = 0; frame < 180; ++frame) {
+      race.engine.RunFrame(1.0 / 60.0);
+      if (frame < 60) continue;  // a second to light up
+      int lit = 0;
+      for (const ParticleSystem* p : systems) lit += p->particleCount();
+      fewest = std::min(fewest, lit);
+      most = std::max(most, lit);
+    }
+    if (reduced) {
+      EXPECT_GT(fewest, 0);
+      EXPECT_LE(most, 2 * fewest) << fewest << " to " << most << " lit";
+    } else {
+      EXPECT_GT(most, 2 * fewest) << "full motion flashes: " << fewest << " to " << most << " lit";
+    }
+  }
 }
