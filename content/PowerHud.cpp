@@ -20,6 +20,7 @@
 #include "powers/NitrosHandler.h"
 #include "powers/PowerNotice.h"
 #include "powers/PowerUpButton.h"
+#include "saves/Accessibility.h"
 
 using namespace platform;
 using game::NitrosHandler;
@@ -83,6 +84,20 @@ void HoldBinding(Button* b, const Ref<NitrosHandler>& handler, void (NitrosHandl
   });
 }
 
+// A spent slot's strike with the colour-safe palette: a vermillion bar on a dark edge across the
+// icon, hidden until the slot is spent.
+GameObject* SpentMark(Scene& s, Transform* slot) {
+  GameObject* edge = Element(s, "SpentMark", slot, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {kWheelButton, 18.0f});
+  edge->AddComponent<Image>()->color = game::safe_colours::kDark;
+  edge->GetComponent<Image>()->raycastTarget = false;
+  GameObject* bar = hud::Inset(s, "SpentMark_Bar", &edge->transform(), {0.0f, 0.0f}, {1.0f, 1.0f}, {3.0f, 4.0f});
+  Image* fill = bar->AddComponent<Image>();
+  fill->color = game::safe_colours::kVermillion;
+  fill->raycastTarget = false;
+  edge->SetActive(false);
+  return edge;
+}
+
 void BuildWheel(Scene& s, Transform* root, NitrosHandler& powers, const Ref<NitrosHandler>& handler) {
   // Under the open wheel and over every other control: a press anywhere outside the wheel's
   // disc closes it, nothing used. Invisible: the race goes on behind it in slow motion.
@@ -121,6 +136,7 @@ void BuildWheel(Scene& s, Transform* root, NitrosHandler& powers, const Ref<Nitr
                             Vector2(kWheelButton));
     Image* icon = Picture(o, kPowerIconSprites[image], true);
     powers.powerUIImages[static_cast<std::size_t>(image)] = icon;
+    powers.powerSpentMarks[static_cast<std::size_t>(image)] = SpentMark(s, &o->transform());
     Button* button = o->AddComponent<Button>();
     auto* input = o->AddComponent<game::PowerUpButton>();
     input->nitroHandler = handler;

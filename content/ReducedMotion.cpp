@@ -24,6 +24,7 @@ void CalmParticles(ParticleSettings& p) {
     for (const ParticleBurst& b : p.bursts) perLoop += b.count;
     p.rateOverTime += static_cast<float>(perLoop) / p.duration;
     p.bursts.clear();
+    p.startLifetime = MinMaxFloat(p.startLifetime.max);  // each lives as long: as many lit at every moment
   }
 }
 

@@ -10,7 +10,7 @@
 //   overlap, which is what makes a burst flash;
 // - start at no more than kCalmAlpha of opacity;
 // - in a looping effect (the police lights over a caught car), come in a steady stream at the
-//   same number a second, not in pulses.
+//   same number a second and each as long-lived, not in pulses.
 #include "platform/render/ParticleSystem.h"
 
 namespace platform {

@@ -18,6 +18,7 @@
 #include <cstddef>
 
 #include "platform/core/Signal.h"
+#include "platform/math/Math.h"
 
 namespace platform {
 class Engine;
@@ -32,6 +33,17 @@ inline constexpr std::array<float, kTextSizeSteps> kTextScales = {1.0f, 1.15f, 1
 constexpr float TextScale(int step) {
   return kTextScales[static_cast<std::size_t>(step < 0 ? 0 : (step >= kTextSizeSteps ? kTextSizeSteps - 1 : step))];
 }
+
+// The colour-safe palette (Okabe and Ito's colours, which read apart for every common colour
+// blindness, red-green included): what the screens paint a state in when the player chose it.
+namespace safe_colours {
+inline const platform::Vector4 kBlue{0.0f, 0.447f, 0.698f, 1.0f};        // #0072B2
+inline const platform::Vector4 kOrange{0.902f, 0.624f, 0.0f, 1.0f};      // #E69F00
+inline const platform::Vector4 kSky{0.337f, 0.706f, 0.914f, 1.0f};       // #56B4E9
+inline const platform::Vector4 kVermillion{0.835f, 0.369f, 0.0f, 1.0f};  // #D55E00
+inline const platform::Vector4 kYellow{0.941f, 0.894f, 0.259f, 1.0f};    // #F0E442
+inline const platform::Vector4 kDark{0.16f, 0.16f, 0.18f, 1.0f};         // a locked or spent state
+}  // namespace safe_colours
 
 struct AccessibilityChoices {
   int textSize = 0;  // 0..2, a step of TextScale

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <string>
 
+#include "content/HudIcons.h"
 #include "content/PowerContent.h"
 #include "content/ReducedMotion.h"
 #include "content/Scenes.h"
@@ -19,6 +20,7 @@
 #include "platform/render/SceneEnvironment.h"
 #include "platform/render/WindowedRunner.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "powers/CustomProjectile.h"
@@ -26,10 +28,12 @@
 #include "powers/PoliceCar.h"
 #include "saves/Accessibility.h"
 #include "saves/Keys.h"
+#include "saves/PrefsStore.h"
 #include "saves/Profile.h"
 #include "saves/SaveStore.h"
 #include "tests/platform/render/RenderFixture.h"
 #include "tests/platform/storage/TempDir.h"
+#include "tests/support/ColourVision.h"
 
 using namespace platform;
 using testing_storage::TempDir;
@@ -250,4 +254,87 @@ TEST(ReducedMotion, ThePoliceLightsOverACaughtCarGlowSteadilyInsteadOfFlashing) 
       EXPECT_GT(most, 2 * fewest) << "full motion flashes: " << fewest << " to " << most << " lit";
     }
   }
+}
+
+// --- Colour-safe palette -----------------------------------------------------------------------
+
+namespace {
+
+using PowerType = game::PowerPickUp::PowerType;
+
+// The first track with the choice saved, the fire balls spent and the nitro held.
+struct ColourRace {
+  explicit ColourRace(bool colourSafe) {
+    engine.log().SetQuiet(true);
+    game::SaveStore::Of(engine).Save(game::keys::ColourSafe, colourSafe);
+    game::PrefsStore::Of(engine).SetInt(game::KindOf(PowerType::Fireball).countKey, 0);
+    game::PrefsStore::Of(engine).SetInt(game::KindOf(PowerType::Nitro).countKey, 3);
+    EXPECT_GE(content::RegisterScenes(engine), 1);
+    EXPECT_TRUE(engine.LoadScene("RaceTrack1_1"));
+    engine.RunFrames(2);
+  }
+  Scene& scene() { return *engine.activeScene(); }
+  GameObject* SpentMark(PowerType kind) {
+    auto* powers = scene().FindObjectOfType<game::NitrosHandler>();
+    return powers ? powers->powerSpentMarks[static_cast<std::size_t>(game::KindOf(kind).wheelImage)].get() : nullptr;
+  }
+  // The wrong-way sign, shown.
+  GameObject* WrongWaySign() {
+    GameObject* holder = scene().Find("WrongWay");
+    if (!holder || holder->transform().childCount() == 0) return nullptr;
+    GameObject* sign = &holder->transform().GetChild(0)->gameObject();
+    sign->SetActive(true);
+    engine.RunFrames(1);
+    return sign;
+  }
+  Engine engine;
+};
+
+bool Shown(const GameObject* o) { return o && o->activeSelf(); }
+
+GameObject* Child(GameObject& parent, const std::string& name) {
+  for (Transform* c : parent.transform().children())
+    if (c->gameObject().name() == name) return &c->gameObject();
+  return nullptr;
+}
+
+}  // namespace
+
+TEST(ColourSafe, ASpentPowerSlotWearsItsStrikeOnlyWithTheColourSafePalette) {
+  for (const bool colourSafe : {false, true}) {
+    SCOPED_TRACE(colourSafe ? "colour-safe" : "own colours");
+    ColourRace race(colourSafe);
+    GameObject* spent = race.SpentMark(PowerType::Fireball);
+    GameObject* ready = race.SpentMark(PowerType::Nitro);
+    ASSERT_TRUE(spent && ready);
+    EXPECT_EQ(Shown(spent), colourSafe);
+    EXPECT_FALSE(Shown(ready));
+  }
+}
+
+TEST(ColourSafe, AFireBallPickedUpTakesTheStrikeOffItsSlot) {
+  ColourRace race(true);
+  auto* powers = race.scene().FindObjectOfType<game::NitrosHandler>();
+  ASSERT_NE(powers, nullptr);
+  ASSERT_TRUE(Shown(race.SpentMark(PowerType::Fireball)));
+  powers->AddPower(PowerType::Fireball, 1);
+  EXPECT_FALSE(Shown(race.SpentMark(PowerType::Fireball)));
+}
+
+TEST(ColourSafe, TheWrongWaySignIsFramedInYellowOnVermillionAndFollowsAChange) {
+  ColourRace race(true);
+  GameObject* sign = race.WrongWaySign();
+  ASSERT_NE(sign, nullptr);
+  GameObject* frame = Child(*sign, "WrongWayFrame");
+  GameObject* plate = Child(*sign, "WrongWayPlate");
+  ASSERT_TRUE(frame && plate);
+  EXPECT_TRUE(Shown(frame));
+  const Vector4 plateColour = plate->GetComponent<Image>()->color;
+  const Vector4 frameColour = frame->GetComponent<Image>()->color;
+  EXPECT_GT(testing_support::DeuteranopeContrast(plateColour, frameColour), 2.0f) << "the frame stands out from the plate";
+
+  game::SaveStore::Of(race.engine).Save(game::keys::ColourSafe, false);
+  game::ApplyAccessibility(race.engine);
+  EXPECT_FALSE(Shown(frame)) << "the game's own sign again";
+  EXPECT_EQ(plate->GetComponent<Image>()->sprite, content::hud_sprites::WrongWay);
 }
