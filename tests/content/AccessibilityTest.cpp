@@ -7,6 +7,7 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 
 #include "content/HudIcons.h"
@@ -140,21 +141,24 @@ TEST(TextSize, TheLargestStepDrawsACaptionThirtyPercentLargerAfterARestartAndFol
 
 namespace {
 
-// The first track, watched (effects are only drawn for someone watching), with the choice saved.
-struct WatchedRace {
-  explicit WatchedRace(bool reducedMotion) : engine(Config()) {
+// The first track, watched (effects are drawn for someone watching, the default), after
+// `prepare` has written what the race should read.
+struct FirstTrack {
+  explicit FirstTrack(const std::function<void(Engine&)>& prepare) {
     engine.log().SetQuiet(true);
-    game::SaveStore::Of(engine).Save(game::keys::ReducedMotion, reducedMotion);
+    prepare(engine);
     EXPECT_GE(content::RegisterScenes(engine), 1);
     EXPECT_TRUE(engine.LoadScene("RaceTrack1_1"));
-    engine.RunFrame(1.0 / 60.0);
-  }
-  static EngineConfig Config() {
-    EngineConfig c;
-    c.presentation = true;
-    return c;
+    engine.RunFrames(2);
   }
   Scene& scene() { return *engine.activeScene(); }
+  Engine engine;
+};
+
+// The first track with the motion choice saved.
+struct WatchedRace : FirstTrack {
+  explicit WatchedRace(bool reducedMotion)
+      : FirstTrack([=](Engine& e) { game::SaveStore::Of(e).Save(game::keys::ReducedMotion, reducedMotion); }) {}
   const game::PoliceCar* police() const {
     for (const auto& o : engine.activeScene()->objects())
       if (const auto* p = o->GetComponent<game::PoliceCar>()) return p;
@@ -175,7 +179,6 @@ struct WatchedRace {
     }
     return out;
   }
-  Engine engine;
 };
 
 // The parts of an effect that can flash: particles whose light adds up where they overlap, or
@@ -262,18 +265,14 @@ namespace {
 
 using PowerType = game::PowerPickUp::PowerType;
 
-// The first track with the choice saved, the fire balls spent and the nitro held.
-struct ColourRace {
-  explicit ColourRace(bool colourSafe) {
-    engine.log().SetQuiet(true);
-    game::SaveStore::Of(engine).Save(game::keys::ColourSafe, colourSafe);
-    game::PrefsStore::Of(engine).SetInt(game::KindOf(PowerType::Fireball).countKey, 0);
-    game::PrefsStore::Of(engine).SetInt(game::KindOf(PowerType::Nitro).countKey, 3);
-    EXPECT_GE(content::RegisterScenes(engine), 1);
-    EXPECT_TRUE(engine.LoadScene("RaceTrack1_1"));
-    engine.RunFrames(2);
-  }
-  Scene& scene() { return *engine.activeScene(); }
+// The first track with the palette choice saved, the fire balls spent and the nitro held.
+struct ColourRace : FirstTrack {
+  explicit ColourRace(bool colourSafe)
+      : FirstTrack([=](Engine& e) {
+          game::SaveStore::Of(e).Save(game::keys::ColourSafe, colourSafe);
+          game::PrefsStore::Of(e).SetInt(game::KindOf(PowerType::Fireball).countKey, 0);
+          game::PrefsStore::Of(e).SetInt(game::KindOf(PowerType::Nitro).countKey, 3);
+        }) {}
   GameObject* SpentMark(PowerType kind) {
     auto* powers = scene().FindObjectOfType<game::NitrosHandler>();
     return powers ? powers->powerSpentMarks[static_cast<std::size_t>(game::KindOf(kind).wheelImage)].get() : nullptr;
@@ -287,7 +286,6 @@ struct ColourRace {
     engine.RunFrames(1);
     return sign;
   }
-  Engine engine;
 };
 
 bool Shown(const GameObject* o) { return o && o->activeSelf(); }
