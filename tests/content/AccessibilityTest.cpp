@@ -336,3 +336,29 @@ TEST(ColourSafe, TheWrongWaySignIsFramedInYellowOnVermillionAndFollowsAChange) {
   EXPECT_FALSE(Shown(frame)) << "the game's own sign again";
   EXPECT_EQ(plate->GetComponent<Image>()->sprite, content::hud_sprites::WrongWay);
 }
+
+TEST(AccessibilityChoices, EveryChoiceSurvivesARestartAndAFreshProfileHasNone) {
+  TempDir dir;
+  const std::string profile = dir.File("profile");
+  auto read = [&] {
+    Engine engine(EngineConfig{1, true});
+    EXPECT_EQ(game::OpenProfile(engine, profile, Synchronous::Normal), game::ProfileOpen::Opened);
+    return game::ReadAccessibility(engine);
+  };
+  const game::AccessibilityChoices fresh = read();
+  EXPECT_EQ(fresh.textSize, 0);
+  EXPECT_FALSE(fresh.colourSafe);
+  EXPECT_FALSE(fresh.reducedMotion);
+  {
+    Engine engine(EngineConfig{1, true});
+    ASSERT_EQ(game::OpenProfile(engine, profile, Synchronous::Normal), game::ProfileOpen::Opened);
+    game::SaveStore& save = game::SaveStore::Of(engine);
+    save.Save(game::keys::TextSize, 1);
+    save.Save(game::keys::ColourSafe, true);
+    save.Save(game::keys::ReducedMotion, true);
+  }
+  const game::AccessibilityChoices kept = read();
+  EXPECT_EQ(kept.textSize, 1);
+  EXPECT_TRUE(kept.colourSafe);
+  EXPECT_TRUE(kept.reducedMotion);
+}
