@@ -47,6 +47,7 @@
 #include "platform/storage/UserFolders.h"
 #include "race/Autopilot.h"
 #include "race/Game_Manager.h"
+#include "saves/Accessibility.h"
 #include "saves/Keys.h"
 #include "saves/PrefsStore.h"
 #include "saves/SaveStore.h"
@@ -385,6 +386,8 @@ int Run(const Options& o) {
     const int quality = save.Load(game::keys::QualitySettings, game::keys::QualitySettingsDefault);
     platform::QualityLevel::Of(engine).SetQualityLevel(quality - 1, false);
   }
+  // The player's text size (and the palette and motion choices the scenes read as they start).
+  game::ApplyAccessibility(engine);
 
   std::vector<content::RejectedTrack> rejected;
   content::RegisterScenes(engine, dataFolder, &rejected);

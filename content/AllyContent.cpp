@@ -6,6 +6,7 @@
 // The power models hang under a car's body group at a fixed local drop (the bull and horse 0.179 m,
 // the tank 0.03 m), so each model is built with its feet that far above its own origin.
 #include "content/PowerContent.h"
+#include "content/ReducedMotion.h"
 
 #include <algorithm>
 #include <memory>
@@ -229,11 +230,13 @@ TemplateRef Puff(const std::string& name, std::vector<Vector4> colours, float si
     p.maxParticles = std::max(count, 8);
     p.stopAction = ParticleStopAction::Destroy;
     o->AddComponent<ParticleSystem>(std::move(p));
+    CalmEffectIfChosen(s, *o);
     return o;
   });
 }
 
-// Red and blue flashes over a caught car, for the 7 s of the catch.
+// Red and blue flashes over a caught car, for the 7 s of the catch (a steady glow under reduced
+// motion).
 TemplateRef CaughtLightsTemplate() {
   return MakeTemplate("PoliceCaught", [](Scene& s) {
     GameObject* o = s.CreateObject("PoliceCaught");
@@ -245,6 +248,7 @@ TemplateRef CaughtLightsTemplate() {
     p.startColor.palette = {Rgb(1.0f, 0.1f, 0.1f), Rgb(0.15f, 0.35f, 1.0f)};
     p.gravityModifier = 0.1f;
     o->AddComponent<ParticleSystem>(std::move(p));
+    CalmEffectIfChosen(s, *o);
     return o;
   });
 }

@@ -13,6 +13,7 @@
 
 #include "content/Layers.h"
 #include "content/PowerContent.h"
+#include "content/ReducedMotion.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/RigidBody.h"
@@ -234,6 +235,7 @@ Mesh BoltMesh() {
 class ThunderBoltLook : public Component {
  public:
   Ref<MeshRenderer> bolt;
+  bool steady = false;  // reduced motion: one soft fade, no flicker
 
  protected:
   void LateUpdate() override {
@@ -241,7 +243,8 @@ class ThunderBoltLook : public Component {
     transform().SetRotation(math::Identity());
     if (MeshRenderer* r = bolt.get()) {
       float a = 0.0f;
-      if (elapsed_ < 0.07f) a = 1.0f;
+      if (steady) a = elapsed_ < kBoltSeconds ? kCalmAlpha * (1.0f - elapsed_ / kBoltSeconds) : 0.0f;
+      else if (elapsed_ < 0.07f) a = 1.0f;
       else if (elapsed_ < 0.11f) a = 0.15f;
       else if (elapsed_ < 0.2f) a = 1.0f;
       else if (elapsed_ < kBoltSeconds) a = 1.0f - (elapsed_ - 0.2f) / (kBoltSeconds - 0.2f);
@@ -265,6 +268,7 @@ TemplateRef FireBurstTemplate() {
     Particles(s, *o, "Smoke", Burst(12, 0.5f, 0.16f, ParticleColor::Between({0.2f, 0.18f, 0.16f, 0.6f}, {0.35f, 0.32f, 0.3f, 0.5f}),
                                     ParticleBlend::Alpha));
     OneShot(s, *o, "a_FireHit", "fire_crackle", 0.7f, kHitSoundVolume);
+    CalmEffectIfChosen(s, *o);
     return o;
   });
   return t;
@@ -286,6 +290,7 @@ TemplateRef IceBurstTemplate() {
     Particles(s, *o, "Frost", Burst(24, 0.9f, 0.1f, ParticleColor::Between({0.95f, 0.98f, 1.0f, 0.8f}, {0.7f, 0.88f, 1.0f, 0.7f}),
                                     ParticleBlend::Additive));
     OneShot(s, *o, "a_FreezeHit", "ice_crack", 0.6f, kHitSoundVolume);
+    CalmEffectIfChosen(s, *o);
     return o;
   });
   return t;
@@ -366,7 +371,10 @@ TemplateRef ThunderBurstTemplate() {
     Particles(s, *o, "Sparks", Sparks(34, 2.2f, ParticleColor::Between({0.8f, 0.9f, 1.0f, 1.0f}, {1.0f, 1.0f, 0.7f, 1.0f})));
     GameObject* boltObj = s.CreateObject("Bolt", &o->transform());
     auto* bolt = boltObj->AddComponent<MeshRenderer>(std::make_shared<const Mesh>(BoltMesh()), Vector4(1.0f), ShadowCasting::Off);
-    boltObj->AddComponent<ThunderBoltLook>()->bolt = bolt;
+    auto* look = boltObj->AddComponent<ThunderBoltLook>();
+    look->bolt = bolt;
+    look->steady = ReducedMotionChosen(s);
+    CalmEffectIfChosen(s, *o);
     return o;
   });
   return t;

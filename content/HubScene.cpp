@@ -40,6 +40,7 @@
 #include "progression/SoundManager.h"
 #include "progression/OtherAnalytics.h"
 #include "progression/WorldTimeAPI.h"
+#include "saves/Accessibility.h"
 #include "saves/CarsList.h"
 #include "saves/LocalizationManager.h"
 #include "saves/PrefsStore.h"
@@ -311,6 +312,21 @@ void BuildMainScreen(Scene& s, game::MainMenuHandler* hub, Tweens* tweens) {
   SlideIn(screen, tweens, column, Vector2(360.0f, 0.0f));
 }
 
+// A white padlock in the button's upper corner: a locked level tells by shape, not colour alone.
+GameObject* PadlockMark(Scene& s, const std::string& name, Transform* button) {
+  GameObject* mark = Element(s, name, button, Vector2(1.0f, 1.0f), Vector2(1.0f, 1.0f), Vector2(-6.0f, -6.0f), Vector2(34.0f, 40.0f));
+  const Vector4 white(1.0f);
+  struct Part {
+    Vector2 at, size;  // from the mark's lower-left corner
+  };
+  // The body, then the shackle's two legs and its top bar.
+  for (const Part& p : {Part{{2.0f, 0.0f}, {30.0f, 22.0f}}, Part{{7.0f, 22.0f}, {5.0f, 12.0f}}, Part{{22.0f, 22.0f}, {5.0f, 12.0f}},
+                        Part{{7.0f, 32.0f}, {20.0f, 5.0f}}})
+    Box(Element(s, name + "_Part", &mark->transform(), Vector2(0.0f), Vector2(0.0f), p.at, p.size), white, false);
+  mark->SetActive(false);
+  return mark;
+}
+
 // One level's button on the map, in its slot: the focus ring behind it, the button with its
 // number or badge, the stars under it, and a special stage's lock mark.
 game::LevelSelectButton* LevelButton(Scene& s, const LevelMapEntry& e, Transform* content, float x, float y,
@@ -338,6 +354,8 @@ game::LevelSelectButton* LevelButton(Scene& s, const LevelMapEntry& e, Transform
   b->bgSprites = {"hub_level_locked", "hub_level_open"};
   b->bgColors = {kLocked, game::IsTimeTrialLevel(e.level) ? Rgb(0.55f, 0.30f, 0.80f) : kBlue};
   b->textColors = {kMuted, kText};
+  b->safeBgColors = {game::safe_colours::kDark, game::IsTimeTrialLevel(e.level) ? game::safe_colours::kSky : game::safe_colours::kBlue};
+  b->lockMark = PadlockMark(s, "Level_LockMark_" + id, bt);
   b->bossSprites = {"hub_boss_locked", "hub_boss_open"};
   b->bossColors = {Rgb(0.45f, 0.40f, 0.35f), e.special ? Rgb(0.20f, 0.75f, 0.65f) : kRed};
   b->bgImage = bg;

@@ -1,5 +1,6 @@
 #include "content/PowerHud.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <string>
@@ -9,6 +10,7 @@
 #include "content/Layers.h"
 #include "content/PowerContent.h"
 #include "content/RaceHud.h"
+#include "content/ReducedMotion.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -18,6 +20,7 @@
 #include "powers/NitrosHandler.h"
 #include "powers/PowerNotice.h"
 #include "powers/PowerUpButton.h"
+#include "saves/Accessibility.h"
 
 using namespace platform;
 using game::NitrosHandler;
@@ -81,6 +84,20 @@ void HoldBinding(Button* b, const Ref<NitrosHandler>& handler, void (NitrosHandl
   });
 }
 
+// A spent slot's strike with the colour-safe palette: a vermillion bar on a dark edge across the
+// icon, hidden until the slot is spent.
+GameObject* SpentMark(Scene& s, Transform* slot) {
+  GameObject* edge = Element(s, "SpentMark", slot, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {kWheelButton, 18.0f});
+  edge->AddComponent<Image>()->color = game::safe_colours::kDark;
+  edge->GetComponent<Image>()->raycastTarget = false;
+  GameObject* bar = hud::Inset(s, "SpentMark_Bar", &edge->transform(), {0.0f, 0.0f}, {1.0f, 1.0f}, {3.0f, 4.0f});
+  Image* fill = bar->AddComponent<Image>();
+  fill->color = game::safe_colours::kVermillion;
+  fill->raycastTarget = false;
+  edge->SetActive(false);
+  return edge;
+}
+
 void BuildWheel(Scene& s, Transform* root, NitrosHandler& powers, const Ref<NitrosHandler>& handler) {
   // Under the open wheel and over every other control: a press anywhere outside the wheel's
   // disc closes it, nothing used. Invisible: the race goes on behind it in slow motion.
@@ -119,6 +136,7 @@ void BuildWheel(Scene& s, Transform* root, NitrosHandler& powers, const Ref<Nitr
                             Vector2(kWheelButton));
     Image* icon = Picture(o, kPowerIconSprites[image], true);
     powers.powerUIImages[static_cast<std::size_t>(image)] = icon;
+    powers.powerSpentMarks[static_cast<std::size_t>(image)] = SpentMark(s, &o->transform());
     Button* button = o->AddComponent<Button>();
     auto* input = o->AddComponent<game::PowerUpButton>();
     input->nitroHandler = handler;
@@ -154,6 +172,8 @@ void BuildSpeedLines(Scene& s, NitrosHandler& powers) {
       {0.22f, 420.0f, 170.0f, 5.0f, 0.55f}, {0.34f, 455.0f, 120.0f, 4.0f, 0.45f}, {0.45f, 400.0f, 200.0f, 6.0f, 0.60f},
       {0.56f, 470.0f, 130.0f, 4.0f, 0.50f}, {0.66f, 415.0f, 180.0f, 5.0f, 0.55f}, {0.76f, 450.0f, 110.0f, 4.0f, 0.45f},
   };
+  // Under reduced motion the lines are fainter, so switching the nitro on is no burst of light.
+  const bool calm = ReducedMotionChosen(s);
   int n = 0;
   for (int side = 0; side < 2; ++side)
     for (const Streak& st : kStreaks) {
@@ -164,7 +184,7 @@ void BuildSpeedLines(Scene& s, NitrosHandler& powers) {
                               {side == 0 ? st.inset : -st.inset, 0.0f}, {st.length, st.thickness});
       Image* line = Picture(o, hud_sprites::SpeedStreak, false);
       line->preserveAspect = false;
-      line->color = Vector4(0.88f, 0.96f, 1.0f, st.alpha);
+      line->color = Vector4(0.88f, 0.96f, 1.0f, calm ? std::min(st.alpha, kCalmAlpha) : st.alpha);
     }
   effect->SetActive(false);
   powers.wrapEffect = effect;

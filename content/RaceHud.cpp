@@ -4,6 +4,7 @@
 
 #include "content/HudIcons.h"
 #include "content/HudParts.h"
+#include "content/ColourSafeLook.h"
 #include "content/Layers.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -13,6 +14,7 @@
 #include "race/KMH.h"
 #include "race/MobileButtons.h"
 #include "race/ShowOnPointer.h"
+#include "saves/Accessibility.h"
 
 using namespace platform;
 
@@ -73,10 +75,19 @@ RaceHud BuildRaceHud(Scene& s) {
     GameObject* wrong = Element(s, "WrongWay", root, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -140.0f}, {420.0f, 96.0f});
     wrong->SetTag("Wrong");
     GameObject* sign = Inset(s, "WrongWaySign", &wrong->transform(), {0.0f, 0.0f}, {1.0f, 1.0f});
-    auto* plate = sign->AddComponent<Image>();
+    // With the colour-safe palette: a yellow frame round a plain vermillion plate, which reads as
+    // a warning whatever the player's colour vision.
+    GameObject* frame = Inset(s, "WrongWayFrame", &sign->transform(), {0.0f, 0.0f}, {1.0f, 1.0f}, {-6.0f, -6.0f});
+    frame->AddComponent<Image>()->color = game::safe_colours::kYellow;
+    frame->GetComponent<Image>()->raycastTarget = false;
+    GameObject* plateObj = Inset(s, "WrongWayPlate", &sign->transform(), {0.0f, 0.0f}, {1.0f, 1.0f});
+    auto* plate = plateObj->AddComponent<Image>();
     plate->sprite = hud_sprites::WrongWay;
     plate->raycastTarget = false;
     Label(Inset(s, "Txt_WrongWay", &sign->transform(), {0.0f, 0.0f}, {1.0f, 1.0f}), "WRONG WAY", 56.0f, TextAnchor::MiddleCenter);
+    auto* look = sign->AddComponent<ColourSafeLook>();
+    look->images.push_back({plate, plate->color, game::safe_colours::kVermillion, plate->sprite, ""});
+    look->marks.emplace_back(frame);
     sign->SetActive(false);
   }
 

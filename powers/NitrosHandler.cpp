@@ -19,6 +19,7 @@
 #include "race/CarController.h"
 #include "race/Game_Manager.h"
 #include "race/LapCounter.h"
+#include "saves/Accessibility.h"
 #include "saves/PrefsStore.h"
 #include "saves/Saturating.h"
 #include "saves/SavedIndex.h"
@@ -140,10 +141,12 @@ Ref<Text>& NitrosHandler::CountTextOf(PowerType p) {
 Text* NitrosHandler::LabelOf(PowerType p) const { return const_cast<NitrosHandler*>(this)->CountTextOf(p).get(); }
 
 void NitrosHandler::RefreshCountLabels() {
+  const bool colourSafe = ReadAccessibility(engine()).colourSafe;
   for (const PowerKind& k : kPowerKindTable) {
     const int n = CountOf(k.type);
     if (Text* label = LabelOf(k.type)) label->text = n <= 0 ? powerAdString : "x" + std::to_string(n);
     if (Image* icon = powerUIImages[static_cast<std::size_t>(k.wheelImage)].get()) icon->color = n <= 0 ? kGrey : kWhite;
+    if (GameObject* mark = powerSpentMarks[static_cast<std::size_t>(k.wheelImage)].get()) mark->SetActive(colourSafe && n <= 0);
   }
 }
 
@@ -174,6 +177,8 @@ void NitrosHandler::AddPower(PowerType p, int n) {
   CountOf(p) = SaturatingAdd(CountOf(p), n);  // a stock at the int's end stays there
   if (Text* label = LabelOf(p)) label->text = "x" + std::to_string(CountOf(p));
   if (Image* icon = powerUIImages[static_cast<std::size_t>(KindOf(p).wheelImage)].get()) icon->color = kWhite;
+  if (GameObject* mark = powerSpentMarks[static_cast<std::size_t>(KindOf(p).wheelImage)].get(); mark && CountOf(p) > 0)
+    mark->SetActive(false);
   CurrentPowerDecider(p);
 }
 

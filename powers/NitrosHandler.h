@@ -12,6 +12,9 @@
 // keys, rewarded offer), NitrosAttacks.cpp (fire ball, freeze ball, thunder, the tank's cannon)
 // and NitrosAllies.cpp (bull, horse, tank, police, the agent's car, the child).
 //
+// A spent power's wheel slot (none left) is drawn grey; with the colour-safe palette (the player's
+// choice) it also wears its strike mark (`powerSpentMarks`), so it does not tell by tint alone.
+//
 // Keys on the desktop go through the same gates as the on-screen buttons: nothing before the race
 // has started (6 s after the race scene loads, when StartRace runs), while the race is paused or
 // after the player's car has finished. A press that a gate refuses (other than the pause's) says
@@ -104,6 +107,7 @@ class NitrosHandler : public platform::Component, public CarPowerLooks {
   platform::Ref<platform::GameObject> powerUpScroller;
   platform::Ref<platform::GameObject> powerUpButton;
   std::array<platform::Ref<platform::Image>, 10> powerUIImages;
+  std::array<platform::Ref<platform::GameObject>, 10> powerSpentMarks;  // by wheel image, like the icons
   float powerUpCanvasDisplayTimer = 0.0f;
   bool isScrollerOn = false;
   bool isAnyPowerActive = false;

@@ -9,6 +9,7 @@
 #include "progression/LevelInfoPanel.h"
 #include "progression/Levels.h"
 #include "progression/SoundManager.h"
+#include "saves/Accessibility.h"
 #include "saves/Keys.h"
 #include "saves/PrefsStore.h"
 #include "saves/SavedIndex.h"
@@ -36,12 +37,25 @@ int StarsOf(const PrefsStore& prefs, int level, Log& log) {
 LevelSelectButton::LevelSelectButton() {
   textColors.fill(Vector4(1.0f));
   bgColors.fill(Vector4(1.0f));
+  safeBgColors = {safe_colours::kDark, safe_colours::kBlue};
   bossColors.fill(Vector4(1.0f));
 }
 
 std::string LevelSelectButton::LevelNumberToNameConverter(int _no) const { return game::LevelNumberToNameConverter(_no); }
 
-void LevelSelectButton::Start() { Refresh(); }
+void LevelSelectButton::Start() {
+  colourSafe_ = ReadAccessibility(engine()).colourSafe;
+  Ref<LevelSelectButton> self(this);
+  accessibilityListener_ = AccessibilityChanged(engine()).AddListener([self](const AccessibilityChoices& c) {
+    if (LevelSelectButton* b = self.get()) {
+      b->colourSafe_ = c.colourSafe;
+      b->Draw();
+    }
+  });
+  Refresh();
+}
+
+void LevelSelectButton::OnDestroy() { AccessibilityChanged(engine()).RemoveListener(accessibilityListener_); }
 
 void LevelSelectButton::Refresh() {
   const PrefsStore& prefs = PrefsStore::Of(engine());
@@ -65,6 +79,7 @@ void LevelSelectButton::Draw() {
   Show(raisedBossImage.get(), false);
   Show(focusEffect, false);
   Show(lockObject, false);
+  Show(lockMark, colourSafe_ && isLocked);
   Show(bossImage.get(), badge);
   Show(levelNumberText.get(), !badge);
   if (Text* t = levelNumberText.get()) t->text = std::to_string(ownLevel);
@@ -74,7 +89,7 @@ void LevelSelectButton::Draw() {
     const auto k = static_cast<std::size_t>(i);
     if (Image* bg = bgImage.get()) {
       bg->sprite = bgSprites[k];
-      bg->color = bgColors[k];
+      bg->color = colourSafe_ ? safeBgColors[k] : bgColors[k];
     }
     if (badge) {
       if (Image* b = bossImage.get()) {

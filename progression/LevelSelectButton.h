@@ -12,10 +12,15 @@
 // panel's Play calls StartGame, which starts the race unless the level is locked or, on a
 // special level, the player's car is not one of the allowed cars.
 //
+// With the colour-safe palette (the player's choice, read when it starts and heard when it
+// changes) a locked level does not tell by its colour alone: its background takes `safeBgColors`
+// (a dark grey against the palette's blue) and it wears `lockMark`, a padlock, while locked.
+//
 // A saved star count outside 0-3 reads as the nearer end, with one log line. The events
 // "level_start" {level, scene} and "level_refused" {level, reason: "locked" or "car"} report
 // each start asked for.
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -41,6 +46,8 @@ class LevelSelectButton : public platform::Component {
   // tinted (and drawn plain when a picture is missing).
   std::array<platform::Vector4, 2> bgColors;
   std::array<platform::Vector4, 2> bossColors;
+  std::array<platform::Vector4, 2> safeBgColors;  // the same with the colour-safe palette
+  platform::Ref<platform::GameObject> lockMark;    // shown on a locked level with the colour-safe palette
   platform::Ref<platform::Image> bgImage;
   platform::Ref<platform::Text> levelNumberText;
   platform::Ref<platform::Text> raisedNumberText;
@@ -78,9 +85,12 @@ class LevelSelectButton : public platform::Component {
 
  protected:
   void Start() override;
+  void OnDestroy() override;
 
  private:
   void Draw();
+  bool colourSafe_ = false;
+  std::uint64_t accessibilityListener_ = 0;
 };
 
 }  // namespace game

@@ -7,6 +7,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/time/Time.h"
 #include "race/CarController.h"
+#include "saves/Accessibility.h"
 
 using namespace platform;
 
@@ -36,6 +37,7 @@ void Cam_Follow::InitCamera(CarController* car, int splitscreen) {
 }
 
 void Cam_Follow::Start() {
+  if (ReadAccessibility(engine()).reducedMotion) rotationDamping *= reducedMotionSwing;
   if (!b_Find_Target_Automatically) return;
   // Every car in turn: the camera ends on the last one found.
   bool found = false;

@@ -20,6 +20,10 @@
 // at the start it eases back out to `distance` (at `easeOutSpeed`). After the finish the target
 // is kept and the camera goes on following the car as it coasts past the line.
 //
+// Reduced motion (the player's choice, read when the camera starts): it swings round behind the
+// car at `reducedMotionSwing` of its rotation damping, so a hard turn sweeps the view round more
+// slowly and less far at once.
+//
 // The camera moves in the physics tick; the track gives its object a TickInterpolated so the
 // windowed game draws it between ticks, in step with the cars.
 #include "platform/core/Component.h"
@@ -38,6 +42,7 @@ class Cam_Follow : public platform::Component {
   float height = 5.0f;                         // height above the target
   float rotationDamping = 0.0f;                // per second: how fast it swings round behind the car
   float heightDamping = 0.0f;                  // per second: how fast it follows the target's height
+  float reducedMotionSwing = 0.5f;             // share of rotationDamping kept under reduced motion
   bool b_Pause = false;
   bool b_Find_Target_Automatically = false;    // look for a car at start
   int splitScreen = 0;

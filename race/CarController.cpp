@@ -53,6 +53,9 @@ void CarController::Start() {
     carAI = driver;
     if (driver->enabled()) b_AutoAcceleration = true;
   }
+  // One-handed play: the player's own car, driven by a person, drives itself forward.
+  autoAccelerateChosen = playerNumber == 1 && !b_AutoAcceleration &&
+                         PrefsStore::Of(engine()).GetInt(keys::AutoAccelerate, keys::AutoAccelerateDefault) != 0;
   if (b_UseSlidingSystem) refEulerAngleVelocity = eulerAngleVelocity;
   SetUpSounds();
   if (GameObject* sm = scene().Find("Surface_Manager"))

@@ -176,6 +176,8 @@ class CarController : public platform::Component {
   platform::Ref<platform::GameObject> pivotCarSelection;
   float pivotOffsetZ = 0.0f;
   CarOwned<bool> b_AutoAcceleration = false;
+  // The player chose to drive forward unless braking ("AutoAccelerate", read at the start).
+  CarOwned<bool> autoAccelerateChosen = false;
   bool b_random = false;
   bool b_allowRandomCarValue = true;
   platform::Ref<CarDriver> carAI;

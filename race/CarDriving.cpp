@@ -72,16 +72,19 @@ CarController::Commands CarController::ReadCommands() const {
   const bool twoPedals = Input_Accelerator != Input_Break;
   const float accAxis = human ? axis(Input_Accelerator) : 0.0f;
   const float brakeAxis = human && twoPedals ? axis(Input_Break) : 0.0f;
+  const bool brakeHeld = b_btn_Break || (human && (twoPedals ? brakeAxis > 0.0f || key(key_Down)
+                                                              : accAxis > kPedalAxis || key(key_Down)));
+  // Auto-accelerate: the accelerator counts as held whenever the brake is not.
+  const bool autoAccelerate = human && autoAccelerateChosen && !brakeHeld;
   if (twoPedals) {
-    c.accelerate = b_btn_Acce || (human && (accAxis == 1.0f || key(key_Up)));
-    c.brake = !c.accelerate && (b_btn_Break || (human && (brakeAxis > 0.0f || key(key_Down))));
+    c.accelerate = b_btn_Acce || autoAccelerate || (human && (accAxis == 1.0f || key(key_Up)));
   } else {
-    c.accelerate = b_btn_Acce || (human && (accAxis < -kPedalAxis || key(key_Up)));
-    c.brake = !c.accelerate && (b_btn_Break || (human && (accAxis > kPedalAxis || key(key_Down))));
+    c.accelerate = b_btn_Acce || autoAccelerate || (human && (accAxis < -kPedalAxis || key(key_Up)));
   }
+  c.brake = !c.accelerate && brakeHeld;
   c.drive = b_btn_Acce || b_btn_Break ||
             (human && (std::fabs(accAxis) > kPedalAxis || std::fabs(brakeAxis) > kPedalAxis ||
-                       (key(key_Up) && !b_AccelerationImpact) || key(key_Down)));
+                       ((key(key_Up) || autoAccelerate) && !b_AccelerationImpact) || key(key_Down)));
 
   if (!human) {
     c.steer = b_btn_Left ? Steer::Left : b_btn_Right ? Steer::Right : Steer::Release;

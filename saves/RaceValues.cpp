@@ -24,6 +24,7 @@ const std::vector<RaceValueKey>& RaceValueKeys() {
     k.push_back({std::string(keys::RANK), false, keys::RANKDefault});
     k.push_back({std::string(keys::SkillLevel), false, keys::SkillLevelDefault});
     k.push_back({std::string(keys::SkillValue), false, keys::SkillValueDefault});
+    k.push_back({std::string(keys::AutoAccelerate), false, keys::AutoAccelerateDefault});
     for (int player = 1; player <= 2; ++player)
       for (std::string_view device : keys::BindingDevices)
         for (std::string_view action : keys::BindingActions) k.push_back({keys::Binding(player, device, action), true, 0});

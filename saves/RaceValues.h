@@ -13,6 +13,7 @@
 //   defaults when player 1's are missing);
 // - "RANK", "SkillLevel" and "SkillValue", which the result board reports (and raises) when the
 //   player finishes (WinningRewardHandler).
+// - "AutoAccelerate", whether the player's car drives forward unless braking (CarController).
 // A race also writes some of them (the police cycle moves on, a power used lowers its count).
 //
 // Recording reads them all before the race starts (ReadRaceValues); the recording writes them as

@@ -237,9 +237,13 @@ void UiPainter::SplitRuns(const Text& text) {
   lines_.resize(line + 1);
 }
 
+float UiPainter::TextPixels(const Text& text, float canvasScale) const {
+  return text.fontSize * canvasScale * options_.textScale;
+}
+
 void UiPainter::PaintText(Canvas2D& canvas, const Text& text, const Rect& rect, float scale) {
   if (!fonts_ || !fonts_->ok() || !shapes_ || text.text.empty()) return;
-  const float px = text.fontSize * scale;
+  const float px = TextPixels(text, scale);
   if (!(px > 0.0f)) return;
   SplitRuns(text);
   const FontLineMetrics m = fonts_->LineMetrics(0, px);

@@ -14,7 +14,8 @@
 // - Slider: a track (when the slider has no image of its own), the filled part up to the value
 //   along the slider's direction, and a square handle at the value. Toggle: a square box at the
 //   left of its rectangle with a check square inside it when on.
-// - Text: shaped with the text module at fontSize times the canvas scale, split at '\n', each
+// - Text: shaped with the text module at fontSize times the canvas scale times the options'
+//   textScale (the player's text size, TextSize), split at '\n', each
 //   line placed in the element's rectangle by the alignment (left, centre, right are positions
 //   on the screen, for right-to-left lines too: a right-aligned Arabic label ends at the
 //   rectangle's right edge). Lines are shaped through a ShapeCache, so a label that does not
@@ -70,6 +71,7 @@ struct UiPainterOptions {
   Vector4 focusRing{1.0f, 0.72f, 0.1f, 1.0f};  // amber: stands out on the game's blue and grey panels
   float focusRingWidth = 3.0f;                  // pixels
   float focusRingGap = 2.0f;                    // pixels between the widget and the ring
+  float textScale = 1.0f;                       // every text's size factor (the player's text size)
 };
 
 class UiPainter {
@@ -97,6 +99,8 @@ class UiPainter {
   void PaintSlider(Canvas2D& canvas, const Slider& slider, const Rect& rect, bool hasImage, UiVisualState state);
   void PaintToggle(Canvas2D& canvas, const Toggle& toggle, const Rect& rect, UiVisualState state);
   void PaintText(Canvas2D& canvas, const Text& text, const Rect& rect, float scale);
+  // The pixel size a text is drawn at on a canvas of `canvasScale`.
+  float TextPixels(const Text& text, float canvasScale) const;
   void PaintFocusRing(Canvas2D& canvas, const Rect& rect);
   // Splits a label into lines of coloured runs.
   void SplitRuns(const Text& text);

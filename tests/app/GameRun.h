@@ -35,6 +35,11 @@ inline std::string ReadFile(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+inline void WriteFile(const std::string& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary);
+  out << text;
+}
+
 // Runs a shell command line, capturing both streams in `dir`.
 inline GameResult RunCommand(const std::string& command, const std::string& dir) {
   const std::string out = dir + "/out.txt", err = dir + "/err.txt";

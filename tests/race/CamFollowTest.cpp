@@ -2,6 +2,7 @@
 // target, the draw-in in front of walls, and the camera of the real track on the player's car.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "content/Layers.h"
@@ -14,6 +15,8 @@
 #include "race/Cam_Follow.h"
 #include "race/CarController.h"
 #include "race/PauseManager.h"
+#include "saves/Keys.h"
+#include "saves/SaveStore.h"
 #include "tests/support/RaceFixture.h"
 
 using namespace platform;
@@ -278,4 +281,34 @@ TEST(CamFollow, TrackCameraSitsBehindThePlayersCarThroughTheCountdown) {
   // Once the race is on, the camera eases back out to its chase distance.
   w.RunUntil(10.0);
   EXPECT_EQ(follow->followDistance(), follow->distance);
+}
+
+TEST(CamFollow, UnderReducedMotionAHardTurnSwingsTheViewRoundMoreSlowly) {
+  // The car turns 90 degrees at once; the camera's fastest swing in one tick and how far it has
+  // swung after a quarter of a second, with the choice off and on.
+  struct Swing {
+    float fastest = 0.0f, afterQuarterSecond = 0.0f, settled = 0.0f;
+  };
+  auto swing = [](bool reducedMotion) {
+    CameraStage st;
+    game::SaveStore::Of(st.engine).Save(game::keys::ReducedMotion, reducedMotion);
+    st.PlaceCamera(0.0f, 0.55f);
+    st.follow->target = st.target;
+    st.target->transform().SetRotation(math::Euler(0.0f, 90.0f, 0.0f));
+    Swing s;
+    float last = 0.0f;
+    for (int i = 1; i <= 150; ++i) {
+      st.Tick();
+      const float now = Wrap(YawOf(st.cam()));
+      s.fastest = std::max(s.fastest, now - last);
+      if (i == 12) s.afterQuarterSecond = now;
+      last = now;
+    }
+    s.settled = last;
+    return s;
+  };
+  const Swing normal = swing(false), calm = swing(true);
+  EXPECT_LT(calm.fastest, 0.6f * normal.fastest) << calm.fastest << " against " << normal.fastest << " degrees a tick";
+  EXPECT_LT(calm.afterQuarterSecond, 0.75f * normal.afterQuarterSecond);
+  EXPECT_NEAR(calm.settled, 90.0f, 0.5f) << "it still ends behind the car";
 }
