@@ -44,9 +44,15 @@ bool ReadDesktopSettings(const std::string& path, bool named, DesktopSettings& o
       fs::path bundle(e.value);
       if (!e.value.empty() && bundle.is_relative()) bundle = fs::path(path).parent_path() / bundle;
       out.caBundle = bundle.string();
+    } else if (e.key == "rate_url") {
+      out.rateUrl = e.value;
+    } else if (e.key == "privacy_url") {
+      out.privacyUrl = e.value;
+    } else if (e.key == "support_url") {
+      out.supportUrl = e.value;
     } else {
       log.Warn(platform::SettingsFile::Where(path, e.line) + ": " + platform::QuoteValue(e.key) +
-               " is not a setting of the game (world_time_url, ca_bundle); the line is skipped");
+               " is not a setting of the game (world_time_url, ca_bundle, rate_url, privacy_url, support_url); the line is skipped");
     }
   }
   return true;

@@ -7,6 +7,10 @@
 //                   appended). Not set: the game asks nobody and has no world time.
 //   ca_bundle       a PEM file of the certificates to trust for it instead of the system's; a
 //                   relative path is taken from the settings file's own folder.
+//   rate_url, privacy_url, support_url
+//                   the pages the settings screen's Rate Us, Privacy Policy and Support buttons
+//                   open (http:// or https://; the screen refuses anything else). Not set: the
+//                   game's own pages below.
 // A line the reader skips, or a key it does not know, is one warning in the log with its line
 // number; the game starts all the same. The default file missing is no error; a file that is
 // there but cannot be read is one warning. A file --settings names must be readable.
@@ -21,6 +25,9 @@ namespace app {
 struct DesktopSettings {
   std::string worldTimeUrl;
   std::string caBundle;
+  std::string rateUrl = "https://toyrace.example/rate";
+  std::string privacyUrl = "https://toyrace.example/privacy";
+  std::string supportUrl = "https://toyrace.example/support";
 };
 
 // The default settings file's path; empty when no home is known.

@@ -13,6 +13,9 @@
 #include "platform/files/Quote.h"
 #include "platform/render/WindowedRunner.h"
 #include "platform/time/Time.h"
+#include "platform/audio/AudioMixer.h"
+#include "saves/Keys.h"
+#include "saves/SaveStore.h"
 
 namespace app {
 
@@ -26,6 +29,15 @@ std::string ScreenshotPathProblem(const std::string& path) {
   if (::access(folder.c_str(), W_OK) != 0) return "the folder " + platform::QuoteValue(folder.string()) + " is not writable";
   if (fs::is_directory(p, ec)) return platform::QuoteValue(path) + " is a folder";
   return {};
+}
+
+// The music and sound levels the settings screen saved, from the first frame on.
+void ApplySavedVolumes(platform::Engine& engine, platform::WindowedRunner& runner) {
+  platform::AudioMixer* mixer = runner.mixer();
+  if (!mixer) return;
+  const game::SaveStore& save = game::SaveStore::Of(engine);
+  mixer->SetGroupVolumeDb("Music", save.Load(game::keys::MusicValue, game::keys::MusicValueDefault));
+  mixer->SetGroupVolumeDb("SFX", save.Load(game::keys::SFXValue, game::keys::SFXValueDefault));
 }
 
 int RunWindowed(platform::Engine& engine, const WindowedRun& run) {
@@ -67,6 +79,7 @@ int RunWindowed(platform::Engine& engine, const WindowedRun& run) {
     return 1;
   }
   platform::WindowedRunner& runner = *made.object;
+  ApplySavedVolumes(engine, runner);
   // Painted at the first start, read back from the cache folder after that.
   const content::HudIconsLoaded icons = content::RegisterHudIcons(runner.painter().sprites(), CacheFolder());
   if (!icons.error.empty()) engine.log().Warn("HUD pictures not loaded: " + icons.error);

@@ -44,6 +44,7 @@
 #include "platform/input/ScriptedInput.h"
 #include "platform/net/HttpsGet.h"
 #include "platform/storage/UserFolders.h"
+#include "platform/system/LinkOpener.h"
 #include "race/Autopilot.h"
 #include "race/Game_Manager.h"
 #include "saves/Keys.h"
@@ -277,6 +278,14 @@ Options Parse(int argc, char** argv) {
   return o;
 }
 
+// The pages the settings screen links to, from the settings file (or its defaults).
+void SetUpLinks(platform::Engine& engine, const app::DesktopSettings& settings) {
+  platform::LinkOpener& links = platform::LinkOpener::Of(engine);
+  links.rateUrl = settings.rateUrl;
+  links.privacyUrl = settings.privacyUrl;
+  links.supportUrl = settings.supportUrl;
+}
+
 // The world-time service the settings and the command line name, registered when there is one.
 // 0, or the exit status of a settings file the command line names that cannot be read.
 int SetUpWorldTime(platform::Engine& engine, const Options& o) {
@@ -287,6 +296,7 @@ int SetUpWorldTime(platform::Engine& engine, const Options& o) {
     std::fprintf(stderr, "toyrace: cannot read the settings: %s\n", error.c_str());
     return 2;
   }
+  SetUpLinks(engine, settings);
   const std::string address = o.worldTime.empty() ? settings.worldTimeUrl : o.worldTime;
   if (address.empty()) return 0;
   const std::string bundle = o.caBundle.empty() ? settings.caBundle : o.caBundle;

@@ -14,6 +14,7 @@
 #include "content/LevelMapData.h"
 #include "content/LookParts.h"
 #include "content/MenuKit.h"
+#include "content/SettingsScreen.h"
 #include "content/ShopScreen.h"
 #include "content/SubscriptionScreens.h"
 #include "content/WheelScreen.h"
@@ -42,6 +43,7 @@
 #include "saves/CarsList.h"
 #include "saves/LocalizationManager.h"
 #include "saves/PrefsStore.h"
+#include "shell/SettingHandler.h"
 
 using namespace platform;
 
@@ -244,6 +246,27 @@ game::ScreenTransition* SlideIn(GameObject* screen, Tweens* tweens, GameObject* 
   return t;
 }
 
+// The settings screen, over the hub's screens, and its button on the main screen: above the
+// Play column, at the right edge.
+void BuildSettingsButton(Scene& s, game::MainMenuHandler* hub, Transform* root) {
+  ActionButton(s, hub, "Settings_Button", root, Vector2(1.0f, 0.0f), Vector2(-40.0f - 150.0f, 40.0f + 300.0f + 36.0f),
+               Vector2(300.0f, 50.0f), Word("Settings"), kBlue, &game::MainMenuHandler::ShowSettings, 26.0f);
+  const Ref<game::MainMenuHandler> ref(hub);
+  game::SettingHandler* settings = BuildSettingsScreen(s, 35, [ref] {
+    if (game::MainMenuHandler* h = ref.get()) h->ShowSettings();
+  });
+  hub->settingsCanvas = &settings->gameObject();
+  // Escape closes the credits before the screen under them.
+  const Ref<game::SettingHandler> screen(settings);
+  hub->onBackFirst.emplace_back([screen] {
+    game::SettingHandler* h = screen.get();
+    GameObject* credits = h ? h->creditsPanel.get() : nullptr;
+    if (!credits || !credits->activeInHierarchy()) return false;
+    h->Credits();
+    return true;
+  });
+}
+
 void BuildMainScreen(Scene& s, game::MainMenuHandler* hub, Tweens* tweens) {
   GameObject* screen = Screen(s, "Canvas_Main", 10, true);
   hub->mainCanvas = screen;
@@ -308,6 +331,7 @@ void BuildMainScreen(Scene& s, game::MainMenuHandler* hub, Tweens* tweens) {
   ActionButton(s, hub, "Quit_Button", ct, Vector2(0.5f, 1.0f), Vector2(0.0f, -275.0f), Vector2(300.0f, 50.0f), Word("Quit"), kRed,
                &game::MainMenuHandler::ShowExitPanel, 26.0f);
   SlideIn(screen, tweens, column, Vector2(360.0f, 0.0f));
+  BuildSettingsButton(s, hub, root);
 }
 
 // One level's button on the map, in its slot: the focus ring behind it, the button with its
