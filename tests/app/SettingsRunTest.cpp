@@ -1,0 +1,51 @@
+// The settings screen played headless by a script with a player's keys: from the hub's main
+// screen up to Settings, down to the music slider, two steps left, Escape back; the profile
+// keeps the lower music level and nothing else.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/Engine.h"
+#include "saves/Keys.h"
+#include "saves/Profile.h"
+#include "saves/SaveStore.h"
+#include "tests/app/GameRun.h"
+
+namespace {
+
+using nlohmann::json;
+
+TEST(SettingsRun, TheKeysOpenTheSettingsAndLowerTheMusic) {
+  const std::string dir = testing_app::GameFolder("settings-run");
+  const std::string profile = dir + "/profile";
+  // Play is selected on the main screen; Settings sits above it. The screen opens on the
+  // language button; the music slider is the row below it.
+  const std::string script =
+      "scene MainMenu\n1 tap UpArrow\n1.3 tap Return\n2.5 tap DownArrow\n2.8 tap LeftArrow\n3.1 tap LeftArrow\n3.5 tap Escape\n";
+  std::ofstream(dir + "/keys.txt") << script;
+  const testing_app::GameResult r = testing_app::RunGame("--input " + dir + "/keys.txt --json --profile " + profile + " --seconds 5", dir);
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::vector<json> screens;
+  for (const json& e : testing_app::JsonLines(r.out))
+    if (e["event"] == "screen") screens.push_back(e);
+  ASSERT_EQ(screens.size(), 2u) << r.out;
+  EXPECT_EQ(screens[0]["screen"], "settings");
+  EXPECT_EQ(screens[0]["open"], true);
+  EXPECT_EQ(screens[1]["screen"], "settings");
+  EXPECT_EQ(screens[1]["open"], false);
+
+  platform::Engine engine(platform::EngineConfig{1, true});
+  ASSERT_EQ(game::OpenProfile(engine, profile, platform::Synchronous::Normal), game::ProfileOpen::Opened);
+  const game::SaveStore& save = game::SaveStore::Of(engine);
+  const float music = save.Load(game::keys::MusicValue, 99.0f);
+  EXPECT_LT(music, 0.0f) << "two steps down from 0 dB";
+  EXPECT_GT(music, -80.0f) << "two steps are not silence";
+  EXPECT_FLOAT_EQ(save.Load(game::keys::SFXValue, 99.0f), 0.0f) << "the sound level is not touched";
+  EXPECT_EQ(save.Load(game::keys::Locale, -1), game::keys::LocaleDefault) << "the language is not touched";
+}
+
+}  // namespace
