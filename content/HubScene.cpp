@@ -256,14 +256,20 @@ void BuildSettingsButton(Scene& s, game::MainMenuHandler* hub, Transform* root) 
     if (game::MainMenuHandler* h = ref.get()) h->ShowSettings();
   });
   hub->settingsCanvas = &settings->gameObject();
-  // Escape closes the credits before the screen under them.
+  // Escape closes the credits and the accessibility page before the screen under them.
   const Ref<game::SettingHandler> screen(settings);
   hub->onBackFirst.emplace_back([screen] {
     game::SettingHandler* h = screen.get();
-    GameObject* credits = h ? h->creditsPanel.get() : nullptr;
-    if (!credits || !credits->activeInHierarchy()) return false;
-    h->Credits();
-    return true;
+    if (!h) return false;
+    if (GameObject* credits = h->creditsPanel.get(); credits && credits->activeInHierarchy()) {
+      h->Credits();
+      return true;
+    }
+    if (GameObject* more = h->morePanel.get(); more && more->activeInHierarchy()) {
+      h->ShowMore();
+      return true;
+    }
+    return false;
   });
 }
 

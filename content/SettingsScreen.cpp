@@ -178,6 +178,44 @@ void LinkRow(Scene& s, game::SettingHandler* h, Transform* panel) {
   }
 }
 
+// The accessibility page, over the panel: four rows of a caption and a button that shows the
+// choice and moves it on.
+GameObject* MorePanel(Scene& s, game::SettingHandler* h, Transform* root) {
+  GameObject* panel = Panel(s, "Settings_MorePanel", root, Vector2(0.5f), Vector2(0.0f), kPanelSize, 4.0f);
+  Transform* pt = &panel->transform();
+  Label(Element(s, "Settings_More_Title", pt, Vector2(0.5f, 1.0f), Vector2(0.5f, 1.0f), Vector2(0.0f, -20.0f), Vector2(kPanelSize.x - 40.0f, 60.0f)),
+        Word("Accessibility"), 48.0f, TextAnchor::MiddleCenter, kTitle);
+  struct Row {
+    const char* name;
+    const char* caption;
+    void (game::SettingHandler::*action)();
+    Ref<Text> game::SettingHandler::*state;
+  };
+  const Row rows[] = {
+      {"Settings_TextSize", "Text Size", &game::SettingHandler::TextSizeHandler, &game::SettingHandler::textSizeText},
+      {"Settings_ColourSafe", "Colour-Safe Colours", &game::SettingHandler::ColourSafeOnOff, &game::SettingHandler::colourSafeText},
+      {"Settings_ReducedMotion", "Reduced Motion", &game::SettingHandler::ReducedMotionOnOff, &game::SettingHandler::reducedMotionText},
+      {"Settings_AutoAccelerate", "Auto-Accelerate", &game::SettingHandler::AutoAccelerateOnOff,
+       &game::SettingHandler::autoAccelerateText},
+  };
+  float y = kRowTop;
+  for (const Row& r : rows) {
+    RowLabel(s, std::string(r.name) + "_Label", pt, y, Word(r.caption));
+    Button* b = HandlerButton(s, h, r.name, pt, Vector2(kControlX + 0.5f * kLanguageSize.x, y), kLanguageSize, "", kBlue, r.action);
+    h->*r.state = Caption(b);
+    if (!h->moreFirstSelected) h->moreFirstSelected = &b->gameObject();
+    y -= kRowStep;
+  }
+  Button* close = MakeButton(s, "Settings_More_Back", pt, Vector2(0.5f, 0.0f), Vector2(0.0f, 50.0f), kBackSize, Word("Back"), kRed, 26.0f);
+  Ref<game::SettingHandler> ref(h);
+  close->onClick.AddListener([ref] {
+    game::SoundManager::Click();
+    if (game::SettingHandler* t = ref.get()) t->ShowMore();
+  });
+  panel->SetActive(false);
+  return panel;
+}
+
 GameObject* CreditsPanel(Scene& s, game::SettingHandler* h, Transform* root) {
   GameObject* panel = Panel(s, "Settings_CreditsPanel", root, Vector2(0.5f), Vector2(0.0f), Vector2(620.0f, 300.0f), 4.0f);
   Transform* pt = &panel->transform();
@@ -233,12 +271,16 @@ game::SettingHandler* BuildSettingsScreen(Scene& s, int sortingOrder, std::funct
   NotificationRow(s, h, pt, y);
   LinkRow(s, h, pt);
 
-  Button* close = MakeButton(s, "Settings_Back", pt, Vector2(0.5f, 0.0f), Vector2(0.0f, 50.0f), kBackSize, Word("Back"), kRed, 26.0f);
+  HandlerButton(s, h, "Settings_More", pt, Vector2(0.5f * kPanelSize.x - 130.0f, -kPanelSize.y + 50.0f), kBackSize,
+                Word("Accessibility"), kBlue, &game::SettingHandler::ShowMore);
+  Button* close = MakeButton(s, "Settings_Back", pt, Vector2(0.5f, 0.0f), Vector2(130.0f, 50.0f), kBackSize, Word("Back"), kRed, 26.0f);
   close->onClick.AddListener([back] {
     game::SoundManager::Click();
     if (back) back();
   });
   h->firstSelected = h->flagRenderer;
+  h->settingsPanel = panel;
+  h->morePanel = MorePanel(s, h, st);
   h->creditsPanel = CreditsPanel(s, h, st);
   root->SetActive(false);
   return h;

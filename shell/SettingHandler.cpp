@@ -11,8 +11,10 @@
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/HeadlessUi.h"
 #include "platform/ui/RectTransform.h"
+#include "saves/Accessibility.h"
 #include "saves/Keys.h"
 #include "saves/LocalizationManager.h"
+#include "saves/PrefsStore.h"
 #include "saves/SaveStore.h"
 
 using namespace platform;
@@ -56,10 +58,21 @@ void SettingHandler::Start() {
   gameUrl = links.rateUrl;
   privacyPolicyUrl = links.privacyUrl;
   supportUrl = links.supportUrl;
+  ShowAccessibility();
 }
 
-void SettingHandler::OnEnable() {
-  if (EventSystem* es = EventSystem::Current(scene())) es->SetSelectedGameObject(firstSelected.get());
+void SettingHandler::OnEnable() { Select(firstSelected.get()); }
+
+// The screen opens on its main page again next time.
+void SettingHandler::OnDisable() {
+  if (GameObject* more = morePanel.get(); more && more->activeSelf()) {
+    more->SetActive(false);
+    if (GameObject* main = settingsPanel.get()) main->SetActive(true);
+  }
+}
+
+void SettingHandler::Select(GameObject* o) {
+  if (EventSystem* es = EventSystem::Current(scene())) es->SetSelectedGameObject(o);
 }
 
 void SettingHandler::Update() {
@@ -126,6 +139,53 @@ void SettingHandler::ShareGame() {}
 
 void SettingHandler::Credits() {
   if (GameObject* panel = creditsPanel.get()) panel->SetActive(!panel->activeSelf());
+}
+
+void SettingHandler::ShowMore() {
+  GameObject* more = morePanel.get();
+  if (!more) return;
+  const bool open = !more->activeSelf();
+  more->SetActive(open);
+  if (GameObject* main = settingsPanel.get()) main->SetActive(!open);
+  Select(open ? moreFirstSelected.get() : firstSelected.get());
+}
+
+void SettingHandler::TextSizeHandler() {
+  SaveStore& save = SaveStore::Of(engine());
+  const int step = std::clamp(save.Load(keys::TextSize, keys::TextSizeDefault), 0, kTextSizeSteps - 1);
+  save.Save(keys::TextSize, (step + 1) % kTextSizeSteps);
+  ShowAccessibility();
+}
+
+void SettingHandler::ColourSafeOnOff() {
+  SaveStore& save = SaveStore::Of(engine());
+  save.Save(keys::ColourSafe, !save.Load(keys::ColourSafe, keys::ColourSafeDefault));
+  ShowAccessibility();
+}
+
+void SettingHandler::ReducedMotionOnOff() {
+  SaveStore& save = SaveStore::Of(engine());
+  save.Save(keys::ReducedMotion, !save.Load(keys::ReducedMotion, keys::ReducedMotionDefault));
+  ShowAccessibility();
+}
+
+void SettingHandler::AutoAccelerateOnOff() {
+  PrefsStore& prefs = PrefsStore::Of(engine());
+  prefs.SetInt(keys::AutoAccelerate, prefs.GetInt(keys::AutoAccelerate, keys::AutoAccelerateDefault) != 0 ? 0 : 1);
+  ShowAccessibility();
+}
+
+void SettingHandler::ShowAccessibility() {
+  const SaveStore& save = SaveStore::Of(engine());
+  const auto onOff = [](bool on) { return LocalizationManager::LocalizeWord("Power Menu", on ? "On" : "Off"); };
+  static constexpr const char* kSizes[] = {"Normal", "Large", "Largest"};
+  if (Text* t = textSizeText.get())
+    t->text = LocalizationManager::LocalizeWord(
+        "Power Menu", kSizes[std::clamp(save.Load(keys::TextSize, keys::TextSizeDefault), 0, kTextSizeSteps - 1)]);
+  if (Text* t = colourSafeText.get()) t->text = onOff(save.Load(keys::ColourSafe, keys::ColourSafeDefault));
+  if (Text* t = reducedMotionText.get()) t->text = onOff(save.Load(keys::ReducedMotion, keys::ReducedMotionDefault));
+  if (Text* t = autoAccelerateText.get())
+    t->text = onOff(PrefsStore::Of(engine()).GetInt(keys::AutoAccelerate, keys::AutoAccelerateDefault) != 0);
 }
 
 void SettingHandler::LogLocales() {

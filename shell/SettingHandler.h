@@ -34,6 +34,12 @@
 //                     http:// and https://, anything else is refused with a log line)
 //   ShareGame         nothing to share on the desktop: it does nothing
 //   Credits           shows or hides the credits panel (`creditsPanel`)
+// The accessibility page (`morePanel`, shown and hidden by ShowMore) sets the keys of
+// saves/Accessibility.h; what they do in the game is the game's business elsewhere:
+//   TextSizeHandler       "TextSize" 0 -> 1 -> 2 -> 0 (Normal, Large, Largest)
+//   ColourSafeOnOff       "ColourSafe" flipped;  ReducedMotionOnOff  "ReducedMotion" flipped
+//   AutoAccelerateOnOff   "AutoAccelerate" (preferences store, a race value) 0 <-> 1
+// each showing its state on its button ("Normal", "Large", "Largest", "On", "Off").
 // Each time the screen shows, the selection goes to `firstSelected`, so the arrows, Enter and a
 // pad work at once. G, while the screen shows, logs every language of the locale list as "<index>  <name>".
 #include <array>
@@ -45,6 +51,7 @@
 #include "platform/math/Math.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
 
 namespace platform {
 class AudioMixer;
@@ -82,6 +89,15 @@ class SettingHandler : public platform::Component {
   int screenheight = 0;
   // The small credits panel Credits shows and hides.
   platform::Ref<platform::GameObject> creditsPanel;
+  // The accessibility page, which stands in for the main page (`settingsPanel`) while it shows
+  // with the selection on `moreFirstSelected`, and the captions of its four controls.
+  platform::Ref<platform::GameObject> morePanel;
+  platform::Ref<platform::GameObject> settingsPanel;
+  platform::Ref<platform::GameObject> moreFirstSelected;
+  platform::Ref<platform::Text> textSizeText;
+  platform::Ref<platform::Text> colourSafeText;
+  platform::Ref<platform::Text> reducedMotionText;
+  platform::Ref<platform::Text> autoAccelerateText;
   // Where the keyboard's and the pad's selection starts each time the screen shows.
   platform::Ref<platform::GameObject> firstSelected;
 
@@ -101,6 +117,11 @@ class SettingHandler : public platform::Component {
   void Support();
   void ShareGame();
   void Credits();
+  void ShowMore();
+  void TextSizeHandler();
+  void ColourSafeOnOff();
+  void ReducedMotionOnOff();
+  void AutoAccelerateOnOff();
 
   bool notificationOn() const { return isNotificationOn; }
   // The English name of each language of the locale list.
@@ -108,6 +129,7 @@ class SettingHandler : public platform::Component {
 
  protected:
   void OnEnable() override;
+  void OnDisable() override;
   void Start() override;
   void Update() override;
 
@@ -118,6 +140,8 @@ class SettingHandler : public platform::Component {
                     std::string_view key);
   void Open(const std::string& address);
   void LogLocales();
+  void ShowAccessibility();
+  void Select(platform::GameObject* o);
 
   bool isNotificationOn = true;
 };

@@ -21,6 +21,7 @@
 #include "platform/system/LinkOpener.h"
 #include "platform/text/FontSet.h"
 #include "platform/text/ShapeText.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransform.h"
@@ -30,6 +31,7 @@
 #include "platform/ui/UiLayout.h"
 #include "saves/Keys.h"
 #include "saves/LocalizationManager.h"
+#include "saves/PrefsStore.h"
 #include "saves/Profile.h"
 #include "saves/SaveStore.h"
 #include "shell/SettingHandler.h"
@@ -321,6 +323,62 @@ TEST(Settings, TheSafeAreaSetsTheAnchorsAsFractionsOfTheScreen) {
   EXPECT_EQ(st.h().transform().localScale(), Vector3(1.2f)) << "the screen's root is scaled";
 }
 
+TEST(Settings, TheAccessibilityControlsMoveTheirKeysOnAndAreKept) {
+  const std::string profile = ProfileFolder("access");
+  {
+    Settings st(profile);
+    st.h().ShowMore();
+    EXPECT_TRUE(st.h().morePanel->activeSelf());
+    EXPECT_FALSE(st.h().settingsPanel->activeSelf()) << "the page stands in for the main one";
+    EXPECT_EQ(EventSystem::Current(*st.engine.activeScene())->currentSelectedGameObject().get(), st.Object("Settings_TextSize"));
+    auto press = [&](const char* name) {
+      st.Object(name)->GetComponent<Button>()->Press();
+      st.engine.RunFrames(1);
+    };
+    const auto caption = [&](Ref<Text> SettingHandler::*t) { return (st.h().*t)->text; };
+    EXPECT_EQ(caption(&SettingHandler::textSizeText), "Normal");
+    EXPECT_EQ(caption(&SettingHandler::colourSafeText), "Off");
+    press("Settings_TextSize");
+    EXPECT_EQ(st.save().Load(keys::TextSize, -1), 1);
+    EXPECT_EQ(caption(&SettingHandler::textSizeText), "Large");
+    press("Settings_TextSize");
+    press("Settings_TextSize");
+    EXPECT_EQ(st.save().Load(keys::TextSize, -1), 0) << "Largest goes round to Normal";
+    press("Settings_TextSize");
+    press("Settings_TextSize");
+    EXPECT_EQ(caption(&SettingHandler::textSizeText), "Largest");
+    struct Flip {
+      const char* button;
+      Ref<Text> SettingHandler::*caption;
+      std::function<bool()> on;
+    };
+    const Flip flips[] = {
+        {"Settings_ColourSafe", &SettingHandler::colourSafeText, [&] { return st.save().Load(keys::ColourSafe, false); }},
+        {"Settings_ReducedMotion", &SettingHandler::reducedMotionText, [&] { return st.save().Load(keys::ReducedMotion, false); }},
+        {"Settings_AutoAccelerate", &SettingHandler::autoAccelerateText,
+         [&] { return game::PrefsStore::Of(st.engine).GetInt(keys::AutoAccelerate, 0) == 1; }},
+    };
+    for (const Flip& f : flips) {
+      SCOPED_TRACE(f.button);
+      EXPECT_FALSE(f.on());
+      press(f.button);
+      EXPECT_TRUE(f.on());
+      EXPECT_EQ(caption(f.caption), "On");
+    }
+    press("Settings_ReducedMotion");
+    EXPECT_FALSE(st.save().Load(keys::ReducedMotion, true)) << "a second press turns it off again";
+    press("Settings_More_Back");
+    EXPECT_FALSE(st.h().morePanel->activeSelf());
+    EXPECT_TRUE(st.h().settingsPanel->activeSelf());
+  }
+  Settings again(profile);
+  EXPECT_EQ(again.h().textSizeText->text, "Largest");
+  EXPECT_EQ(again.h().colourSafeText->text, "On");
+  EXPECT_EQ(again.h().reducedMotionText->text, "Off");
+  EXPECT_EQ(again.h().autoAccelerateText->text, "On");
+  EXPECT_EQ(game::PrefsStore::Of(again.engine).GetInt(keys::AutoAccelerate, 0), 1);
+}
+
 // Every text of the screen, in every language's badge and the credits, fits its box at 1280x720.
 TEST(Settings, EveryTextFitsItsBox) {
   FontSet fonts;
@@ -353,11 +411,19 @@ TEST(Settings, EveryTextFitsItsBox) {
     check("language " + std::to_string(st.h().activeLanguage));
     st.h().ChangeLanguagae();
   }
+  // The accessibility page with its longest choice.
+  st.h().Credits();
+  st.h().ShowMore();
+  st.h().TextSizeHandler();
+  st.h().TextSizeHandler();
+  check("the accessibility page");
   // The screen's texts were all laid out and measured: each language's own name and the credits.
   for (const char* code : {"ar", "zh", "nl", "en", "fr", "de", "hi", "id", "it", "ja", "ko", "pt", "ru", "es", "tr"})
     EXPECT_EQ(checked.count(std::string("Settings_Flag_Name_") + code), 1u) << code;
   EXPECT_EQ(checked.count("Settings_Credits_Text"), 1u);
   EXPECT_EQ(checked.count("Settings_Privacy_Text"), 1u);
+  EXPECT_EQ(checked.count("Settings_ColourSafe_Label"), 1u);
+  EXPECT_EQ(checked.count("Settings_TextSize_Text"), 1u);
 }
 
 }  // namespace
