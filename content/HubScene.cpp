@@ -256,7 +256,7 @@ void BuildSettingsButton(Scene& s, game::MainMenuHandler* hub, Transform* root) 
     if (game::MainMenuHandler* h = ref.get()) h->ShowSettings();
   });
   hub->settingsCanvas = &settings->gameObject();
-  // Escape closes the credits and the accessibility page before the screen under them.
+  // Escape closes the credits and the second page before the screen under them.
   const Ref<game::SettingHandler> screen(settings);
   hub->onBackFirst.emplace_back([screen] {
     game::SettingHandler* h = screen.get();

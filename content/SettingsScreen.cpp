@@ -178,13 +178,13 @@ void LinkRow(Scene& s, game::SettingHandler* h, Transform* panel) {
   }
 }
 
-// The accessibility page, over the panel: four rows of a caption and a button that shows the
+// The second page, over the panel: the four accessibility rows and the window's two of a caption and a button that shows the
 // choice and moves it on.
 GameObject* MorePanel(Scene& s, game::SettingHandler* h, Transform* root) {
   GameObject* panel = Panel(s, "Settings_MorePanel", root, Vector2(0.5f), Vector2(0.0f), kPanelSize, 4.0f);
   Transform* pt = &panel->transform();
   Label(Element(s, "Settings_More_Title", pt, Vector2(0.5f, 1.0f), Vector2(0.5f, 1.0f), Vector2(0.0f, -20.0f), Vector2(kPanelSize.x - 40.0f, 60.0f)),
-        Word("Accessibility"), 48.0f, TextAnchor::MiddleCenter, kTitle);
+        Word("More Settings"), 48.0f, TextAnchor::MiddleCenter, kTitle);
   struct Row {
     const char* name;
     const char* caption;
@@ -197,6 +197,8 @@ GameObject* MorePanel(Scene& s, game::SettingHandler* h, Transform* root) {
       {"Settings_ReducedMotion", "Reduced Motion", &game::SettingHandler::ReducedMotionOnOff, &game::SettingHandler::reducedMotionText},
       {"Settings_AutoAccelerate", "Auto-Accelerate", &game::SettingHandler::AutoAccelerateOnOff,
        &game::SettingHandler::autoAccelerateText},
+      {"Settings_WindowSize", "Window Size", &game::SettingHandler::WindowSizeHandler, &game::SettingHandler::windowSizeText},
+      {"Settings_FullScreen", "Full Screen", &game::SettingHandler::FullScreenOnOff, &game::SettingHandler::fullScreenText},
   };
   float y = kRowTop;
   for (const Row& r : rows) {
@@ -272,7 +274,7 @@ game::SettingHandler* BuildSettingsScreen(Scene& s, int sortingOrder, std::funct
   LinkRow(s, h, pt);
 
   HandlerButton(s, h, "Settings_More", pt, Vector2(0.5f * kPanelSize.x - 130.0f, -kPanelSize.y + 50.0f), kBackSize,
-                Word("Accessibility"), kBlue, &game::SettingHandler::ShowMore);
+                Word("More Settings"), kBlue, &game::SettingHandler::ShowMore);
   Button* close = MakeButton(s, "Settings_Back", pt, Vector2(0.5f, 0.0f), Vector2(130.0f, 50.0f), kBackSize, Word("Back"), kRed, 26.0f);
   close->onClick.AddListener([back] {
     game::SoundManager::Click();

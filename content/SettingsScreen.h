@@ -13,11 +13,12 @@
 //     Notifications         "Settings_Notification": a switch (green on, grey off)
 //     the links             "Settings_RateUs", "Settings_Privacy", "Settings_Support",
 //                           "Settings_Share", "Settings_Credits"
-//     Accessibility, Back   "Settings_More" opens the accessibility page; "Settings_Back" closes
+//     More Settings, Back   "Settings_More" opens the second page; "Settings_Back" closes
 //                           the screen the way it was opened
-//   "Settings_MorePanel"    the accessibility page over the panel: "Settings_TextSize",
+//   "Settings_MorePanel"    the second page over the panel: "Settings_TextSize",
 //                           "Settings_ColourSafe", "Settings_ReducedMotion",
-//                           "Settings_AutoAccelerate", each showing its choice, and
+//                           "Settings_AutoAccelerate", "Settings_WindowSize",
+//                           "Settings_FullScreen", each showing its choice, and
 //                           "Settings_More_Back"
 //   "Settings_CreditsPanel" the credits, over the panel (Credits shows and hides it)
 // The controls are the game's SettingHandler (shell/SettingHandler.h), on the screen's root.

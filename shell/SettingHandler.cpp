@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/audio/AudioMixer.h"
+#include "platform/core/DisplayMode.h"
 #include "platform/core/Engine.h"
 #include "platform/core/QualityLevel.h"
 #include "platform/input/Input.h"
@@ -175,6 +176,22 @@ void SettingHandler::AutoAccelerateOnOff() {
   ShowAccessibility();
 }
 
+void SettingHandler::WindowSizeHandler() {
+  DisplayMode& mode = DisplayMode::Of(engine());
+  const auto& sizes = DisplayMode::kSizes;
+  std::size_t next = 0;  // a size not on the list goes to the first
+  for (std::size_t i = 0; i < sizes.size(); ++i)
+    if (sizes[i].first == mode.width() && sizes[i].second == mode.height()) next = (i + 1) % sizes.size();
+  mode.Set(sizes[next].first, sizes[next].second, mode.fullscreen());
+  ShowAccessibility();
+}
+
+void SettingHandler::FullScreenOnOff() {
+  DisplayMode& mode = DisplayMode::Of(engine());
+  mode.Set(mode.width(), mode.height(), !mode.fullscreen());
+  ShowAccessibility();
+}
+
 void SettingHandler::ShowAccessibility() {
   const SaveStore& save = SaveStore::Of(engine());
   const auto onOff = [](bool on) { return LocalizationManager::LocalizeWord("Power Menu", on ? "On" : "Off"); };
@@ -186,6 +203,9 @@ void SettingHandler::ShowAccessibility() {
   if (Text* t = reducedMotionText.get()) t->text = onOff(save.Load(keys::ReducedMotion, keys::ReducedMotionDefault));
   if (Text* t = autoAccelerateText.get())
     t->text = onOff(PrefsStore::Of(engine()).GetInt(keys::AutoAccelerate, keys::AutoAccelerateDefault) != 0);
+  const DisplayMode& mode = DisplayMode::Of(engine());
+  if (Text* t = windowSizeText.get()) t->text = std::to_string(mode.width()) + " x " + std::to_string(mode.height());
+  if (Text* t = fullScreenText.get()) t->text = onOff(mode.fullscreen());
 }
 
 void SettingHandler::LogLocales() {

@@ -34,12 +34,16 @@
 //                     http:// and https://, anything else is refused with a log line)
 //   ShareGame         nothing to share on the desktop: it does nothing
 //   Credits           shows or hides the credits panel (`creditsPanel`)
-// The accessibility page (`morePanel`, shown and hidden by ShowMore) sets the keys of
+// The second page (`morePanel`, shown and hidden by ShowMore) sets the accessibility keys of
 // saves/Accessibility.h; what they do in the game is the game's business elsewhere:
 //   TextSizeHandler       "TextSize" 0 -> 1 -> 2 -> 0 (Normal, Large, Largest)
 //   ColourSafeOnOff       "ColourSafe" flipped;  ReducedMotionOnOff  "ReducedMotion" flipped
 //   AutoAccelerateOnOff   "AutoAccelerate" (preferences store, a race value) 0 <-> 1
-// each showing its state on its button ("Normal", "Large", "Largest", "On", "Off").
+// each showing its state on its button ("Normal", "Large", "Largest", "On", "Off"). The same page
+// holds the window (platform/core/DisplayMode: applied at once in the window, kept in the
+// desktop settings file):
+//   WindowSizeHandler     the next of the offered sizes (1280 x 720, 1600 x 900, 1920 x 1080)
+//   FullScreenOnOff       full screen on or off
 // Each time the screen shows, the selection goes to `firstSelected`, so the arrows, Enter and a
 // pad work at once. G, while the screen shows, logs every language of the locale list as "<index>  <name>".
 #include <array>
@@ -89,7 +93,7 @@ class SettingHandler : public platform::Component {
   int screenheight = 0;
   // The small credits panel Credits shows and hides.
   platform::Ref<platform::GameObject> creditsPanel;
-  // The accessibility page, which stands in for the main page (`settingsPanel`) while it shows
+  // The second page, which stands in for the main page (`settingsPanel`) while it shows
   // with the selection on `moreFirstSelected`, and the captions of its four controls.
   platform::Ref<platform::GameObject> morePanel;
   platform::Ref<platform::GameObject> settingsPanel;
@@ -98,6 +102,8 @@ class SettingHandler : public platform::Component {
   platform::Ref<platform::Text> colourSafeText;
   platform::Ref<platform::Text> reducedMotionText;
   platform::Ref<platform::Text> autoAccelerateText;
+  platform::Ref<platform::Text> windowSizeText;
+  platform::Ref<platform::Text> fullScreenText;
   // Where the keyboard's and the pad's selection starts each time the screen shows.
   platform::Ref<platform::GameObject> firstSelected;
 
@@ -122,6 +128,8 @@ class SettingHandler : public platform::Component {
   void ColourSafeOnOff();
   void ReducedMotionOnOff();
   void AutoAccelerateOnOff();
+  void WindowSizeHandler();
+  void FullScreenOnOff();
 
   bool notificationOn() const { return isNotificationOn; }
   // The English name of each language of the locale list.

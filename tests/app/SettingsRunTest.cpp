@@ -48,4 +48,36 @@ TEST(SettingsRun, TheKeysOpenTheSettingsAndLowerTheMusic) {
   EXPECT_EQ(save.Load(game::keys::Locale, -1), game::keys::LocaleDefault) << "the language is not touched";
 }
 
+// The window's choices on the second page, by the keys: written into the settings file the
+// command line names, its own lines kept, and read at the next start.
+TEST(SettingsRun, TheWindowChoicesGoIntoTheSettingsFileAndAreReadAtTheNextStart) {
+  const std::string dir = testing_app::GameFolder("settings-window");
+  const std::string settings = dir + "/settings.ini";
+  std::ofstream(settings) << "# my window\nrate_url = https://mine.example/rate\nwindow_width = 1280\nwindow_height = 720\n";
+  // Settings (above Play); six rows down to Back at the panel's foot, left to More Settings,
+  // Enter; four rows down that page to Window Size, Enter; the first time also Full Screen below.
+  std::string open = "scene MainMenu\n1 tap UpArrow\n1.3 tap Return\n";
+  double t = 1.5;
+  for (int i = 0; i < 6; ++i) open += std::to_string(t += 0.2) + " tap DownArrow\n";
+  open += std::to_string(t += 0.2) + " tap LeftArrow\n";
+  open += std::to_string(t += 0.2) + " tap Return\n";
+  for (int i = 0; i < 4; ++i) open += std::to_string(t += 0.2) + " tap DownArrow\n";
+  open += std::to_string(t += 0.3) + " tap Return\n";
+  const std::string fullscreen = std::to_string(t + 0.3) + " tap DownArrow\n" + std::to_string(t + 0.6) + " tap Return\n";
+  std::ofstream(dir + "/first.txt") << open + fullscreen;
+  std::ofstream(dir + "/second.txt") << open;
+  const std::string common = " --json --profile " + dir + "/profile --settings " + settings + " --seconds 7";
+
+  const testing_app::GameResult first = testing_app::RunGame("--input " + dir + "/first.txt" + common, dir);
+  ASSERT_EQ(first.status, 0) << first.err;
+  EXPECT_EQ(testing_app::ReadFile(settings),
+            "# my window\nrate_url = https://mine.example/rate\nwindow_width = 1600\nwindow_height = 900\nfullscreen = true\n");
+  // The next start reads 1600 x 900 and full screen: one more press goes on to 1920 x 1080.
+  const testing_app::GameResult second = testing_app::RunGame("--input " + dir + "/second.txt" + common, dir);
+  ASSERT_EQ(second.status, 0) << second.err;
+  EXPECT_EQ(testing_app::ReadFile(settings),
+            "# my window\nrate_url = https://mine.example/rate\nwindow_width = 1920\nwindow_height = 1080\nfullscreen = true\n");
+  EXPECT_EQ(second.err.find("Window settings not saved"), std::string::npos) << second.err;
+}
+
 }  // namespace

@@ -14,6 +14,7 @@
 
 #include "content/SettingsScreen.h"
 #include "platform/audio/AudioMixer.h"
+#include "platform/core/DisplayMode.h"
 #include "platform/core/Engine.h"
 #include "platform/core/QualityLevel.h"
 #include "platform/core/Scene.h"
@@ -379,6 +380,43 @@ TEST(Settings, TheAccessibilityControlsMoveTheirKeysOnAndAreKept) {
   EXPECT_EQ(game::PrefsStore::Of(again.engine).GetInt(keys::AutoAccelerate, 0), 1);
 }
 
+TEST(Settings, TheWindowSizeGoesRoundTheOfferedSizesAndFullScreenFlips) {
+  Settings st;
+  DisplayMode& mode = DisplayMode::Of(st.engine);
+  int changes = 0;
+  mode.onChanged.AddListener([&] { ++changes; });
+  struct Case {
+    int width, height;
+    const char* next;
+  };
+  const Case cases[] = {
+      {1280, 720, "1600 x 900"}, {1600, 900, "1920 x 1080"}, {1920, 1080, "1280 x 720"},
+      {1024, 768, "1280 x 720"},  // a size of the command line's, not on the list
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+    mode.SetQuietly(c.width, c.height, false);
+    const int before = changes;
+    st.h().WindowSizeHandler();
+    EXPECT_EQ(std::to_string(mode.width()) + " x " + std::to_string(mode.height()), c.next);
+    EXPECT_EQ(st.h().windowSizeText->text, c.next);
+    EXPECT_EQ(changes, before + 1) << "the window and the settings file hear of it once";
+  }
+  st.h().FullScreenOnOff();
+  EXPECT_TRUE(mode.fullscreen());
+  EXPECT_EQ(st.h().fullScreenText->text, "On");
+  EXPECT_EQ(mode.width(), 1280) << "the size is kept";
+  st.h().FullScreenOnOff();
+  EXPECT_FALSE(mode.fullscreen());
+  EXPECT_EQ(st.h().fullScreenText->text, "Off");
+  const int before = changes;
+  mode.Set(mode.width(), mode.height(), false);
+  EXPECT_EQ(changes, before) << "setting what is there already changes nothing";
+  mode.Set(10, 99999, false);
+  EXPECT_EQ(mode.width(), DisplayMode::kMinSide);
+  EXPECT_EQ(mode.height(), DisplayMode::kMaxSide);
+}
+
 // Every text of the screen, in every language's badge and the credits, fits its box at 1280x720.
 TEST(Settings, EveryTextFitsItsBox) {
   FontSet fonts;
@@ -424,6 +462,7 @@ TEST(Settings, EveryTextFitsItsBox) {
   EXPECT_EQ(checked.count("Settings_Privacy_Text"), 1u);
   EXPECT_EQ(checked.count("Settings_ColourSafe_Label"), 1u);
   EXPECT_EQ(checked.count("Settings_TextSize_Text"), 1u);
+  EXPECT_EQ(checked.count("Settings_WindowSize_Text"), 1u);
 }
 
 }  // namespace
