@@ -125,10 +125,19 @@ bool SettingsFile::Write(const std::string& path, const std::vector<Value>& valu
     error = QuoteValue(path) + ": a setting's name or value cannot be written";
     return false;
   }
-  const fs::path target(path);
+  // A settings file that is a link (kept with the player's other dotfiles) stays one: the file
+  // it names is the one replaced.
+  fs::path target(path);
+  if (fs::is_symlink(fs::symlink_status(target, ec))) {
+    target = fs::canonical(target, ec);
+    if (ec) {
+      error = QuoteValue(path) + ": the settings could not be written: " + ec.message();
+      return false;
+    }
+  }
   if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
-  const std::string temp = path + ".new";
-  fs::remove(temp, ec);  // what a crashed write left: the new text is written from empty
+  const std::string temp = target.string() + ".new";
+  fs::remove(temp, ec);  // what a crashed write left, or a link planted there: never written through
   std::FILE* f = CreateTextFile(temp, error);
   if (!f) return false;
   const bool wrote = std::fwrite(text->data(), 1, text->size(), f) == text->size();

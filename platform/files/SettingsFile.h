@@ -23,7 +23,8 @@
 // that are problems) kept as it was: a key already there has its value replaced on its own line
 // (every line of it, so the last still wins), a new key is added at the end. Write does that to
 // the file at `path` through a new file renamed over it, so a crash leaves the old file or the new
-// one, never half of one; the folder is made when missing. A key must be a setting's name and a
+// one, never half of one; the folder is made when missing, and a file that is a link stays one
+// (the file it names is replaced). A key must be a setting's name and a
 // value one line without control characters, else nothing is written.
 #include <cstddef>
 #include <optional>

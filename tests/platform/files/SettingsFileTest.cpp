@@ -161,6 +161,20 @@ TEST(SettingsFile, WriteReplacesTheFileWholeAndMakesItsFolder) {
   EXPECT_EQ(back->Find("window_width")->value, "1600");
   EXPECT_EQ(back->Find("fullscreen")->value, "false");
   EXPECT_FALSE(std::filesystem::exists(path + ".new"));
+  // A link left where the new file goes is never written through.
+  testing_storage::WriteAll(dir.File("other.txt"), "keep me");
+  std::filesystem::create_symlink(dir.File("other.txt"), path + ".new");
+  ASSERT_TRUE(SettingsFile::Write(path, {{"fullscreen", "true"}}, error)) << error;
+  EXPECT_EQ(testing_storage::ReadAll(dir.File("other.txt")), "keep me");
+  EXPECT_EQ(SettingsFile::Read(path, error)->Find("fullscreen")->value, "true");
+  // A settings file that is a link stays a link; the file it names gets the change.
+  const std::string real = dir.File("dotfiles.ini");
+  testing_storage::WriteAll(real, "# mine\n");
+  const std::string linked = dir.File("linked.ini");
+  std::filesystem::create_symlink(real, linked);
+  ASSERT_TRUE(SettingsFile::Write(linked, {{"window_width", "1920"}}, error)) << error;
+  EXPECT_TRUE(std::filesystem::is_symlink(linked));
+  EXPECT_EQ(testing_storage::ReadAll(real), "# mine\nwindow_width = 1920\n");
   std::filesystem::create_directories(dir.File("folder.ini"));
   EXPECT_FALSE(SettingsFile::Write(dir.File("folder.ini"), {{"a", "1"}}, error));
   EXPECT_FALSE(error.empty());
