@@ -43,6 +43,7 @@
 #include "saves/CarsList.h"
 #include "saves/LocalizationManager.h"
 #include "saves/PrefsStore.h"
+#include "shell/KeyRebinding.h"
 #include "shell/SettingHandler.h"
 
 using namespace platform;
@@ -267,6 +268,12 @@ void BuildSettingsButton(Scene& s, game::MainMenuHandler* hub, Transform* root) 
     }
     if (GameObject* more = h->morePanel.get(); more && more->activeInHierarchy()) {
       h->ShowMore();
+      return true;
+    }
+    if (GameObject* controls = h->controlsPanel.get(); controls && controls->activeInHierarchy()) {
+      // A capture or a question first, then the page.
+      if (game::KeyRebinding* r = controls->GetComponent<game::KeyRebinding>(); r && r->Back()) return true;
+      h->ShowControls();
       return true;
     }
     return false;

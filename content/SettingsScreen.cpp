@@ -3,6 +3,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "content/LookParts.h"
 #include "content/MenuKit.h"
@@ -10,6 +11,7 @@
 #include "platform/ui/SafeAreaScaler.h"
 #include "platform/ui/Slider.h"
 #include "progression/SoundManager.h"
+#include "shell/KeyRebinding.h"
 #include "shell/SettingHandler.h"
 
 using namespace platform;
@@ -218,6 +220,68 @@ GameObject* MorePanel(Scene& s, game::SettingHandler* h, Transform* root) {
   return panel;
 }
 
+// The controls page: player 1's keyboard keys on the left, the pad's buttons on the right, each
+// row a caption and a button showing its binding (a press waits for the new one), the prompt
+// while one is awaited, Reset, Back, and the question a key bound elsewhere asks.
+GameObject* ControlsPanel(Scene& s, game::SettingHandler* h, Transform* root) {
+  GameObject* panel = Panel(s, "Settings_ControlsPanel", root, Vector2(0.5f), Vector2(0.0f), kPanelSize, 4.0f);
+  Transform* pt = &panel->transform();
+  auto* rebinding = panel->AddComponent<game::KeyRebinding>();
+  Label(Element(s, "Settings_Controls_Title", pt, Vector2(0.5f, 1.0f), Vector2(0.5f, 1.0f), Vector2(0.0f, -20.0f), Vector2(kPanelSize.x - 40.0f, 60.0f)),
+        Word("Controls"), 48.0f, TextAnchor::MiddleCenter, kTitle);
+  constexpr float kColumn[] = {60.0f, 540.0f};  // each column's left edge
+  for (int c = 0; c < 2; ++c)
+    Label(Element(s, std::string("Settings_Controls_Column") + std::to_string(c), pt, Vector2(0.0f, 1.0f), Vector2(0.0f, 0.5f),
+                  Vector2(kColumn[c], -100.0f), Vector2(400.0f, 40.0f)),
+          Word(c == 0 ? "Keyboard" : "Pad"), 28.0f, TextAnchor::MiddleLeft, kTitle);
+  Ref<game::KeyRebinding> ref(rebinding);
+  int row[2] = {0, 0};
+  for (int i = 0; i < game::KeyRebinding::kChoiceCount; ++i) {
+    const game::KeyRebinding::Choice& choice = game::KeyRebinding::Choices()[static_cast<std::size_t>(i)];
+    const int c = std::string_view(choice.device) == "Pad" ? 1 : 0;
+    const float y = -160.0f - 64.0f * static_cast<float>(row[c]++);
+    const std::string name = std::string("Settings_Bind_") + choice.device + "_" + choice.action;
+    Label(Element(s, name + "_Label", pt, Vector2(0.0f, 1.0f), Vector2(0.0f, 0.5f), Vector2(kColumn[c], y), Vector2(200.0f, 50.0f)),
+          Word(choice.action), 24.0f, TextAnchor::MiddleLeft);
+    Button* b = MakeButton(s, name, pt, Vector2(0.0f, 1.0f), Vector2(kColumn[c] + 310.0f, y), Vector2(200.0f, 52.0f), "", kBlue, 22.0f);
+    rebinding->bindingTexts[static_cast<std::size_t>(i)] = Caption(b);
+    if (!h->controlsFirstSelected) h->controlsFirstSelected = &b->gameObject();
+    b->onClick.AddListener([ref, i] {
+      game::SoundManager::Click();
+      if (game::KeyRebinding* r = ref.get()) r->Capture(i);
+    });
+  }
+  rebinding->promptText = Label(Element(s, "Settings_Controls_Prompt", pt, Vector2(0.5f, 0.0f), Vector2(0.5f, 0.5f),
+                                        Vector2(0.0f, 130.0f), Vector2(kPanelSize.x - 80.0f, 44.0f)),
+                                "", 26.0f, TextAnchor::MiddleCenter, kTitle);
+  Button* reset = MakeButton(s, "Settings_Controls_Reset", pt, Vector2(0.5f, 0.0f), Vector2(-130.0f, 50.0f), kBackSize, Word("Reset"), kBlue, 26.0f);
+  reset->onClick.AddListener([ref] {
+    game::SoundManager::Click();
+    if (game::KeyRebinding* r = ref.get()) r->Reset();
+  });
+  HandlerButton(s, h, "Settings_Controls_Back", pt, Vector2(0.5f * kPanelSize.x + 130.0f, -kPanelSize.y + 50.0f), kBackSize, Word("Back"),
+                kRed, &game::SettingHandler::ShowControls, 26.0f);
+
+  // The question, over the page.
+  GameObject* ask = Panel(s, "Settings_Controls_Ask", pt, Vector2(0.5f), Vector2(0.0f), Vector2(700.0f, 240.0f), 4.0f);
+  Transform* at = &ask->transform();
+  rebinding->askText = Label(Element(s, "Settings_Controls_AskText", at, Vector2(0.5f, 1.0f), Vector2(0.5f, 1.0f), Vector2(0.0f, -30.0f),
+                                     Vector2(660.0f, 80.0f)),
+                             "", 28.0f, TextAnchor::MiddleCenter);
+  for (int yes = 0; yes < 2; ++yes) {
+    Button* b = MakeButton(s, yes ? "Settings_Controls_Yes" : "Settings_Controls_No", at, Vector2(0.5f, 0.0f),
+                           Vector2(yes ? 130.0f : -130.0f, 60.0f), Vector2(200.0f, 64.0f), Word(yes ? "Yes" : "No"), yes ? kGo : kBlue, 28.0f);
+    b->onClick.AddListener([ref, yes] {
+      game::SoundManager::Click();
+      if (game::KeyRebinding* r = ref.get()) r->AnswerSwap(yes == 1);
+    });
+  }
+  rebinding->askPanel = ask;
+  ask->SetActive(false);
+  panel->SetActive(false);
+  return panel;
+}
+
 GameObject* CreditsPanel(Scene& s, game::SettingHandler* h, Transform* root) {
   GameObject* panel = Panel(s, "Settings_CreditsPanel", root, Vector2(0.5f), Vector2(0.0f), Vector2(620.0f, 300.0f), 4.0f);
   Transform* pt = &panel->transform();
@@ -273,9 +337,11 @@ game::SettingHandler* BuildSettingsScreen(Scene& s, int sortingOrder, std::funct
   NotificationRow(s, h, pt, y);
   LinkRow(s, h, pt);
 
-  HandlerButton(s, h, "Settings_More", pt, Vector2(0.5f * kPanelSize.x - 130.0f, -kPanelSize.y + 50.0f), kBackSize,
+  HandlerButton(s, h, "Settings_Controls", pt, Vector2(0.5f * kPanelSize.x - 250.0f, -kPanelSize.y + 50.0f), kBackSize,
+                Word("Controls"), kBlue, &game::SettingHandler::ShowControls);
+  HandlerButton(s, h, "Settings_More", pt, Vector2(0.5f * kPanelSize.x, -kPanelSize.y + 50.0f), kBackSize,
                 Word("More Settings"), kBlue, &game::SettingHandler::ShowMore);
-  Button* close = MakeButton(s, "Settings_Back", pt, Vector2(0.5f, 0.0f), Vector2(130.0f, 50.0f), kBackSize, Word("Back"), kRed, 26.0f);
+  Button* close = MakeButton(s, "Settings_Back", pt, Vector2(0.5f, 0.0f), Vector2(250.0f, 50.0f), kBackSize, Word("Back"), kRed, 26.0f);
   close->onClick.AddListener([back] {
     game::SoundManager::Click();
     if (back) back();
@@ -283,6 +349,7 @@ game::SettingHandler* BuildSettingsScreen(Scene& s, int sortingOrder, std::funct
   h->firstSelected = h->flagRenderer;
   h->settingsPanel = panel;
   h->morePanel = MorePanel(s, h, st);
+  h->controlsPanel = ControlsPanel(s, h, st);
   h->creditsPanel = CreditsPanel(s, h, st);
   root->SetActive(false);
   return h;

@@ -13,13 +13,19 @@
 //     Notifications         "Settings_Notification": a switch (green on, grey off)
 //     the links             "Settings_RateUs", "Settings_Privacy", "Settings_Support",
 //                           "Settings_Share", "Settings_Credits"
-//     More Settings, Back   "Settings_More" opens the second page; "Settings_Back" closes
-//                           the screen the way it was opened
+//     Controls, More Settings, Back
+//                           "Settings_Controls" opens the controls page, "Settings_More" the
+//                           second page; "Settings_Back" closes the screen the way it was opened
 //   "Settings_MorePanel"    the second page over the panel: "Settings_TextSize",
 //                           "Settings_ColourSafe", "Settings_ReducedMotion",
 //                           "Settings_AutoAccelerate", "Settings_WindowSize",
 //                           "Settings_FullScreen", each showing its choice, and
 //                           "Settings_More_Back"
+//   "Settings_ControlsPanel" the controls page (game::KeyRebinding): player 1's keyboard keys
+//                           ("Settings_Bind_Desktop_<action>") and pad buttons
+//                           ("Settings_Bind_Pad_<action>"), "Settings_Controls_Reset",
+//                           "Settings_Controls_Back", and the question "Settings_Controls_Ask"
+//                           with "Settings_Controls_Yes" and "_No"
 //   "Settings_CreditsPanel" the credits, over the panel (Credits shows and hides it)
 // The controls are the game's SettingHandler (shell/SettingHandler.h), on the screen's root.
 #include <functional>

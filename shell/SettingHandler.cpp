@@ -66,10 +66,11 @@ void SettingHandler::OnEnable() { Select(firstSelected.get()); }
 
 // The screen opens on its main page again next time.
 void SettingHandler::OnDisable() {
-  if (GameObject* more = morePanel.get(); more && more->activeSelf()) {
-    more->SetActive(false);
-    if (GameObject* main = settingsPanel.get()) main->SetActive(true);
-  }
+  for (GameObject* page : {morePanel.get(), controlsPanel.get()})
+    if (page && page->activeSelf()) {
+      page->SetActive(false);
+      if (GameObject* main = settingsPanel.get()) main->SetActive(true);
+    }
 }
 
 void SettingHandler::Select(GameObject* o) {
@@ -142,14 +143,16 @@ void SettingHandler::Credits() {
   if (GameObject* panel = creditsPanel.get()) panel->SetActive(!panel->activeSelf());
 }
 
-void SettingHandler::ShowMore() {
-  GameObject* more = morePanel.get();
-  if (!more) return;
-  const bool open = !more->activeSelf();
-  more->SetActive(open);
+void SettingHandler::TogglePage(GameObject* page, GameObject* first) {
+  if (!page) return;
+  const bool open = !page->activeSelf();
+  page->SetActive(open);
   if (GameObject* main = settingsPanel.get()) main->SetActive(!open);
-  Select(open ? moreFirstSelected.get() : firstSelected.get());
+  Select(open ? first : firstSelected.get());
 }
+
+void SettingHandler::ShowMore() { TogglePage(morePanel.get(), moreFirstSelected.get()); }
+void SettingHandler::ShowControls() { TogglePage(controlsPanel.get(), controlsFirstSelected.get()); }
 
 void SettingHandler::TextSizeHandler() {
   SaveStore& save = SaveStore::Of(engine());

@@ -98,6 +98,9 @@ class SettingHandler : public platform::Component {
   platform::Ref<platform::GameObject> morePanel;
   platform::Ref<platform::GameObject> settingsPanel;
   platform::Ref<platform::GameObject> moreFirstSelected;
+  // The controls page (KeyRebinding on it), shown and hidden by ShowControls like the second page.
+  platform::Ref<platform::GameObject> controlsPanel;
+  platform::Ref<platform::GameObject> controlsFirstSelected;
   platform::Ref<platform::Text> textSizeText;
   platform::Ref<platform::Text> colourSafeText;
   platform::Ref<platform::Text> reducedMotionText;
@@ -124,6 +127,7 @@ class SettingHandler : public platform::Component {
   void ShareGame();
   void Credits();
   void ShowMore();
+  void ShowControls();
   void TextSizeHandler();
   void ColourSafeOnOff();
   void ReducedMotionOnOff();
@@ -150,6 +154,7 @@ class SettingHandler : public platform::Component {
   void LogLocales();
   void ShowAccessibility();
   void Select(platform::GameObject* o);
+  void TogglePage(platform::GameObject* page, platform::GameObject* first);
 
   bool isNotificationOn = true;
 };

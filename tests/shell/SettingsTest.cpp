@@ -35,6 +35,8 @@
 #include "saves/PrefsStore.h"
 #include "saves/Profile.h"
 #include "saves/SaveStore.h"
+#include "race/Game_Manager.h"
+#include "shell/KeyRebinding.h"
 #include "shell/SettingHandler.h"
 
 using namespace platform;
@@ -417,6 +419,113 @@ TEST(Settings, TheWindowSizeGoesRoundTheOfferedSizesAndFullScreenFlips) {
   EXPECT_EQ(mode.height(), DisplayMode::kMaxSide);
 }
 
+// The controls page: player 1's bindings in the preferences store.
+struct Controls {
+  explicit Controls(const std::string& profile = {}) : st(profile) {
+    st.h().ShowControls();
+    st.engine.RunFrames(1);
+    r = st.h().controlsPanel->GetComponent<game::KeyRebinding>();
+  }
+  std::string Binding(const char* device, const char* action) {
+    return game::PrefsStore::Of(st.engine).GetString(keys::Binding(1, device, action));
+  }
+  void Tap(KeyCode key) {
+    st.engine.input().SetKey(key, true);
+    st.engine.RunFrames(1);
+    st.engine.input().SetKey(key, false);
+    st.engine.RunFrames(1);
+  }
+  // Row `choice` waits for a press, and `key` is pressed.
+  void Rebind(int choice, KeyCode key) {
+    r->Capture(choice);
+    Tap(key);
+  }
+  Settings st;
+  game::KeyRebinding* r = nullptr;
+};
+
+constexpr int kLeft = 0, kRight = 1, kPadRespawn = 5;
+
+TEST(Settings, RebindingAsksBeforeTakingAnotherActionsKeyAndSwapsOrKeeps) {
+  struct Case {
+    const char* what;
+    KeyCode key;
+    std::optional<bool> answer;  // the question's answer, when there is one
+    const char* left;
+    const char* right;
+  };
+  const Case cases[] = {
+      {"a free key binds at once", KeyCode::A, std::nullopt, "A", "RightArrow"},
+      {"Right's key, swapped", KeyCode::RightArrow, true, "RightArrow", "LeftArrow"},
+      {"Right's key, kept", KeyCode::RightArrow, false, "LeftArrow", "RightArrow"},
+      {"its own key again: nothing to ask", KeyCode::LeftArrow, std::nullopt, "LeftArrow", "RightArrow"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Controls ct;
+    ASSERT_NE(ct.r, nullptr);
+    ASSERT_EQ(ct.Binding("Desktop", "Left"), "LeftArrow") << "the race's defaults are there when the page opens";
+    ct.Rebind(kLeft, c.key);
+    EXPECT_FALSE(ct.r->capturing());
+    EXPECT_EQ(ct.r->asking(), c.answer.has_value());
+    EXPECT_EQ(ct.r->askPanel->activeSelf(), c.answer.has_value());
+    if (c.answer) {
+      EXPECT_EQ(ct.r->askText->text, "RightArrow is used by Right. Swap?");
+      ct.r->AnswerSwap(*c.answer);
+      EXPECT_FALSE(ct.r->askPanel->activeSelf());
+    }
+    EXPECT_EQ(ct.Binding("Desktop", "Left"), c.left);
+    EXPECT_EQ(ct.Binding("Desktop", "Right"), c.right);
+    EXPECT_EQ(ct.r->bindingTexts[kLeft]->text, c.left);
+    EXPECT_EQ(ct.r->bindingTexts[kRight]->text, c.right);
+  }
+}
+
+TEST(Settings, EscapeCancelsACaptureAndAPadRowTakesOnlyPadButtons) {
+  Controls ct;
+  StandaloneInputModule* module = ct.st.engine.activeScene()->FindObjectOfType<StandaloneInputModule>();
+  ct.r->Capture(kLeft);
+  EXPECT_FALSE(module->enabled()) << "the arrows and Enter can be bound: the menu's navigation waits";
+  EXPECT_EQ(ct.r->bindingTexts[kLeft]->text, "...");
+  EXPECT_NE(ct.r->promptText->text, "");
+  ct.Tap(KeyCode::Escape);
+  EXPECT_FALSE(ct.r->capturing());
+  EXPECT_TRUE(module->enabled());
+  EXPECT_EQ(ct.Binding("Desktop", "Left"), "LeftArrow");
+  EXPECT_EQ(ct.r->promptText->text, "");
+
+  ct.Rebind(kPadRespawn, KeyCode::A);
+  EXPECT_TRUE(ct.r->capturing()) << "a keyboard key is no pad button";
+  ct.Tap(KeyCode::Joystick1Button3);
+  EXPECT_FALSE(ct.r->capturing());
+  EXPECT_EQ(ct.Binding("Pad", "Respawn"), "Joystick1Button3");
+}
+
+TEST(Settings, ResetGivesBackTheRacesDefaultsAndRebindingsSurviveARestart) {
+  const std::string profile = ProfileFolder("bindings");
+  {
+    Controls ct(profile);
+    ct.Rebind(kLeft, KeyCode::A);
+    ct.Rebind(kPadRespawn, KeyCode::Joystick1Button2);
+    ASSERT_EQ(ct.Binding("Desktop", "Left"), "A");
+  }
+  {
+    Controls again(profile);
+    EXPECT_EQ(again.Binding("Desktop", "Left"), "A");
+    EXPECT_EQ(again.r->bindingTexts[kLeft]->text, "A");
+    EXPECT_EQ(again.Binding("Pad", "Respawn"), "Joystick1Button2");
+    again.r->Reset();
+    for (std::string_view device : keys::BindingDevices)
+      for (std::string_view action : keys::BindingActions)
+        EXPECT_EQ(game::PrefsStore::Of(again.st.engine).GetString(keys::Binding(1, device, action)),
+                  game::Game_Manager::DefaultBinding(1, device, action))
+            << device << " " << action;
+    EXPECT_EQ(again.Binding("Desktop", "Left"), "LeftArrow");
+  }
+  Controls third(profile);
+  EXPECT_EQ(third.Binding("Pad", "Respawn"), "Joystick1Button19") << "the reset is kept too";
+}
+
 // Every text of the screen, in every language's badge and the credits, fits its box at 1280x720.
 TEST(Settings, EveryTextFitsItsBox) {
   FontSet fonts;
@@ -449,6 +558,17 @@ TEST(Settings, EveryTextFitsItsBox) {
     check("language " + std::to_string(st.h().activeLanguage));
     st.h().ChangeLanguagae();
   }
+  // The controls page, waiting for a pad button, and its question.
+  st.h().ShowControls();
+  game::KeyRebinding* r = st.h().controlsPanel->GetComponent<game::KeyRebinding>();
+  r->Capture(kPadRespawn);
+  check("the controls page");
+  r->CancelCapture();
+  r->askPanel->SetActive(true);
+  r->askText->text = "Joystick1Button19 is used by Acceleration. Swap?";
+  check("the controls page's question");
+  r->askPanel->SetActive(false);
+  st.h().ShowControls();
   // The accessibility page with its longest choice.
   st.h().Credits();
   st.h().ShowMore();
@@ -463,6 +583,8 @@ TEST(Settings, EveryTextFitsItsBox) {
   EXPECT_EQ(checked.count("Settings_ColourSafe_Label"), 1u);
   EXPECT_EQ(checked.count("Settings_TextSize_Text"), 1u);
   EXPECT_EQ(checked.count("Settings_WindowSize_Text"), 1u);
+  EXPECT_EQ(checked.count("Settings_Controls_Prompt"), 1u);
+  EXPECT_EQ(checked.count("Settings_Controls_AskText"), 1u);
 }
 
 }  // namespace
