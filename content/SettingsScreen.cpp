@@ -45,7 +45,8 @@ const Vector4 kSwitchOff = Rgb(0.35f, 0.36f, 0.42f);
 const Vector4 kSpeaker = Rgb(0.98f, 0.84f, 0.35f);
 const Vector4 kSpeakerMuted = Rgb(0.40f, 0.40f, 0.45f);
 
-// Each language's badge: three stripes of its flag's colours under its own name for itself.
+// Each language's badge: three stripes of its flag's colours (listed top to bottom) beside its own
+// name for itself.
 struct Badge {
   const char* code;
   const char* name;
@@ -100,7 +101,7 @@ void LanguageRow(Scene& s, game::SettingHandler* h, Transform* panel, float y) {
     GameObject* flag = Fill(s, std::string("Settings_Flag_") + badge.code, bt, 4.0f);
     Transform* ft = &flag->transform();
     for (int k = 0; k < 3; ++k) {
-      const float from = static_cast<float>(k) / 3.0f;
+      const float from = 1.0f - static_cast<float>(k + 1) / 3.0f;  // the first stripe on top (y grows upward)
       Box(Inset(s, std::string("Settings_Flag_Stripe") + std::to_string(k) + "_" + badge.code, ft, Vector2(0.0f, from),
                 Vector2(0.18f, from + 1.0f / 3.0f)),
           badge.stripes[static_cast<std::size_t>(k)], false);
