@@ -11,6 +11,7 @@
 
 #include "platform/core/Engine.h"
 #include "saves/Keys.h"
+#include "saves/PrefsStore.h"
 #include "saves/Profile.h"
 #include "saves/SaveStore.h"
 #include "tests/app/GameRun.h"
@@ -78,6 +79,31 @@ TEST(SettingsRun, TheWindowChoicesGoIntoTheSettingsFileAndAreReadAtTheNextStart)
   EXPECT_EQ(testing_app::ReadFile(settings),
             "# my window\nrate_url = https://mine.example/rate\nwindow_width = 1920\nwindow_height = 1080\nfullscreen = true\n");
   EXPECT_EQ(second.err.find("Window settings not saved"), std::string::npos) << second.err;
+}
+
+// The controls page by the keys: Enter on a row waits for the next key (not the Enter itself),
+// which becomes the binding; the arrows can be bound too.
+TEST(SettingsRun, TheKeysRebindTheDrivingKeys) {
+  const std::string dir = testing_app::GameFolder("settings-keys");
+  const std::string profile = dir + "/profile";
+  // Settings; six rows down to Back, two left to Controls, Enter; Enter on Left, A; down to
+  // Right, Enter, LeftArrow (free now).
+  std::string script = "scene MainMenu\n1 tap UpArrow\n1.3 tap Return\n";
+  double t = 1.5;
+  for (int i = 0; i < 6; ++i) script += std::to_string(t += 0.2) + " tap DownArrow\n";
+  script += "2.9 tap LeftArrow\n3.1 tap LeftArrow\n3.3 tap Return\n3.6 tap Return\n3.9 tap A\n4.2 tap DownArrow\n4.5 tap Return\n"
+            "4.8 tap LeftArrow\n";
+  std::ofstream(dir + "/keys.txt") << script;
+  std::ofstream(dir + "/settings.ini") << "";
+  const testing_app::GameResult r = testing_app::RunGame(
+      "--input " + dir + "/keys.txt --profile " + profile + " --settings " + dir + "/settings.ini --seconds 7", dir);
+  ASSERT_EQ(r.status, 0) << r.err;
+  platform::Engine engine(platform::EngineConfig{1, true});
+  ASSERT_EQ(game::OpenProfile(engine, profile, platform::Synchronous::Normal), game::ProfileOpen::Opened);
+  const game::PrefsStore& prefs = game::PrefsStore::Of(engine);
+  EXPECT_EQ(prefs.GetString(game::keys::Binding(1, "Desktop", "Left")), "A");
+  EXPECT_EQ(prefs.GetString(game::keys::Binding(1, "Desktop", "Right")), "LeftArrow");
+  EXPECT_EQ(prefs.GetString(game::keys::Binding(1, "Desktop", "Acceleration")), "UpArrow") << "the others keep the race's keys";
 }
 
 }  // namespace
