@@ -14,9 +14,19 @@
 //   analytics_url   the https:// address the analytics lines are sent to (POST). Not set: they
 //                   are only written to the analytics file and nothing leaves the machine.
 // ca_bundle holds for every address.
+//   rate_url, privacy_url, support_url
+//                   the pages the settings screen's Rate Us, Privacy Policy and Support buttons
+//                   open (http:// or https://; the screen refuses anything else). Not set: the
+//                   game's own pages below.
+//   window_width, window_height, fullscreen
+//                   the window the settings screen chose (sizes 320 to 16384 in window units;
+//                   fullscreen true or false), written back by the game when the player changes
+//                   them (WriteDisplaySettings, which keeps the file's other lines); the command
+//                   line's --size and --fullscreen win for their run.
 // A line the reader skips, or a key it does not know, is one warning in the log with its line
 // number; the game starts all the same. The default file missing is no error; a file that is
 // there but cannot be read is one warning. A file --settings names must be readable.
+#include <optional>
 #include <string>
 
 namespace platform {
@@ -31,6 +41,12 @@ struct DesktopSettings {
   std::string remoteConfigUrl;
   std::string remoteConfigFile;
   std::string analyticsUrl;
+  std::string rateUrl = "https://toyrace.example/rate";
+  std::string privacyUrl = "https://toyrace.example/privacy";
+  std::string supportUrl = "https://toyrace.example/support";
+  int windowWidth = 0;  // 0: not set
+  int windowHeight = 0;
+  std::optional<bool> fullscreen;
 };
 
 // The default settings file's path; empty when no home is known.
@@ -39,5 +55,9 @@ std::string DefaultSettingsPath();
 // Reads `path` into `out`, logging what it skips. With `named` (the file the command line
 // names), a file that is missing or unreadable is an error: false, with `error` set.
 bool ReadDesktopSettings(const std::string& path, bool named, DesktopSettings& out, platform::Log& log, std::string& error);
+
+// Writes the window's size and full-screen choice into the settings file at `path`, keeping
+// its other lines; false with `error` set when it cannot.
+bool WriteDisplaySettings(const std::string& path, int width, int height, bool fullscreen, std::string& error);
 
 }  // namespace app

@@ -8,11 +8,16 @@
 #include <filesystem>
 
 #include "content/HudIcons.h"
+#include "platform/core/DisplayMode.h"
 #include "platform/core/Engine.h"
 #include "platform/core/QualityLevel.h"
 #include "platform/files/Quote.h"
+#include "platform/render/Window.h"
 #include "platform/render/WindowedRunner.h"
 #include "platform/time/Time.h"
+#include "platform/audio/AudioMixer.h"
+#include "saves/Keys.h"
+#include "saves/SaveStore.h"
 
 namespace app {
 
@@ -26,6 +31,27 @@ std::string ScreenshotPathProblem(const std::string& path) {
   if (::access(folder.c_str(), W_OK) != 0) return "the folder " + platform::QuoteValue(folder.string()) + " is not writable";
   if (fs::is_directory(p, ec)) return platform::QuoteValue(path) + " is a folder";
   return {};
+}
+
+// The music and sound levels the settings screen saved, from the first frame on.
+void ApplySavedVolumes(platform::Engine& engine, platform::WindowedRunner& runner) {
+  platform::AudioMixer* mixer = runner.mixer();
+  if (!mixer) return;
+  const game::SaveStore& save = game::SaveStore::Of(engine);
+  mixer->SetGroupVolumeDb("Music", save.Load(game::keys::MusicValue, game::keys::MusicValueDefault));
+  mixer->SetGroupVolumeDb("SFX", save.Load(game::keys::SFXValue, game::keys::SFXValueDefault));
+}
+
+// The settings screen's window choices, applied to the window at once.
+platform::Signal<>::ListenerId FollowDisplayMode(platform::Engine& engine, platform::WindowedRunner& runner) {
+  platform::Engine* e = &engine;
+  platform::WindowedRunner* r = &runner;
+  return platform::DisplayMode::Of(engine).onChanged.AddListener([e, r] {
+    const platform::DisplayMode& mode = platform::DisplayMode::Of(*e);
+    r->window().SetSize(mode.width(), mode.height());
+    if (const std::string error = r->window().SetFullscreen(mode.fullscreen()); !error.empty())
+      e->log().Warn("Full screen could not be changed: " + error);
+  });
 }
 
 int RunWindowed(platform::Engine& engine, const WindowedRun& run) {
@@ -67,6 +93,8 @@ int RunWindowed(platform::Engine& engine, const WindowedRun& run) {
     return 1;
   }
   platform::WindowedRunner& runner = *made.object;
+  ApplySavedVolumes(engine, runner);
+  const platform::Signal<>::ListenerId displayListener = FollowDisplayMode(engine, runner);
   // Painted at the first start, read back from the cache folder after that.
   const content::HudIconsLoaded icons = content::RegisterHudIcons(runner.painter().sprites(), CacheFolder());
   if (!icons.error.empty()) engine.log().Warn("HUD pictures not loaded: " + icons.error);
@@ -75,6 +103,7 @@ int RunWindowed(platform::Engine& engine, const WindowedRun& run) {
   while (runner.Frame())
     if (run.seconds > 0.0 && engine.time().time() >= run.seconds) break;
 
+  platform::DisplayMode::Of(engine).onChanged.RemoveListener(displayListener);
   if (!run.screenshotPath.empty() && runner.lastScreenshot() != run.screenshotPath) {
     std::fprintf(stderr, "toyrace: the screenshot was not saved to %s: %s\n", platform::QuoteValue(run.screenshotPath).c_str(),
                  runner.screenshotError().empty() ? "the window closed before its frame" : runner.screenshotError().c_str());

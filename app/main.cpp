@@ -34,6 +34,7 @@
 #include "content/StartScene.h"
 #include "platform/clock/DateTime.h"
 #include "platform/clock/LocalClock.h"
+#include "platform/core/DisplayMode.h"
 #include "platform/core/Engine.h"
 #include "platform/core/QualityLevel.h"
 #include "platform/core/Scene.h"
@@ -45,6 +46,7 @@
 #include "platform/input/ScriptedInput.h"
 #include "platform/net/HttpsGet.h"
 #include "platform/storage/UserFolders.h"
+#include "platform/system/LinkOpener.h"
 #include "race/Autopilot.h"
 #include "race/Game_Manager.h"
 #include "saves/Accessibility.h"
@@ -142,6 +144,8 @@ struct Options {
   std::string caBundle;                     // --ca-bundle
   std::string settingsFile;                 // --settings
   app::WindowedRun window;
+  bool sizeGiven = false;                   // --size: wins over the settings file for this run
+  bool fullscreenGiven = false;             // --fullscreen: likewise
 };
 
 [[noreturn]] void BadUsage(const std::string& message) {
@@ -186,13 +190,14 @@ Options Parse(int argc, char** argv) {
       const Mode m = a == "--headless" ? Mode::Headless : Mode::Windowed;
       if (o.mode != Mode::Default && o.mode != m) BadUsage("--headless cannot be used with --windowed or --fullscreen");
       o.mode = m;
-      if (a == "--fullscreen") o.window.fullscreen = true;
+      if (a == "--fullscreen") o.window.fullscreen = o.fullscreenGiven = true;
     } else if (a == "--size") {
       const std::string v = value("a size like 1280x720");
       auto size = ParseSize(v);
       if (!size) BadUsage("--size needs a window size like 1280x720 (each side 320 to 16384), not " + platform::QuoteValue(v));
       o.window.width = size->first;
       o.window.height = size->second;
+      o.sizeGiven = true;
     } else if (a == "--verbose") {
       o.verbose = true;
     } else if (a == "--dev") {
@@ -283,6 +288,31 @@ Options Parse(int argc, char** argv) {
   return o;
 }
 
+// The pages the settings screen links to, from the settings file (or its defaults).
+void SetUpLinks(platform::Engine& engine, const app::DesktopSettings& settings) {
+  platform::LinkOpener& links = platform::LinkOpener::Of(engine);
+  links.rateUrl = settings.rateUrl;
+  links.privacyUrl = settings.privacyUrl;
+  links.supportUrl = settings.supportUrl;
+}
+
+// The window the settings file chose, under what the command line asks for this run; a change
+// the settings screen makes is written back to the file for the next start.
+void SetUpDisplay(platform::Engine& engine, const app::DesktopSettings& settings, const std::string& path, const Options& o) {
+  platform::DisplayMode& mode = platform::DisplayMode::Of(engine);
+  const bool savedSize = settings.windowWidth > 0 && settings.windowHeight > 0;
+  mode.SetQuietly(o.sizeGiven || !savedSize ? o.window.width : settings.windowWidth,
+                  o.sizeGiven || !savedSize ? o.window.height : settings.windowHeight,
+                  o.fullscreenGiven || !settings.fullscreen ? o.window.fullscreen : *settings.fullscreen);
+  if (path.empty()) return;
+  platform::Engine* e = &engine;
+  mode.onChanged.AddListener([e, path] {
+    const platform::DisplayMode& m = platform::DisplayMode::Of(*e);
+    std::string error;
+    if (!app::WriteDisplaySettings(path, m.width(), m.height(), m.fullscreen(), error)) e->log().Warn("Window settings not saved: " + error);
+  });
+}
+
 // The world-time service the settings and the command line name, registered when there is one.
 // 0, or the exit status of a settings file the command line names that cannot be read.
 int SetUpWorldTime(platform::Engine& engine, const Options& o, app::DesktopSettings& settings) {
@@ -292,6 +322,8 @@ int SetUpWorldTime(platform::Engine& engine, const Options& o, app::DesktopSetti
     std::fprintf(stderr, "toyrace: cannot read the settings: %s\n", error.c_str());
     return 2;
   }
+  SetUpLinks(engine, settings);
+  SetUpDisplay(engine, settings, named ? o.settingsFile : app::DefaultSettingsPath(), o);
   const std::string address = o.worldTime.empty() ? settings.worldTimeUrl : o.worldTime;
   if (address.empty()) return 0;
   const std::string bundle = o.caBundle.empty() ? settings.caBundle : o.caBundle;
@@ -460,7 +492,12 @@ int Run(const Options& o) {
       engine.RunFrame(frame);
     }
   } else {
-    status = app::RunWindowed(engine, o.window);
+    app::WindowedRun window = o.window;
+    const platform::DisplayMode& mode = platform::DisplayMode::Of(engine);
+    window.width = mode.width();
+    window.height = mode.height();
+    window.fullscreen = mode.fullscreen();
+    status = app::RunWindowed(engine, window);
   }
   std::fflush(stdout);
   // The run is over: key releases while the scene closes are not part of the recording.

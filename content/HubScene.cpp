@@ -14,6 +14,7 @@
 #include "content/LevelMapData.h"
 #include "content/LookParts.h"
 #include "content/MenuKit.h"
+#include "content/SettingsScreen.h"
 #include "content/ShopScreen.h"
 #include "content/SubscriptionScreens.h"
 #include "content/WheelScreen.h"
@@ -44,6 +45,8 @@
 #include "saves/CarsList.h"
 #include "saves/LocalizationManager.h"
 #include "saves/PrefsStore.h"
+#include "shell/KeyRebinding.h"
+#include "shell/SettingHandler.h"
 
 using namespace platform;
 
@@ -246,6 +249,39 @@ game::ScreenTransition* SlideIn(GameObject* screen, Tweens* tweens, GameObject* 
   return t;
 }
 
+// The settings screen, over the hub's screens, and its button on the main screen: above the
+// Play column, at the right edge.
+void BuildSettingsButton(Scene& s, game::MainMenuHandler* hub, Transform* root) {
+  ActionButton(s, hub, "Settings_Button", root, Vector2(1.0f, 0.0f), Vector2(-40.0f - 150.0f, 40.0f + 300.0f + 36.0f),
+               Vector2(300.0f, 50.0f), Word("Settings"), kBlue, &game::MainMenuHandler::ShowSettings, 26.0f);
+  const Ref<game::MainMenuHandler> ref(hub);
+  game::SettingHandler* settings = BuildSettingsScreen(s, 35, [ref] {
+    if (game::MainMenuHandler* h = ref.get()) h->ShowSettings();
+  });
+  hub->settingsCanvas = &settings->gameObject();
+  // Escape closes the credits and the second page before the screen under them.
+  const Ref<game::SettingHandler> screen(settings);
+  hub->onBackFirst.emplace_back([screen] {
+    game::SettingHandler* h = screen.get();
+    if (!h) return false;
+    if (GameObject* credits = h->creditsPanel.get(); credits && credits->activeInHierarchy()) {
+      h->Credits();
+      return true;
+    }
+    if (GameObject* more = h->morePanel.get(); more && more->activeInHierarchy()) {
+      h->ShowMore();
+      return true;
+    }
+    if (GameObject* controls = h->controlsPanel.get(); controls && controls->activeInHierarchy()) {
+      // A capture or a question first, then the page.
+      if (game::KeyRebinding* r = controls->GetComponent<game::KeyRebinding>(); r && r->Back()) return true;
+      h->ShowControls();
+      return true;
+    }
+    return false;
+  });
+}
+
 void BuildMainScreen(Scene& s, game::MainMenuHandler* hub, Tweens* tweens) {
   GameObject* screen = Screen(s, "Canvas_Main", 10, true);
   hub->mainCanvas = screen;
@@ -310,6 +346,7 @@ void BuildMainScreen(Scene& s, game::MainMenuHandler* hub, Tweens* tweens) {
   ActionButton(s, hub, "Quit_Button", ct, Vector2(0.5f, 1.0f), Vector2(0.0f, -275.0f), Vector2(300.0f, 50.0f), Word("Quit"), kRed,
                &game::MainMenuHandler::ShowExitPanel, 26.0f);
   SlideIn(screen, tweens, column, Vector2(360.0f, 0.0f));
+  BuildSettingsButton(s, hub, root);
 }
 
 // A white padlock in the button's upper corner: a locked level tells by shape, not colour alone.

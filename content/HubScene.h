@@ -12,7 +12,7 @@
 //   "MainMenuHandler"   the hub's controller, with the Tweens the screens come in with
 //   "WorldTimeAPI"      the world's date and time, asked once a visit (WorldTimeAPI.h)
 //   "Canvas_Main"       the main screen: title, rank badge, skill bar, balances, chest badge,
-//                       Play / Levels / Cars / Quit, and the extras column ("Menu_Extras"):
+//                       Play / Levels / Cars / Quit, Settings, and the extras column ("Menu_Extras"):
 //                       Chests, Powers, Shop, Lucky Wheel, Car Pass, Diamond Pass
 //   "Canvas_LevelSelect" the level map: 24 level buttons on a horizontal scroll view grouped by
 //                       room, and the level's information panel with its error pop-up
@@ -25,7 +25,8 @@
 //   "Canvas_CarPass", "Canvas_GemPass" the two passes' calendars (SubscriptionScreens.h)
 //   "Canvas_Exit"       the quit confirmation
 //   "Canvas_Fader"      the one-second cover laid over screen changes
-// The settings screen is not built yet and has no button: the hub shows nothing that does nothing.
+//   "Canvas_Settings"   the settings screen (SettingsScreen.h), opened by the main screen's
+//                       "Settings_Button" above the Play column
 #include <string>
 
 #include "content/MenuKit.h"

@@ -1,8 +1,10 @@
 #include "content/PauseMenu.h"
 
 #include "content/MenuKit.h"
+#include "content/SettingsScreen.h"
 #include "powers/NitrosHandler.h"
 #include "shell/PauseHandler.h"
+#include "shell/SettingHandler.h"
 
 using namespace platform;
 
@@ -11,12 +13,13 @@ namespace content {
 namespace {
 
 // Canvas units (1280 x 720 reference).
-const Vector2 kPanelSize{420.0f, 400.0f};     // room for the title and three buttons with air between
+const Vector2 kPanelSize{420.0f, 480.0f};     // room for the title and four buttons with air between
 const Vector2 kButtonSize{300.0f, 64.0f};     // a comfortable pointer target, captions at 26
 constexpr float kButtonStep = 84.0f;          // 64 high with 20 between
-constexpr float kFirstButtonY = 40.0f;        // the column sits a little below the panel's middle
+constexpr float kFirstButtonY = 80.0f;        // the column sits a little below the panel's middle
 constexpr float kTitleSize = 44.0f;           // the panel's one word, the biggest text on it
 constexpr int kSortingOrder = 10;             // over the HUD (0), the driving buttons (1) and the wheel (2)
+constexpr int kSettingsOrder = 11;            // the settings screen, over the pause menu it opens from
 
 }  // namespace
 
@@ -42,6 +45,7 @@ game::PauseHandler* BuildPauseMenu(Scene& s) {
   const Choice choices[] = {
       {"Pause_Resume", "Resume", menu::kGo, &game::PauseHandler::PauseGame},
       {"Pause_Restart", "Restart", menu::kBlue, &game::PauseHandler::RestartLevel},
+      {"Pause_Settings", "Settings", menu::kBlue, &game::PauseHandler::ShowSettings},
       {"Pause_Home", "Home", menu::kRed, &game::PauseHandler::EndGame},
   };
   float y = kFirstButtonY;
@@ -57,6 +61,9 @@ game::PauseHandler* BuildPauseMenu(Scene& s) {
 
   handler->pauseMenu = root;
   root->SetActive(false);
+  handler->settingCanvas = &BuildSettingsScreen(s, kSettingsOrder, [h] {
+                              if (game::PauseHandler* p = h.get()) p->ShowSettings();
+                            })->gameObject();
   return handler;
 }
 

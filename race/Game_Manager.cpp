@@ -344,6 +344,12 @@ const BindingRow kBindings[] = {
 };
 }  // namespace
 
+std::string Game_Manager::DefaultBinding(int player, std::string_view device, std::string_view action) {
+  for (const BindingRow& row : kBindings)
+    if (device == row.device && action == row.action) return player == 1 ? row.p1 : row.p2;
+  return {};
+}
+
 void Game_Manager::InputsNoData() {
   PrefsStore& prefs = PrefsStore::Of(engine());
   auto tx = prefs.Begin();

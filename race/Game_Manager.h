@@ -8,6 +8,7 @@
 // writes the default key and pad bindings the first time the game runs.
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -74,6 +75,9 @@ class Game_Manager : public platform::Component {
   void Pause();
   void StopAllSound();
   void DefaultInputsParameters();
+  // The built-in binding of `player`'s `action` on `device` ("Pad" or "Desktop"), the one the
+  // race manager writes when there is none; empty for an action without one.
+  static std::string DefaultBinding(int player, std::string_view device, std::string_view action);
 
   // Announced once the car list is built (b_initDone): the opponents' trigger volumes learn the
   // cars then. A listener that comes later reads list_Cars at once when b_initDone is set.

@@ -1,5 +1,6 @@
 #include "platform/files/SettingsFile.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
@@ -72,6 +73,87 @@ std::optional<SettingsFile> SettingsFile::Read(const std::string& path, std::str
   const std::optional<std::string> text = ReadTextFile(path, kMaxBytes, error);
   if (!text) return std::nullopt;
   return Parse(*text, path);
+}
+
+std::optional<std::string> SettingsFile::WithValues(std::string_view text, const std::vector<Value>& values) {
+  for (const Value& v : values) {
+    bool goodKey = !v.key.empty();
+    for (const char c : v.key) goodKey = goodKey && KeyChar(c);
+    if (!goodKey || HasControl(v.value) || v.value.find('\t') != std::string::npos) return std::nullopt;
+  }
+  std::vector<bool> written(values.size(), false);
+  std::string out;
+  for (std::size_t pos = 0; pos < text.size();) {
+    std::size_t end = text.find('\n', pos);
+    const bool lastLine = end == std::string_view::npos;
+    if (lastLine) end = text.size();
+    std::string_view raw = text.substr(pos, end - pos);
+    pos = end + 1;
+    const std::string_view line = Trim(raw.substr(0, raw.size() - (!raw.empty() && raw.back() == '\r' ? 1 : 0)));
+    const std::size_t eq = line.find('=');
+    bool replaced = false;
+    if (!line.empty() && line.front() != '#' && line.front() != ';' && eq != std::string_view::npos) {
+      const std::string_view key = Trim(line.substr(0, eq));
+      for (std::size_t i = 0; i < values.size(); ++i) {
+        if (values[i].key != key) continue;
+        out += values[i].key + " = " + values[i].value + (!raw.empty() && raw.back() == '\r' ? "\r" : "");
+        written[i] = replaced = true;
+        break;
+      }
+    }
+    if (!replaced) out += raw;
+    if (!lastLine) out += '\n';
+  }
+  if (!out.empty() && out.back() != '\n') out += '\n';
+  for (std::size_t i = 0; i < values.size(); ++i)
+    if (!written[i]) out += values[i].key + " = " + values[i].value + "\n";
+  return out;
+}
+
+bool SettingsFile::Write(const std::string& path, const std::vector<Value>& values, std::string& error) {
+  namespace fs = std::filesystem;
+  error.clear();
+  std::string old;
+  std::error_code ec;
+  if (fs::exists(fs::symlink_status(path, ec))) {
+    const std::optional<std::string> text = ReadTextFile(path, kMaxBytes, error);
+    if (!text) return false;
+    old = *text;
+  }
+  const std::optional<std::string> text = WithValues(old, values);
+  if (!text) {
+    error = QuoteValue(path) + ": a setting's name or value cannot be written";
+    return false;
+  }
+  // A settings file that is a link (kept with the player's other dotfiles) stays one: the file
+  // it names is the one replaced.
+  fs::path target(path);
+  if (fs::is_symlink(fs::symlink_status(target, ec))) {
+    target = fs::canonical(target, ec);
+    if (ec) {
+      error = QuoteValue(path) + ": the settings could not be written: " + ec.message();
+      return false;
+    }
+  }
+  if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
+  const std::string temp = target.string() + ".new";
+  fs::remove(temp, ec);  // what a crashed write left, or a link planted there: never written through
+  std::FILE* f = CreateTextFile(temp, error);
+  if (!f) return false;
+  const bool wrote = std::fwrite(text->data(), 1, text->size(), f) == text->size();
+  const bool closed = std::fclose(f) == 0;
+  if (!wrote || !closed) {
+    fs::remove(temp, ec);
+    error = QuoteValue(path) + ": the settings could not be written";
+    return false;
+  }
+  fs::rename(temp, target, ec);
+  if (ec) {
+    error = QuoteValue(path) + ": the settings could not be written: " + ec.message();
+    fs::remove(temp, ec);
+    return false;
+  }
+  return true;
 }
 
 std::string SettingsFile::Where(std::string_view name, int line) {

@@ -17,6 +17,15 @@
 // - The file is read only when it is a regular file of at most kMaxBytes (TextFile.h); a file
 //   that is not there is an empty one, not an error. Nothing in it is run or expanded: no
 //   variables, no '~', no includes. Values are text; what they mean is the caller's business.
+//
+// Writing (the game's own choices, such as its window size): WithValues gives the file's text
+// with each given key set, every other line (comments, blank lines, other settings, even lines
+// that are problems) kept as it was: a key already there has its value replaced on its own line
+// (every line of it, so the last still wins), a new key is added at the end. Write does that to
+// the file at `path` through a new file renamed over it, so a crash leaves the old file or the new
+// one, never half of one; the folder is made when missing, and a file that is a link stays one
+// (the file it names is replaced). A key must be a setting's name and a
+// value one line without control characters, else nothing is written.
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -40,6 +49,15 @@ class SettingsFile {
   // The settings of the file at `path`: empty when it does not exist; nullopt with `error` set
   // when it exists but cannot be read (a folder, too large, no permission).
   static std::optional<SettingsFile> Read(const std::string& path, std::string& error);
+
+  struct Value {
+    std::string key;
+    std::string value;
+  };
+  // `text` with `values` set (see Writing above); nullopt when a key or value cannot be written.
+  static std::optional<std::string> WithValues(std::string_view text, const std::vector<Value>& values);
+  // Sets `values` in the file at `path`; false with `error` set when it cannot.
+  static bool Write(const std::string& path, const std::vector<Value>& values, std::string& error);
 
   // "'settings.ini' line 4", the start of a problem's text: a long path is quoted by its end
   // ("'.../toyrace/settings.ini'"), where the file's own name is.

@@ -91,6 +91,9 @@ Created<WindowedRunner> WindowedRunner::Create(Engine& engine, const WindowedOpt
     WindowedRunner* self = r.get();
     r->mixer_->SetClipResolver([self](std::string_view name) { return self->synth_.ClipByName(name); });
     r->mixer_->Open();  // a failure is logged by the mixer; the game plays on silently
+    // Game code (the settings screen) reaches the mixer's group volumes through the engine; the
+    // runner keeps owning it and takes it back out before it goes.
+    engine.services().Set<AudioMixer>(std::shared_ptr<AudioMixer>(r->mixer_.get(), [](AudioMixer*) {}));
   }
 
   WindowedRunner* self = r.get();
@@ -106,7 +109,10 @@ WindowedRunner::~WindowedRunner() {
   engine_.tickHook = nullptr;
   engine_.inputHook = nullptr;
   engine_.renderHook = nullptr;
-  if (mixer_) mixer_->Close();
+  if (mixer_) {
+    if (engine_.services().Get<AudioMixer>() == mixer_.get()) engine_.services().Remove<AudioMixer>();
+    mixer_->Close();
+  }
   mixer_.reset();
   input_.reset();  // closes the pads
   if (window_) window_->MakeCurrent();

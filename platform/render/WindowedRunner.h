@@ -24,7 +24,8 @@
 //        too, when the camera is moved per tick) and lit by its
 //        first SceneEnvironment, then the particles, then the UI laid out afresh (Update may
 //        have changed it) on top;
-//   3. the mixer takes the scene's audio sources, heard from the camera;
+//   3. the mixer takes the scene's audio sources, heard from the camera (the mixer is also the
+//      engine's AudioMixer service while the runner lives, so the game can set its group volumes);
 //   4. a screenshot, when one is due, read from the finished back buffer; then the swap, and a
 //      wait while the GPU is more than one frame behind (FramePacer: a software rasteriser
 //      would otherwise keep a scene's memory for every frame it falls behind).

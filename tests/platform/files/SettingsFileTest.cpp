@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -109,4 +110,72 @@ TEST(SettingsFile, AProblemInAFileDeepDownNamesTheFileByItsEnd) {
   EXPECT_EQ(p.rfind("'...", 0), 0u) << p;
   EXPECT_NE(p.find("/toyrace/settings.ini' line 3: "), std::string::npos) << p;
   EXPECT_EQ(SettingsFile::Where("short.ini", 7), "'short.ini' line 7");
+}
+
+TEST(SettingsFile, WritingSetsItsKeysAndKeepsEveryOtherLine) {
+  using V = SettingsFile::Value;
+  const struct {
+    const char* name;
+    std::string text;
+    std::vector<V> values;
+    std::string written;
+  } cases[] = {
+      {"an empty file", "", {{"window_width", "1280"}}, "window_width = 1280\n"},
+      {"comments, blank lines and other settings stay; a key there changes on its line",
+       "# my settings\nworld_time_url = https://t.example\nwindow_width=800   \n\n; old style\n",
+       {{"window_width", "1600"}, {"fullscreen", "true"}},
+       "# my settings\nworld_time_url = https://t.example\nwindow_width = 1600\n\n; old style\nfullscreen = true\n"},
+      {"no newline at the end", "a = 1", {{"b", "2"}}, "a = 1\nb = 2\n"},
+      {"a skipped line and a commented-out key stay", "not a setting\n# window_width = 1\n",
+       {{"window_width", "1920"}}, "not a setting\n# window_width = 1\nwindow_width = 1920\n"},
+      {"a key twice: both lines change", "k = 1\nk = 2\n", {{"k", "3"}}, "k = 3\nk = 3\n"},
+      {"CRLF lines keep their ends", "a = 1\r\nb = 2\r\n", {{"a", "5"}}, "a = 5\r\nb = 2\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::optional<std::string> out = SettingsFile::WithValues(c.text, c.values);
+    ASSERT_TRUE(out);
+    EXPECT_EQ(*out, c.written);
+    const SettingsFile back = SettingsFile::Parse(*out, "settings.ini");
+    for (const V& v : c.values) {
+      ASSERT_TRUE(back.Find(v.key)) << v.key;
+      EXPECT_EQ(back.Find(v.key)->value, v.value);
+    }
+  }
+  EXPECT_FALSE(SettingsFile::WithValues("", {{"a b", "1"}})) << "not a setting's name";
+  EXPECT_FALSE(SettingsFile::WithValues("", {{"a", "1\nb = 2"}})) << "a value of two lines would add a setting";
+}
+
+TEST(SettingsFile, WriteReplacesTheFileWholeAndMakesItsFolder) {
+  testing_storage::TempDir dir;
+  const std::string path = dir.File("toyrace/settings.ini");
+  std::string error;
+  ASSERT_TRUE(SettingsFile::Write(path, {{"window_width", "1600"}}, error)) << error;
+  // A longer file half-written by a crash lies beside it: it does not leak into the next write.
+  testing_storage::WriteAll(path + ".new", std::string(500, 'x'));
+  ASSERT_TRUE(SettingsFile::Write(path, {{"fullscreen", "false"}}, error)) << error;
+  const std::optional<SettingsFile> back = SettingsFile::Read(path, error);
+  ASSERT_TRUE(back) << error;
+  EXPECT_TRUE(back->problems().empty());
+  ASSERT_EQ(back->entries().size(), 2u);
+  EXPECT_EQ(back->Find("window_width")->value, "1600");
+  EXPECT_EQ(back->Find("fullscreen")->value, "false");
+  EXPECT_FALSE(std::filesystem::exists(path + ".new"));
+  // A link left where the new file goes is never written through.
+  testing_storage::WriteAll(dir.File("other.txt"), "keep me");
+  std::filesystem::create_symlink(dir.File("other.txt"), path + ".new");
+  ASSERT_TRUE(SettingsFile::Write(path, {{"fullscreen", "true"}}, error)) << error;
+  EXPECT_EQ(testing_storage::ReadAll(dir.File("other.txt")), "keep me");
+  EXPECT_EQ(SettingsFile::Read(path, error)->Find("fullscreen")->value, "true");
+  // A settings file that is a link stays a link; the file it names gets the change.
+  const std::string real = dir.File("dotfiles.ini");
+  testing_storage::WriteAll(real, "# mine\n");
+  const std::string linked = dir.File("linked.ini");
+  std::filesystem::create_symlink(real, linked);
+  ASSERT_TRUE(SettingsFile::Write(linked, {{"window_width", "1920"}}, error)) << error;
+  EXPECT_TRUE(std::filesystem::is_symlink(linked));
+  EXPECT_EQ(testing_storage::ReadAll(real), "# mine\nwindow_width = 1920\n");
+  std::filesystem::create_directories(dir.File("folder.ini"));
+  EXPECT_FALSE(SettingsFile::Write(dir.File("folder.ini"), {{"a", "1"}}, error));
+  EXPECT_FALSE(error.empty());
 }
