@@ -157,6 +157,10 @@ void KeyRebinding::Reset() {
   ShowBindings();
 }
 
+bool KeyRebinding::HoldsKeys() const {
+  return capturing() || asking() || (cancelFrame_ != 0 && cancelFrame_ == time().frameCount());
+}
+
 bool KeyRebinding::Back() {
   // This frame's Escape has already cancelled a capture here: it goes no further.
   if (cancelFrame_ == time().frameCount() && cancelFrame_ != 0) return true;

@@ -47,6 +47,9 @@ class KeyRebinding : public platform::Component {
 
   bool capturing() const { return capturing_ >= 0; }
   bool asking() const { return asked_ >= 0; }
+  // True while the keys belong to the rebinding: a capture or a swap question is open, or this
+  // frame's Escape has just cancelled one (so nothing else takes that Escape too).
+  bool HoldsKeys() const;
 
  protected:
   void OnEnable() override;

@@ -11,6 +11,7 @@
 #include "race/PauseManager.h"
 #include "saves/Keys.h"
 #include "saves/PrefsStore.h"
+#include "shell/KeyRebinding.h"
 
 using namespace platform;
 
@@ -59,12 +60,21 @@ bool PauseHandler::PauseKeyPressed() const {
   return PrefsStore::Of(engine()).GetString(keys::Which_GameMode) != keys::GameModeOnline;
 }
 
+bool PauseHandler::RebindingHoldsKeys() const {
+  const GameObject* settings = settingCanvas.get();
+  if (!settings || !settings->activeInHierarchy()) return false;
+  const KeyRebinding* rebinding = settings->GetComponentInChildren<KeyRebinding>();
+  return rebinding && rebinding->HoldsKeys();
+}
+
 void PauseHandler::Update() {
   if (leaving_) return;
   const Input& in = input();
   const bool pauseKey = PauseKeyPressed();
   if (isGamePaused) {
-    // Escape and a pad's back button (B) go back to the race, as P and Start do.
+    // Escape and a pad's back button (B) go back to the race, as P and Start do, unless the
+    // settings screen is rebinding a key: then the press is the rebinding's.
+    if (RebindingHoldsKeys()) return;
     if (pauseKey || in.GetKeyDown(KeyCode::Escape) || AnyDown(in, padBack_)) PauseGame();
     return;
   }

@@ -86,6 +86,7 @@ class PauseHandler : public platform::Component {
   bool WheelOpen() const;
   // Whether a P or pad-pause press of this frame counts.
   bool PauseKeyPressed() const;
+  bool RebindingHoldsKeys() const;
   void Pause();
   void Resume();
   void Broadcast();

@@ -8,6 +8,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
 #include "race/Game_Manager.h"
+#include "shell/KeyRebinding.h"
 #include "shell/PauseHandler.h"
 #include "tests/support/RaceFixture.h"
 
@@ -66,6 +67,23 @@ TEST(PauseSettings, ResumingTheRaceHidesTheSettings) {
   // Paused again, the menu's button opens them at once (not a second press to undo a stale state).
   r.Tap(KeyCode::Escape);
   r.Press("Pause_Settings");
+  EXPECT_TRUE(r.settings()->activeSelf());
+}
+
+// Escape while the controls page waits for a key cancels that wait and nothing else: the race
+// stays paused with the settings shown.
+TEST(PauseSettings, EscapeDuringARebindingCancelsItAndKeepsTheRacePaused) {
+  PausedRace r;
+  r.Press("Pause_Settings");
+  game::KeyRebinding* rebinding = r.settings()->GetComponentInChildren<game::KeyRebinding>(true);
+  ASSERT_NE(rebinding, nullptr);
+  r.Press("Settings_Controls");
+  rebinding->Capture(0);
+  r.w.engine.RunFrame(kFrame);
+  ASSERT_TRUE(rebinding->capturing());
+  r.Tap(KeyCode::Escape);
+  EXPECT_FALSE(rebinding->capturing());
+  EXPECT_TRUE(r.pause().isPaused());
   EXPECT_TRUE(r.settings()->activeSelf());
 }
 
