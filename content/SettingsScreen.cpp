@@ -243,7 +243,7 @@ GameObject* ControlsPanel(Scene& s, game::SettingHandler* h, Transform* root) {
     const float y = -160.0f - 64.0f * static_cast<float>(row[c]++);
     const std::string name = std::string("Settings_Bind_") + choice.device + "_" + choice.action;
     Label(Element(s, name + "_Label", pt, Vector2(0.0f, 1.0f), Vector2(0.0f, 0.5f), Vector2(kColumn[c], y), Vector2(200.0f, 50.0f)),
-          Word(choice.action), 24.0f, TextAnchor::MiddleLeft);
+          Word(game::KeyRebinding::ActionLabel(choice.action)), 24.0f, TextAnchor::MiddleLeft);
     Button* b = MakeButton(s, name, pt, Vector2(0.0f, 1.0f), Vector2(kColumn[c] + 310.0f, y), Vector2(200.0f, 52.0f), "", kBlue, 22.0f);
     rebinding->bindingTexts[static_cast<std::size_t>(i)] = Caption(b);
     if (!h->controlsFirstSelected) h->controlsFirstSelected = &b->gameObject();

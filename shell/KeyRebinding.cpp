@@ -32,6 +32,8 @@ const std::array<KeyRebinding::Choice, KeyRebinding::kChoiceCount>& KeyRebinding
   return choices;
 }
 
+std::string_view KeyRebinding::ActionLabel(std::string_view action) { return action == "Break" ? "Brake" : action; }
+
 void KeyRebinding::OnEnable() {
   // A race manager writes the defaults when the race starts; the hub's screen may come first.
   PrefsStore& prefs = PrefsStore::Of(engine());
@@ -120,7 +122,7 @@ void KeyRebinding::Bind(int choice, const std::string& name) {
     askedKey_ = name;
     askedOwner_ = std::string(action);
     if (Text* t = askText.get())
-      t->text = name + " " + LocalizationManager::LocalizeWord("Long Sentence", "is used by") + " " + Word(action) + ". " + Word("Swap?");
+      t->text = name + " \u2192 " + Word(ActionLabel(action)) + "\n" + LocalizationManager::LocalizeWord("Long Sentence", "This key is already used. Swap?");
     if (GameObject* panel = askPanel.get()) panel->SetActive(true);
     ShowBindings();
     return;

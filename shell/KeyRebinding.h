@@ -8,12 +8,13 @@
 // chose the row is not taken for it): a keyboard key for a keyboard row, a button of the first
 // pad for a pad row. While it waits the screen's keyboard navigation is off, so the arrows and
 // Enter can be bound too; Escape cancels (it is the game's back key and is never bound). A key
-// already bound to another action of the same device asks first (`askPanel`: "<key> is used by
-// <action>. Swap?"): yes swaps the two bindings, no keeps both as they were. Reset writes every
+// already bound to another action of the same device asks first (`askPanel`: "<key> -> <action>",
+// then "This key is already used. Swap?"): yes swaps the two bindings, no keeps both as they were. Reset writes every
 // row's built-in binding, the race manager's own (Game_Manager::DefaultBinding). The screen shows
 // each row's binding by its key's name; an unbound row shows "-".
 #include <array>
 #include <string>
+#include <string_view>
 
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
@@ -29,6 +30,8 @@ class KeyRebinding : public platform::Component {
     const char* action;  // one of keys::BindingActions
   };
   static constexpr int kChoiceCount = 8;
+  // The words an action is shown by ("Break", the saved name, reads "Brake").
+  static std::string_view ActionLabel(std::string_view action);
   // The rows: the keyboard's five driving keys, then the pad's three buttons.
   static const std::array<Choice, kChoiceCount>& Choices();
 

@@ -476,7 +476,7 @@ TEST(Settings, RebindingAsksBeforeTakingAnotherActionsKeyAndSwapsOrKeeps) {
     EXPECT_EQ(ct.r->asking(), c.answer.has_value());
     EXPECT_EQ(ct.r->askPanel->activeSelf(), c.answer.has_value());
     if (c.answer) {
-      EXPECT_EQ(ct.r->askText->text, "RightArrow is used by Right. Swap?");
+      EXPECT_EQ(ct.r->askText->text, "RightArrow \u2192 Right\nThis key is already used. Swap?");
       ct.r->AnswerSwap(*c.answer);
       EXPECT_FALSE(ct.r->askPanel->activeSelf());
     }
@@ -571,7 +571,7 @@ TEST(Settings, EveryTextFitsItsBox) {
   check("the controls page");
   r->CancelCapture();
   r->askPanel->SetActive(true);
-  r->askText->text = "Joystick1Button19 is used by Acceleration. Swap?";
+  r->askText->text = "Joystick1Button19 \u2192 Acceleration\nThis key is already used. Swap?";
   check("the controls page's question");
   r->askPanel->SetActive(false);
   st.h().ShowControls();
