@@ -2,6 +2,7 @@
 
 #include "content/MenuKit.h"
 #include "platform/ui/Button.h"
+#include "saves/LocalizationManager.h"
 #include "shell/MainMenu.h"
 #include "shell/MainMenuInit.h"
 #include "shell/NoNetworkHandler.h"
@@ -38,6 +39,8 @@ void BuildHubShell(Scene& s) {
   tables->LeadName.resize(4);
   shell->AddComponent<game::MainMenuInit>();
   shell->AddComponent<game::objRef_MainMenu>();
+  // The language's start: the saved language, selected as the hub opens.
+  s.CreateObject("LocalizationManager")->AddComponent<game::LocalizationManager>();
 }
 
 }  // namespace content

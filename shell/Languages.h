@@ -1,0 +1,48 @@
+#pragma once
+// Languages: the game's language files, content/data/lang/<code>.txt (saves/StringTables.h
+// gives their format), loaded when a language is selected. Install puts an engine's language
+// folder behind LocalizationManager::SelectLocale: selecting a language reads its file and
+// installs its lookup; English shows its keys and reads nothing.
+//
+// Nothing about a language file stops the game: a missing or unreadable file, a broken line or a
+// key given twice is one warning in the engine's log (the file, and the line where there is one),
+// and every text it lacks shows its English key.
+//
+// The engine keeps the installed Languages (Languages::Of); when the engine goes, the loader and
+// the lookup go with it, so no language outlives the engine whose log it writes to.
+#include <memory>
+#include <string>
+
+#include "saves/LocalizationManager.h"
+#include "saves/StringTables.h"
+
+namespace platform {
+class Engine;
+class Log;
+}  // namespace platform
+
+namespace game {
+
+class Languages {
+ public:
+  // Reads the language files of `folder` from now on, writing warnings to `engine`'s log.
+  static Languages& Install(platform::Engine& engine, std::string folder);
+  // The engine's installed languages; nullptr when none are.
+  static Languages* Of(platform::Engine& engine);
+
+  Languages(platform::Log& log, std::string folder);
+  ~Languages();
+  Languages(const Languages&) = delete;
+  Languages& operator=(const Languages&) = delete;
+
+  // The lookup of the language at `index` (nothing for English): its file's tables.
+  LocalizationManager::Lookup Load(int index) const;
+  // The path of the language file of `index`.
+  std::string FileOf(int index) const;
+
+ private:
+  platform::Log& log_;
+  std::string folder_;
+};
+
+}  // namespace game
