@@ -27,7 +27,13 @@ LocalizationManager::Loader& LocalizationManager::loader() {
   return installed;
 }
 
+LocalizationManager::Watcher& LocalizationManager::watcher() {
+  static Watcher installed;
+  return installed;
+}
+
 std::string LocalizationManager::LocalizeWord(std::string_view table, std::string_view key) {
+  if (const Watcher& w = watcher()) w(table, key);
   if (const Lookup& l = lookup())
     if (std::optional<std::string> found = l(table, key)) return *found;
   return std::string(key);
@@ -45,6 +51,8 @@ std::string LocalizationManager::PutNumber(std::string_view text, char digit, st
 void LocalizationManager::SetLookup(Lookup l) { lookup() = std::move(l); }
 
 void LocalizationManager::SetLoader(Loader l) { loader() = std::move(l); }
+
+void LocalizationManager::SetWatcher(Watcher w) { watcher() = std::move(w); }
 
 int& LocalizationManager::selected() {
   static int index = kEnglish;
@@ -87,7 +95,7 @@ void LocalizationManager::Start() {
 
 void LocalizationManager::Update() {
   if (!engine().config().developerKeys || !input().GetKeyDown(platform::KeyCode::L)) return;
-  engine().log().Info(PutNumber(LocalizeWord("Power Menu", "Beat Level 3 Or Buy With Gold Or Gem"), '3', "8"));
+  engine().log().Info(PutNumber(LocalizeWord("Store_Menu", "Beat Level 3 Or Buy With Gold Or Gem"), '3', "8"));
 }
 
 }  // namespace game

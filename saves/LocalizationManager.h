@@ -25,6 +25,7 @@ class LocalizationManager : public platform::Component {
  public:
   using Lookup = std::function<std::optional<std::string>(std::string_view table, std::string_view key)>;
   using Loader = std::function<Lookup(int index)>;
+  using Watcher = std::function<void(std::string_view table, std::string_view key)>;
 
   // The text of `key` in `table` in the player's language; the key itself without a translation.
   static std::string LocalizeWord(std::string_view table, std::string_view key);
@@ -35,6 +36,9 @@ class LocalizationManager : public platform::Component {
   static void SetLookup(Lookup lookup);
   // Installs (or removes) what SelectLocale asks for the lookup of the language it selects.
   static void SetLoader(Loader loader);
+  // Installs (or removes) a watcher told of every lookup: the key check gathers the keys the
+  // screens ask for by building them.
+  static void SetWatcher(Watcher watcher);
 
   // The number of languages in the locale list, and the index of the selected one (0 Arabic,
   // 1 Chinese, 2 Dutch, 3 English, ... 14 Turkish).
@@ -61,6 +65,7 @@ class LocalizationManager : public platform::Component {
  private:
   static Lookup& lookup();
   static Loader& loader();
+  static Watcher& watcher();
   static int& selected();
 };
 

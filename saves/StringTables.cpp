@@ -69,7 +69,7 @@ StringTables StringTables::Parse(std::string_view text, std::string_view fileNam
       warn(key.empty() ? "an entry with no key; left out" : "the entry \"" + std::string(key) + "\" has no text; left out");
       continue;
     }
-    if (!table->emplace(std::string(key), LineBreaks(value)).second)
+    if (!table->emplace(LineBreaks(key), LineBreaks(value)).second)
       warn("the key \"" + std::string(key) + "\" is given twice in its table; the first one counts");
   }
   return out;

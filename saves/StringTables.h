@@ -7,8 +7,8 @@
 //     English key = the text in this language
 //
 // A "[Name]" line starts a table. In an entry line the key is everything before the first " = "
-// and the text everything after it, both trimmed; a "\n" in a text is a line break. Blank lines
-// and comment lines are skipped.
+// and the text everything after it, both trimmed; a "\n" in a text (or in a key, for a text of
+// two lines) is a line break. Blank lines and comment lines are skipped.
 //
 // Reading never fails: a line that is none of these (no " = ", an entry before any table, an
 // empty key or text) and a key given twice in one table are each reported as one warning naming

@@ -6,6 +6,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/log/Log.h"
+#include "platform/ui/UiLanguage.h"
 
 namespace game {
 
@@ -21,7 +22,7 @@ const Languages*& Installed() {
 }  // namespace
 
 Languages& Languages::Install(platform::Engine& engine, std::string folder) {
-  auto made = std::make_shared<Languages>(engine.log(), std::move(folder));
+  auto made = std::make_shared<Languages>(engine, std::move(folder));
   Languages* languages = made.get();
   engine.services().Set<Languages>(std::move(made));
   LocalizationManager::SetLoader([languages](int index) { return languages->Load(index); });
@@ -31,9 +32,25 @@ Languages& Languages::Install(platform::Engine& engine, std::string folder) {
 
 Languages* Languages::Of(platform::Engine& engine) { return engine.services().Get<Languages>(); }
 
-Languages::Languages(platform::Log& log, std::string folder) : log_(log), folder_(std::move(folder)) {}
+Languages::Languages(platform::Engine& engine, std::string folder)
+    : engine_(engine), log_(engine.log()), folder_(std::move(folder)) {
+  TellTheUi(LocalizationManager::SelectedLocale());
+  listener_ = LocalizationManager::LocaleChanged().AddListener([this](int index) { TellTheUi(index); });
+}
+
+std::string Languages::TagOf(int index) {
+  const std::string_view code = LocalizationManager::LocaleCode(index);
+  return code == "zh" ? "zh-Hans" : std::string(code);
+}
+
+void Languages::TellTheUi(int index) {
+  platform::UiLanguage& ui = platform::UiLanguage::Of(engine_);
+  ui.tag = TagOf(index);
+  ui.rightToLeft = LocalizationManager::RightToLeft(index);
+}
 
 Languages::~Languages() {
+  LocalizationManager::LocaleChanged().RemoveListener(listener_);
   if (Installed() != this) return;
   Installed() = nullptr;
   LocalizationManager::SetLoader({});

@@ -8,7 +8,9 @@
 // key given twice is one warning in the engine's log (the file, and the line where there is one),
 // and every text it lacks shows its English key.
 //
-// The engine keeps the installed Languages (Languages::Of); when the engine goes, the loader and
+// The selected language is told to the engine's UI (platform UiLanguage: its tag for shaping and
+// the CJK face, and right to left for Arabic, which mirrors the screens) at once and at every
+// change. The engine keeps the installed Languages (Languages::Of); when the engine goes, the loader and
 // the lookup go with it, so no language outlives the engine whose log it writes to.
 #include <memory>
 #include <string>
@@ -30,7 +32,7 @@ class Languages {
   // The engine's installed languages; nullptr when none are.
   static Languages* Of(platform::Engine& engine);
 
-  Languages(platform::Log& log, std::string folder);
+  Languages(platform::Engine& engine, std::string folder);
   ~Languages();
   Languages(const Languages&) = delete;
   Languages& operator=(const Languages&) = delete;
@@ -39,10 +41,16 @@ class Languages {
   LocalizationManager::Lookup Load(int index) const;
   // The path of the language file of `index`.
   std::string FileOf(int index) const;
+  // The shaping tag of the language at `index` ("zh-Hans" for Chinese, else its code).
+  static std::string TagOf(int index);
 
  private:
+  void TellTheUi(int index);
+
+  platform::Engine& engine_;
   platform::Log& log_;
   std::string folder_;
+  platform::Signal<int>::ListenerId listener_ = 0;
 };
 
 }  // namespace game

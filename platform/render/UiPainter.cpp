@@ -246,7 +246,9 @@ void UiPainter::PaintText(Canvas2D& canvas, const Text& text, const Rect& rect, 
   const float n = static_cast<float>(lines_.size());
   const float blockHeight = (m.ascender - m.descender) + (n - 1.0f) * m.lineHeight;
   const int a = static_cast<int>(text.alignment);
-  const int column = a % 3;  // 0 left, 1 centre, 2 right
+  // 0 left, 1 centre, 2 right; a right-to-left interface is mirrored, its alignments too.
+  const int column = options_.rightToLeft ? 2 - a % 3 : a % 3;
+  const ShapeOptions shaping{options_.rightToLeft ? TextDirection::RightToLeft : TextDirection::Auto, options_.language};
   const int row = a / 3;     // 0 upper, 1 middle, 2 lower
   const float top = row == 0 ? rect.max().y : row == 1 ? rect.center().y + blockHeight * 0.5f : rect.min.y + blockHeight;
   const auto startX = [&](float advance) {
@@ -263,7 +265,7 @@ void UiPainter::PaintText(Canvas2D& canvas, const Text& text, const Rect& rect, 
     if (runs.empty()) continue;
     const float baseline = top - m.ascender - static_cast<float>(i) * m.lineHeight;
     if (runs.size() == 1) {  // the common case, drawn straight from the cache
-      const ShapedLine& shaped = shapes_->Shape(runs[0].text, px);
+      const ShapedLine& shaped = shapes_->Shape(runs[0].text, px, shaping);
       const Vector2 at(startX(shaped.advance), baseline);
       if (shadow) canvas.DrawText(*fonts_, glyphs_, shaped, at + shadowShift, colorOf(runs[0], true));
       canvas.DrawText(*fonts_, glyphs_, shaped, at, runs[0].color);
@@ -272,7 +274,7 @@ void UiPainter::PaintText(Canvas2D& canvas, const Text& text, const Rect& rect, 
     parts_.clear();
     float advance = 0.0f;
     for (const Run& r : runs) {
-      parts_.push_back(shapes_->Shape(r.text, px));
+      parts_.push_back(shapes_->Shape(r.text, px, shaping));
       advance += parts_.back().advance;
     }
     for (int pass = shadow ? 0 : 1; pass < 2; ++pass) {

@@ -18,7 +18,9 @@
 //   line placed in the element's rectangle by the alignment (left, centre, right are positions
 //   on the screen, for right-to-left lines too: a right-aligned Arabic label ends at the
 //   rectangle's right edge). Lines are shaped through a ShapeCache, so a label that does not
-//   change is shaped once. With richText, <color=#rrggbb[aa]>...</color> colours parts of a
+//   change is shaped once. Lines are shaped with the options' language tag (its CJK face and
+//   forms); with rightToLeft (an Arabic interface) they are shaped right to left and left and
+//   right alignment swap, as the layout mirrors the screen (UiLanguage.h). With richText, <color=#rrggbb[aa]>...</color> colours parts of a
 //   line, and <b>, <i>, <size=n> tags are removed (the text is drawn in the regular face);
 //   unknown tags are drawn as written. A line with several colours is shaped part by part, left
 //   to right. A text with a shadow colour is drawn a second time under itself, shifted by its
@@ -70,6 +72,8 @@ struct UiPainterOptions {
   Vector4 focusRing{1.0f, 0.72f, 0.1f, 1.0f};  // amber: stands out on the game's blue and grey panels
   float focusRingWidth = 3.0f;                  // pixels
   float focusRingGap = 2.0f;                    // pixels between the widget and the ring
+  std::string language;                         // BCP 47 tag of the texts (UiLanguage)
+  bool rightToLeft = false;                     // the texts' language reads right to left
 };
 
 class UiPainter {

@@ -13,6 +13,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/system/Device.h"
+#include "platform/ui/UiLanguage.h"
 #include "saves/Keys.h"
 #include "saves/LocalizationManager.h"
 #include "saves/SaveStore.h"
@@ -107,6 +108,20 @@ TEST_F(LanguagesTest, TheHubsManagerSelectsTheSavedLanguage) {
   EXPECT_EQ(LocalizationManager::SelectedLocale(), 4);
   EXPECT_EQ(LocalizationManager::LocalizeWord("Power Menu", "Play"), "Jouer");
   EXPECT_TRUE(Logged("LOADED"));
+}
+
+TEST_F(LanguagesTest, TheUiIsToldTheLanguagesTagAndDirection) {
+  platform::Engine& e = Engine();
+  struct Case {
+    int index;
+    const char* tag;
+    bool rightToLeft;
+  };
+  for (const Case& c : {Case{0, "ar", true}, Case{1, "zh-Hans", false}, Case{9, "ja", false}, Case{3, "en", false}}) {
+    LocalizationManager::SelectLocale(c.index);
+    EXPECT_EQ(platform::UiLanguage::Of(e).tag, c.tag);
+    EXPECT_EQ(platform::UiLanguage::Of(e).rightToLeft, c.rightToLeft) << c.tag;
+  }
 }
 
 TEST(LocaleIndex, TheMachinesLocaleGivesItsLanguageIndex) {

@@ -192,6 +192,32 @@ TEST_F(UiPainterTest, TextIsDrawnInsideItsRectangleAtItsAlignment) {
   EXPECT_EQ(painter_->shapeCache()->misses(), misses);
 }
 
+// An interface in a right-to-left language swaps left and right alignment, the way its layout
+// mirrors the screen: a label that starts at its box's left edge starts at the right edge.
+TEST_F(UiPainterTest, ARightToLeftInterfaceSwapsLeftAndRightAlignment) {
+  if (!fonts_->ok()) GTEST_SKIP() << fonts_->error();
+  const int x0 = 20, y0 = 80, w = 280, h = 60;
+  for (TextAnchor alignment : {TextAnchor::MiddleLeft, TextAnchor::MiddleRight}) {
+    Build([&](Scene& s, GameObject& canvasObject) {
+      Text* text = Element(s, canvasObject, {float(x0), float(y0)}, {float(w), float(h)})->AddComponent<Text>();
+      text->text = "Lap 1/3";
+      text->fontSize = 28;
+      text->alignment = alignment;
+    });
+    painter_->options().rightToLeft = true;
+    const PixelImage img = Frame();
+    painter_->options().rightToLeft = false;
+    const Ink ink = Count(img, x0, y0, x0 + w, y0 + h);
+    ASSERT_GT(ink.inside, 100);
+    if (alignment == TextAnchor::MiddleLeft) {
+      EXPECT_GT(ink.maxX, x0 + w - 7) << "left-aligned ends at the right edge";
+      EXPECT_GT(ink.minX, x0 + w / 2);
+    } else {
+      EXPECT_LT(ink.minX, x0 + 6) << "right-aligned starts at the left edge";
+    }
+  }
+}
+
 TEST_F(UiPainterTest, RichTextColoursPartsOfALine) {
   if (!fonts_->ok()) GTEST_SKIP() << fonts_->error();
   Build([&](Scene& s, GameObject& canvasObject) {
