@@ -17,7 +17,8 @@
 // - Text: shaped with the text module at fontSize times the canvas scale, split at '\n', each
 //   line placed in the element's rectangle by the alignment (left, centre, right are positions
 //   on the screen, for right-to-left lines too: a right-aligned Arabic label ends at the
-//   rectangle's right edge). Lines are shaped through a ShapeCache, so a label that does not
+//   rectangle's right edge). A label of one colour first wraps and shrinks to fit its rectangle
+//   by the text module's rule (text/TextFit.h). Lines are shaped through a ShapeCache, so a label that does not
 //   change is shaped once. Lines are shaped with the options' language tag (its CJK face and
 //   forms); with rightToLeft (an Arabic interface) they are shaped right to left and left and
 //   right alignment swap, as the layout mirrors the screen (UiLanguage.h). With richText, <color=#rrggbb[aa]>...</color> colours parts of a
