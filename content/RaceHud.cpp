@@ -78,7 +78,7 @@ RaceHud BuildRaceHud(Scene& s) {
 
   // The wrong-way sign: the first child of the object tagged "Wrong", hidden until needed.
   {
-    GameObject* wrong = Element(s, "WrongWay", root, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -140.0f}, {420.0f, 96.0f});
+    GameObject* wrong = Element(s, "WrongWay", root, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -140.0f}, {560.0f, 96.0f});
     wrong->SetTag("Wrong");
     GameObject* sign = Inset(s, "WrongWaySign", &wrong->transform(), {0.0f, 0.0f}, {1.0f, 1.0f});
     auto* plate = sign->AddComponent<Image>();
