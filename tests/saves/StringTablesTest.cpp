@@ -21,6 +21,7 @@ TEST(StringTables, EntriesAreKeyAndTextAroundTheFirstSeparator) {
       "Score = a = b\n"
       "[Long Sentence]\n"
       "Two lines = eins\\nzwei\n"
+      "First\\nSecond = Erste\\nZweite\n"
       "Play = Los\n";
   std::vector<std::string> warnings;
   const StringTables t = StringTables::Parse(text, "de.txt", warnings);
@@ -33,6 +34,7 @@ TEST(StringTables, EntriesAreKeyAndTextAroundTheFirstSeparator) {
   const Case cases[] = {
       {"Power Menu", "Play", "Spielen"},     {"Power Menu", "Back", "Zurück"},  {"Power Menu", "Score", "a = b"},
       {"Long Sentence", "Two lines", "eins\nzwei"}, {"Long Sentence", "Play", "Los"},
+      {"Long Sentence", "First\nSecond", "Erste\nZweite"},
   };
   for (const Case& c : cases) {
     const std::string* found = t.Find(c.table, c.key);
@@ -41,7 +43,7 @@ TEST(StringTables, EntriesAreKeyAndTextAroundTheFirstSeparator) {
   }
   EXPECT_EQ(t.Find("Power Menu", "Two lines"), nullptr);
   EXPECT_EQ(t.Find("Car Menu", "Play"), nullptr);
-  EXPECT_EQ(t.size(), 5u);
+  EXPECT_EQ(t.size(), 6u);
 }
 
 TEST(StringTables, BrokenLinesAreReportedWithTheirLineAndLeftOut) {

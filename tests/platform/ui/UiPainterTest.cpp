@@ -218,6 +218,42 @@ TEST_F(UiPainterTest, ARightToLeftInterfaceSwapsLeftAndRightAlignment) {
   }
 }
 
+// A label too long for its box wraps where the box has room for two lines and shrinks where it
+// has room for one, so its letters stay inside the box either way.
+TEST_F(UiPainterTest, ALongLabelWrapsOrShrinksIntoItsBox) {
+  if (!fonts_->ok()) GTEST_SKIP() << fonts_->error();
+  struct Case {
+    int w, h;
+    bool twoLines;
+  };
+  for (const Case& c : {Case{150, 80, true}, Case{200, 30, false}}) {
+    SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h));
+    const int x0 = 20, y0 = 60;
+    Build([&](Scene& s, GameObject& canvasObject) {
+      Text* text = Element(s, canvasObject, {float(x0), float(y0)}, {float(c.w), float(c.h)})->AddComponent<Text>();
+      text->text = "Upgrade Upgrade";
+      text->fontSize = 28;
+      text->alignment = TextAnchor::MiddleCenter;
+    });
+    const PixelImage img = Frame();
+    const Ink ink = Count(img, x0, y0, x0 + c.w, y0 + c.h);
+    ASSERT_GT(ink.inside, 100);
+    EXPECT_EQ(ink.total, ink.inside) << "nothing outside the text's rectangle";
+    // Two lines of the word cover about twice the rows of one.
+    int rows = 0;
+    for (int y = y0; y < y0 + c.h; ++y) {
+      bool any = false;
+      for (int x = x0; x < x0 + c.w && !any; ++x) {
+        const Rgb p = PixelAt(img, x, y);
+        any = p.r + p.g + p.b >= 24;
+      }
+      rows += any ? 1 : 0;
+    }
+    if (c.twoLines) EXPECT_GT(rows, 40);
+    else EXPECT_LT(rows, 30);
+  }
+}
+
 TEST_F(UiPainterTest, RichTextColoursPartsOfALine) {
   if (!fonts_->ok()) GTEST_SKIP() << fonts_->error();
   Build([&](Scene& s, GameObject& canvasObject) {
