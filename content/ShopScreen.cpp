@@ -348,7 +348,7 @@ GameObject* ChestSection(Scene& s, Transform* content, const Parts& p) {
 
   const Card car = MakeCard(s, "LuckyCarChest", st, Store("Lucky Car Chest"), {"", kCarColour, "CAR"}, Store("1 to 5 new cars"));
   const Ref<game::IapChestHandler> chestsRef = p.chests;
-  BonusButton(s, car.object->name() + "_Button", car.transform, Vector2(0.5f, 0.0f), Vector2(0.0f, 52.0f), Vector2(kCardWidth - 12.0f, 60.0f),
+  BonusButton(s, car.object->name() + "_Button", car.transform, Vector2(0.5f, 0.0f), Vector2(0.0f, 52.0f), Vector2(kCardWidth - 12.0f, 68.0f),
               p.card, [chestsRef] {
                 if (game::IapChestHandler* c = chestsRef.get()) c->CallLuckyCarChest();
               });

@@ -261,8 +261,7 @@ TEST(LanguageFiles, EveryLanguageHasEveryKeyOfEnglishWithATextThatKeepsItsNumber
     const std::string code(LocalizationManager::LocaleCode(i));
     if (code == "en") continue;
     SCOPED_TRACE(code + ".txt");
-    // A language whose file has not come in yet shows in English (the loader warns of it).
-    if (!fs::exists(kData / "lang" / (code + ".txt"))) continue;
+    ASSERT_TRUE(fs::exists(kData / "lang" / (code + ".txt")));
     const LanguageFile f = Read(code);
     for (const std::string& w : f.warnings) ADD_FAILURE() << w;
     for (const Key& k : en.keys) {

@@ -94,7 +94,7 @@ TEST_F(TextsFit, EveryScreensTextFitsItsBoxInEveryLanguageAtEveryTextSize) {
   std::vector<std::string> misfits;
   for (int index = 0; index < LocalizationManager::kLocaleCount; ++index) {
     const std::string code(LocalizationManager::LocaleCode(index));
-    if (!fs::exists(kLang / (code + ".txt"))) continue;
+    ASSERT_TRUE(fs::exists(kLang / (code + ".txt"))) << code;
     const std::string tag = game::Languages::TagOf(index);
     for (int step : {0, game::kTextSizeSteps - 1}) {
       {
