@@ -51,12 +51,14 @@
 #include "race/Game_Manager.h"
 #include "saves/Accessibility.h"
 #include "saves/Keys.h"
+#include "saves/LocalizationManager.h"
 #include "saves/PrefsStore.h"
 #include "saves/SaveStore.h"
 #include "saves/RaceValues.h"
 #include "progression/AnalyticsRecorder.h"
 #include "progression/AnalyticsSender.h"
 #include "shell/RemoteConfigClient.h"
+#include "shell/Languages.h"
 #include "shell/WorldTimeClient.h"
 
 namespace {
@@ -108,6 +110,9 @@ Options:
                       nobody and has no world time
   --ca-bundle FILE    trust the certificates of this PEM file for the world-time service instead
                       of the system's; overrides ca_bundle of the settings file
+  --language CODE     show the game in this language and keep it as the player's choice: ar zh
+                      nl en fr de hi id it ja ko pt ru es tr (default: the saved choice, else
+                      the machine's language)
   --settings FILE     read the settings from FILE instead of
                       $XDG_CONFIG_HOME/toyrace/settings.ini (~/.config/toyrace/settings.ini)
   --help              show this text
@@ -143,6 +148,7 @@ struct Options {
   std::string worldTime;                    // --world-time
   std::string caBundle;                     // --ca-bundle
   std::string settingsFile;                 // --settings
+  int language = -1;                        // --language: its locale index; -1 when not given
   app::WindowedRun window;
   bool sizeGiven = false;                   // --size: wins over the settings file for this run
   bool fullscreenGiven = false;             // --fullscreen: likewise
@@ -260,6 +266,10 @@ Options Parse(int argc, char** argv) {
       std::error_code ec;
       if (!std::filesystem::is_regular_file(o.caBundle, ec))
         BadUsage("--ca-bundle needs a certificate file (PEM); " + platform::QuoteValue(o.caBundle) + " is not one");
+    } else if (a == "--language") {
+      const std::string v = value("a language code");
+      o.language = game::LocalizationManager::LocaleIndexOf(v);
+      if (o.language < 0) BadUsage("--language needs one of ar zh nl en fr de hi id it ja ko pt ru es tr, not " + platform::QuoteValue(v));
     } else if (a == "--settings") {
       o.settingsFile = value("a settings file");
     } else if (a == "--sync") {
@@ -372,6 +382,16 @@ void SetUpRemoteServices(platform::Engine& engine, const Options& o, const app::
   game::AnalyticsRecorder::Register(engine, std::move(recorder));
 }
 
+// The language files of the data folder behind every language the game selects, and the saved
+// language (or --language, saved as the player's choice) selected at once, so that a run
+// starting in a level's scene shows it too.
+void SetUpLanguages(platform::Engine& engine, const std::string& dataFolder, const Options& o) {
+  game::Languages::Install(engine, dataFolder + "/lang");
+  game::SaveStore& save = game::SaveStore::Of(engine);
+  if (o.language >= 0) save.Save(game::keys::Locale, o.language);
+  game::LocalizationManager::SelectLocale(save.Load(game::keys::Locale, game::keys::LocaleDefault));
+}
+
 int Run(const Options& o) {
   std::string dataError;
   const std::string dataFolder = app::FindDataFolder(dataError);
@@ -420,6 +440,8 @@ int Run(const Options& o) {
   }
   // The player's text size (and the palette and motion choices the scenes read as they start).
   game::ApplyAccessibility(engine);
+
+  SetUpLanguages(engine, dataFolder, o);
 
   std::vector<content::RejectedTrack> rejected;
   content::RegisterScenes(engine, dataFolder, &rejected);

@@ -48,6 +48,7 @@
 #include "powers/TurnBoy.h"
 #include "race/CarController.h"
 #include "race/CarPathFollow.h"
+#include "saves/LocalizationManager.h"
 
 using namespace platform;
 
@@ -319,7 +320,7 @@ void BuildPolice(Scene& s, const TrackData& t, const RouteCircuit& route) {
   lrt->anchorMax = Vector2(1.0f);
   lrt->sizeDelta = Vector2(0.0f);
   auto* text = label->AddComponent<Text>();
-  text->text = "POLICE!";
+  text->text = game::LocalizationManager::LocalizeWord("Power Menu", "POLICE!");
   text->fontSize = 44.0f;
   text->alignment = TextAnchor::MiddleCenter;
   text->color = Vector4(1.0f, 0.95f, 0.95f, 1.0f);

@@ -289,7 +289,7 @@ void BuildMainScreen(Scene& s, game::MainMenuHandler* hub, Tweens* tweens) {
 
   // The title, big, over the room.
   GameObject* title = Element(s, "Title", root, Vector2(0.5f, 1.0f), Vector2(0.5f, 1.0f), Vector2(0.0f, -28.0f), Vector2(760.0f, 110.0f));
-  Label(title, Word("Toy Race"), 84.0f, TextAnchor::MiddleCenter, kTitle);
+  Label(title, "Toy Race", 84.0f, TextAnchor::MiddleCenter, kTitle);
   // Below the corner panels, so that a narrow window (4:3) keeps the line clear of them.
   Label(Element(s, "Subtitle", root, Vector2(0.5f, 1.0f), Vector2(0.5f, 1.0f), Vector2(0.0f, -190.0f), Vector2(760.0f, 40.0f)),
         Sentence("Race round the house, one room at a time."), 26.0f, TextAnchor::MiddleCenter, kText);

@@ -71,10 +71,10 @@ void OfferPrompt(platform::Scene& s, platform::GameObject* screen, const std::st
   menu::Label(menu::Element(s, prefix + "_Line", ft, Vector2(0.5f, 1.0f), Vector2(0.5f, 1.0f), Vector2(0.0f, -104.0f),
                             Vector2(width - 40.0f, 60.0f)),
               line, 26.0f, platform::TextAnchor::MiddleCenter);
-  ActionButton(s, target, prefix + "_Take", ft, Vector2(0.5f, 0.0f), Vector2(-140.0f, 66.0f), Vector2(240.0f, 76.0f), take, menu::kGo,
-               onTake, 32.0f);
-  ActionButton(s, target, prefix + "_No", ft, Vector2(0.5f, 0.0f), Vector2(140.0f, 66.0f), Vector2(240.0f, 76.0f), no, menu::kBlue,
-               onNo, 32.0f);
+  ActionButton(s, target, prefix + "_Take", ft, Vector2(0.5f, 0.0f), Vector2(-140.0f, 66.0f), Vector2(260.0f, 76.0f), take, menu::kGo,
+               onTake, 28.0f);
+  ActionButton(s, target, prefix + "_No", ft, Vector2(0.5f, 0.0f), Vector2(140.0f, 66.0f), Vector2(260.0f, 76.0f), no, menu::kBlue,
+               onNo, 28.0f);
 }
 
 // A camera of the hub, looking at the turntable from in front and above, moved `shift` metres
@@ -90,7 +90,7 @@ platform::Text* BalancePanel(platform::Scene& s, const std::string& name, platfo
 // 1 powers, 2 shop, 3 lucky wheel, 4 the car pass, 5 the diamond pass), HubExtrasButtonSize big.
 platform::Transform* HubExtrasColumn(platform::Scene& s, game::MainMenuHandler* hub);
 platform::Vector2 HubExtrasSlot(int slot);
-inline const platform::Vector2 HubExtrasButtonSize{240.0f, 52.0f};
+inline const platform::Vector2 HubExtrasButtonSize{290.0f, 52.0f};
 
 // Builds the hub into `scene`.
 void BuildHubScene(platform::Scene& scene);

@@ -2,6 +2,8 @@
 
 #include "content/MenuKit.h"
 #include "platform/ui/Button.h"
+#include "saves/LocalizationManager.h"
+#include "shell/LocalizeStringCustom.h"
 #include "shell/MainMenu.h"
 #include "shell/MainMenuInit.h"
 #include "shell/NoNetworkHandler.h"
@@ -18,10 +20,10 @@ void BuildHubShell(Scene& s) {
   menu::Box(panel, menu::kScrim);
   GameObject* box = menu::Panel(s, "NoNetwork_Box", &panel->transform(), {0.5f, 0.5f}, {0.0f, 0.0f}, {620.0f, 300.0f});
   menu::Label(menu::Element(s, "NoNetwork_Title", &box->transform(), {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -24.0f}, {560.0f, 60.0f}),
-              "No connection", 40.0f, TextAnchor::MiddleCenter, menu::kTitle);
+              menu::Word("No connection"), 40.0f, TextAnchor::MiddleCenter, menu::kTitle);
   menu::Label(menu::Element(s, "NoNetwork_Info", &box->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 10.0f}, {560.0f, 80.0f}),
-              "The game plays on offline; what needs the network waits for it.", 22.0f, TextAnchor::MiddleCenter, menu::kText);
-  Button* ok = menu::MakeButton(s, "NoNetwork_OK", &box->transform(), {0.5f, 0.0f}, {0.0f, 56.0f}, {220.0f, 64.0f}, "OK", menu::kGo);
+              menu::Sentence("The game plays on offline; what needs the network waits for it."), 22.0f, TextAnchor::MiddleCenter, menu::kText);
+  Button* ok = menu::MakeButton(s, "NoNetwork_OK", &box->transform(), {0.5f, 0.0f}, {0.0f, 56.0f}, {220.0f, 64.0f}, menu::Word("OK"), menu::kGo);
   const Ref<GameObject> panelRef = panel;
   ok->onClick.AddListener([panelRef] {
     if (GameObject* p = panelRef.get()) p->SetActive(false);
@@ -38,6 +40,10 @@ void BuildHubShell(Scene& s) {
   tables->LeadName.resize(4);
   shell->AddComponent<game::MainMenuInit>();
   shell->AddComponent<game::objRef_MainMenu>();
+  // The language's start: the saved language, selected as the hub opens.
+  GameObject* languages = s.CreateObject("LocalizationManager");
+  languages->AddComponent<game::LocalizationManager>();
+  languages->AddComponent<game::LocalizeStringCustom>();
 }
 
 }  // namespace content

@@ -103,7 +103,8 @@ inline game::BonusCard* BonusCardScreen(platform::Scene& s, const std::string& p
   Label(Inset(s, prefix + "_Title", pt, {0.0f, 0.72f}, {1.0f, 0.96f}), Word("Bonus!"), 56.0f, platform::TextAnchor::MiddleCenter, kTitle);
   platform::Text* count = Label(Inset(s, prefix + "_Count", pt, {0.0f, 0.36f}, {1.0f, 0.72f}), "3", 84.0f,
                                 platform::TextAnchor::MiddleCenter, kGold);
-  Label(Inset(s, prefix + "_Note", pt, {0.0f, 0.26f}, {1.0f, 0.38f}), note, 22.0f, platform::TextAnchor::MiddleCenter, kMuted);
+  Label(Inset(s, prefix + "_Note", pt, {0.0f, 0.24f}, {1.0f, 0.40f}, {16.0f, 0.0f}), note, 22.0f, platform::TextAnchor::MiddleCenter,
+        kMuted);
   platform::Button* close = MakeButton(s, prefix + "_Close", pt, {0.5f, 0.0f}, {0.0f, 46.0f}, {200.0f, 56.0f}, Word("Close"), kRed, 24.0f);
   auto* card = root->AddComponent<game::BonusCard>();
   card->countdownText = count;

@@ -33,20 +33,20 @@ game::PauseHandler* BuildPauseMenu(Scene& s) {
   GameObject* panel = menu::Panel(s, "Pause_Panel", &root->transform(), Vector2(0.5f), Vector2(0.0f), kPanelSize);
   GameObject* title = menu::Element(s, "Pause_Title", &panel->transform(), Vector2(0.5f, 1.0f), Vector2(0.5f, 1.0f),
                                     Vector2(0.0f, -24.0f), Vector2(kPanelSize.x - 40.0f, 60.0f));
-  menu::Label(title, "PAUSED", kTitleSize, TextAnchor::MiddleCenter, menu::kTitle);
+  menu::Label(title, menu::Word("PAUSED"), kTitleSize, TextAnchor::MiddleCenter, menu::kTitle);
 
   const Ref<game::PauseHandler> h(handler);
   struct Choice {
     const char* name;
-    const char* caption;
+    std::string caption;
     Vector4 colour;
     void (game::PauseHandler::*action)();
   };
   const Choice choices[] = {
-      {"Pause_Resume", "Resume", menu::kGo, &game::PauseHandler::PauseGame},
-      {"Pause_Restart", "Restart", menu::kBlue, &game::PauseHandler::RestartLevel},
-      {"Pause_Settings", "Settings", menu::kBlue, &game::PauseHandler::ShowSettings},
-      {"Pause_Home", "Home", menu::kRed, &game::PauseHandler::EndGame},
+      {"Pause_Resume", menu::Word("Resume"), menu::kGo, &game::PauseHandler::PauseGame},
+      {"Pause_Restart", menu::Word("Restart"), menu::kBlue, &game::PauseHandler::RestartLevel},
+      {"Pause_Settings", menu::Word("Settings"), menu::kBlue, &game::PauseHandler::ShowSettings},
+      {"Pause_Home", menu::Word("Home"), menu::kRed, &game::PauseHandler::EndGame},
   };
   float y = kFirstButtonY;
   for (const Choice& c : choices) {

@@ -8,6 +8,7 @@
 #include "content/HudIcons.h"
 #include "content/HudParts.h"
 #include "content/Layers.h"
+#include "content/MenuKit.h"
 #include "content/PowerContent.h"
 #include "content/RaceHud.h"
 #include "content/ReducedMotion.h"
@@ -36,6 +37,7 @@ using hud::Fill;
 using hud::kCaptionColor;
 using hud::kMargin;
 using hud::Label;
+using menu::Word;
 using hud::ScreenCanvas;
 
 
@@ -118,7 +120,7 @@ void BuildWheel(Scene& s, Transform* root, NitrosHandler& powers, const Ref<Nitr
   GameObject* hub = Element(s, "WheelHint", &panel->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {100.0f, 64.0f});
   Label(Element(s, "Txt_TurnKeys", &hub->transform(), {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, 0.0f}, {100.0f, 36.0f}), "Q  /  E", 24.0f,
         TextAnchor::MiddleCenter);
-  Label(Element(s, "Txt_TurnCaption", &hub->transform(), {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 0.0f}, {100.0f, 26.0f}), "TURN", 16.0f,
+  Label(Element(s, "Txt_TurnCaption", &hub->transform(), {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 0.0f}, {100.0f, 26.0f}), Word("TURN"), 16.0f,
         TextAnchor::MiddleCenter, kCaptionColor);
 
   GameObject* wheel = Fill(s, "PowerWheel", &panel->transform());
@@ -246,7 +248,7 @@ void BuildPowerHud(Scene& s, NitrosHandler& powers) {
     Picture(tank, hud_sprites::PowerFrame, true);
     Picture(Fill(s, "TankFireImage", &tank->transform(), 12.0f), kPowerIconSprites[game::KindOf(PowerType::TankPower).wheelImage],
             false);
-    Label(Element(s, "Txt_Fire", &tank->transform(), {0.5f, 1.0f}, {0.5f, 0.5f}, {0.0f, -16.0f}, {90.0f, 26.0f}), "FIRE", 20.0f,
+    Label(Element(s, "Txt_Fire", &tank->transform(), {0.5f, 1.0f}, {0.5f, 0.5f}, {0.0f, -16.0f}, {90.0f, 26.0f}), Word("FIRE"), 20.0f,
           TextAnchor::MiddleCenter, kCaptionColor);
     tank->AddComponent<Button>()->onClick.AddListener([handler] {
       if (NitrosHandler* h = handler.get()) h->TankThrowFireBall();

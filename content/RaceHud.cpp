@@ -6,11 +6,13 @@
 #include "content/HudParts.h"
 #include "content/ColourSafeLook.h"
 #include "content/Layers.h"
+#include "content/MenuKit.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "race/ExtraTextGetter.h"
 #include "race/KMH.h"
 #include "race/MobileButtons.h"
 #include "race/ShowOnPointer.h"
@@ -27,6 +29,7 @@ using hud::Inset;
 using hud::kCaptionColor;
 using hud::kMargin;
 using hud::Label;
+using menu::Word;
 using hud::ScreenCanvas;
 
 // A panel with a caption at its top and the value below: the value's text is the block's first
@@ -55,14 +58,19 @@ RaceHud BuildRaceHud(Scene& s) {
 
   // Position and lap, top left.
   hud.positionBlock = Element(s, "Player1Position", root, {0.0f, 1.0f}, {0.0f, 1.0f}, {kMargin, -kMargin}, {230.0f, 84.0f});
-  hud.position = Block(s, hud.positionBlock, "Txt_P1", "POSITION", TextAnchor::MiddleLeft);
+  hud.position = Block(s, hud.positionBlock, "Txt_P1", Word("POSITION"), TextAnchor::MiddleLeft);
   hud.lapBlock = Element(s, "Player1LapCounter", root, {0.0f, 1.0f}, {0.0f, 1.0f}, {kMargin, -kMargin - 96.0f}, {230.0f, 84.0f});
-  hud.lap = Block(s, hud.lapBlock, "Txt_P1_Lap", "LAP", TextAnchor::MiddleLeft);
+  hud.lap = Block(s, hud.lapBlock, "Txt_P1_Lap", Word("LAP"), TextAnchor::MiddleLeft);
 
   // The race clock, top right.
   GameObject* timer = Element(s, "Timer", root, {1.0f, 1.0f}, {1.0f, 1.0f}, {-kMargin, -kMargin}, {260.0f, 84.0f});
-  hud.timer = Block(s, timer, "Txt_Timer", "TIME", TextAnchor::MiddleRight);
+  hud.timer = Block(s, timer, "Txt_Timer", Word("TIME"), TextAnchor::MiddleRight);
   hud.timer->text = "00:000";  // the clock's own format at 0 s, until it starts
+  // The race screen's texts, for whoever writes into them (one player: no second player's texts).
+  auto* texts = hud.canvas->AddComponent<game::ExtraTextGetter>();
+  texts->player1Position = hud.position;
+  texts->lapPlayer1 = hud.lap;
+  texts->timer = hud.timer;
 
   // The countdown, big in the centre.
   GameObject* countdown = Element(s, "Countdown", root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 40.0f}, {520.0f, 220.0f});
@@ -72,7 +80,7 @@ RaceHud BuildRaceHud(Scene& s) {
 
   // The wrong-way sign: the first child of the object tagged "Wrong", hidden until needed.
   {
-    GameObject* wrong = Element(s, "WrongWay", root, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -140.0f}, {420.0f, 96.0f});
+    GameObject* wrong = Element(s, "WrongWay", root, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -140.0f}, {560.0f, 96.0f});
     wrong->SetTag("Wrong");
     GameObject* sign = Inset(s, "WrongWaySign", &wrong->transform(), {0.0f, 0.0f}, {1.0f, 1.0f});
     // With the colour-safe palette: a yellow frame round a plain vermillion plate, which reads as
@@ -84,7 +92,7 @@ RaceHud BuildRaceHud(Scene& s) {
     auto* plate = plateObj->AddComponent<Image>();
     plate->sprite = hud_sprites::WrongWay;
     plate->raycastTarget = false;
-    Label(Inset(s, "Txt_WrongWay", &sign->transform(), {0.0f, 0.0f}, {1.0f, 1.0f}), "WRONG WAY", 56.0f, TextAnchor::MiddleCenter);
+    Label(Inset(s, "Txt_WrongWay", &sign->transform(), {0.0f, 0.0f}, {1.0f, 1.0f}), Word("WRONG WAY"), 56.0f, TextAnchor::MiddleCenter);
     auto* look = sign->AddComponent<ColourSafeLook>();
     look->images.push_back({plate, plate->color, game::safe_colours::kVermillion, plate->sprite, ""});
     look->marks.emplace_back(frame);

@@ -100,26 +100,26 @@ void BuildResultScreen(Scene& s, const TrackData& t) {
   }
 
   // --- The bonus card, on top of both screens. ---
-  game::BonusCard* card = BonusCardScreen(s, "BonusCard", 7, "Your bonus is on its way");
+  game::BonusCard* card = BonusCardScreen(s, "BonusCard", 7, Sentence("Your bonus is on its way"));
   GameObject* cardRoot = &card->gameObject();
   Button* cardClose = card->closeButton.get();
 
   // --- The reward screen. ---
   GameObject* rewardRoot = Screen(s, "Canvas_Reward", 6);
-  const RewardScreenParts parts = BuildRewardScreen(s, rewardRoot, "Reward", "Rewards");
+  const RewardScreenParts parts = BuildRewardScreen(s, rewardRoot, "Reward", Word("Rewards"));
   Transform* rpt = parts.panel;
-  Button* direct = MakeButton(s, "Reward_DirectOpen", rpt, {0.5f, 0.0f}, {0.0f, 130.0f}, {260.0f, 64.0f}, "Open", kGo);
+  Button* direct = MakeButton(s, "Reward_DirectOpen", rpt, {0.5f, 0.0f}, {0.0f, 130.0f}, {260.0f, 64.0f}, Store("Open"), kGo);
   direct->gameObject().SetActive(false);
   GameObject* options = Element(s, "Reward_Options", rpt, {0.5f, 0.0f}, {0.5f, 0.5f}, {0.0f, 140.0f}, {600.0f, 90.0f});
   Button* adOpen = MakeButton(s, "Reward_BonusOpen", &options->transform(), {0.5f, 0.5f}, {-145.0f, 8.0f}, {270.0f, 64.0f},
-                              "Open with a bonus", kGold, 24.0f);
+                              Sentence("Open with a bonus"), kGold, 24.0f);
   Text* adTimer = Label(Element(s, "Reward_BonusTimer", &options->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {-145.0f, -40.0f},
                                 {270.0f, 26.0f}),
                         "", 20.0f, TextAnchor::MiddleCenter, kMuted);
   Button* gemOpen = MakeButton(s, "Reward_DiamondOpen", &options->transform(), {0.5f, 0.5f}, {145.0f, 8.0f}, {270.0f, 64.0f},
-                               "Open for 20 diamonds", kBlue, 24.0f);
+                               Sentence("Open for 20 diamonds"), kBlue, 24.0f);
   options->SetActive(false);
-  Button* keep = MakeButton(s, "Reward_Keep", rpt, {0.5f, 0.0f}, {0.0f, 50.0f}, {260.0f, 56.0f}, "Keep for later", kLocked, 24.0f);
+  Button* keep = MakeButton(s, "Reward_Keep", rpt, {0.5f, 0.0f}, {0.0f, 50.0f}, {260.0f, 56.0f}, Word("Keep for later"), kLocked, 24.0f);
   keep->gameObject().SetActive(false);
 
   game::TreasureHandler* treasure = parts.handler;
@@ -174,7 +174,7 @@ void BuildResultScreen(Scene& s, const TrackData& t) {
                                     {140.0f, 48.0f}),
                             "", 28.0f, TextAnchor::MiddleRight);
   Label(Element(s, "Result_SkillCaption", &skill->transform(), {0.0f, 1.0f}, {0.0f, 0.0f}, {84.0f, 0.0f}, {300.0f, 26.0f}),
-        "SKILL", 20.0f, TextAnchor::LowerLeft, hud::kCaptionColor);
+        Word("SKILL"), 20.0f, TextAnchor::LowerLeft, hud::kCaptionColor);
   skill->SetActive(false);
   h->sliderGroup = skill;
 
@@ -183,19 +183,19 @@ void BuildResultScreen(Scene& s, const TrackData& t) {
   h->rewards.emplace_back(RewardItem(s, &items->transform(), 0, kGold, "$", entry ? amount(entry->goldCoins[0], "") : ""));
   h->rewards.emplace_back(RewardItem(s, &items->transform(), 1, kXp, "XP", entry ? amount(entry->xp[0], " XP") : ""));
   h->rewards.emplace_back(RewardItem(s, &items->transform(), 2, kLevel, "LV",
-                                     entry ? "Level " + std::to_string(entry->nextLevel) : ""));
-  h->rewards.emplace_back(RewardItem(s, &items->transform(), 3, kChest, "?", entry && entry->chest > 0 ? "Chest" : ""));
+                                     entry ? game::LocalizationManager::PutNumber(Word("Level 3"), '3', std::to_string(entry->nextLevel)) : ""));
+  h->rewards.emplace_back(RewardItem(s, &items->transform(), 3, kChest, "?", entry && entry->chest > 0 ? Store("Chest") : ""));
   h->rewards.emplace_back(RewardItem(s, &items->transform(), 4, kGem, "<>", entry ? amount(entry->chestDiamond, "") : ""));
   GameObject* none = Element(s, "Result_NoReward", pt, {0.5f, 1.0f}, {0.5f, 0.5f}, {0.0f, -410.0f}, {760.0f, 80.0f});
-  Label(none, "No reward this time: win the race to earn one", 28.0f, TextAnchor::MiddleCenter, kMuted);
+  Label(none, Sentence("No reward this time: win the race to earn one"), 28.0f, TextAnchor::MiddleCenter, kMuted);
   none->SetActive(false);
   h->noreward = none;
 
   GameObject* victory = Element(s, "Result_VictoryButtons", pt, {0.5f, 0.0f}, {0.5f, 0.5f}, {0.0f, 64.0f}, {780.0f, 72.0f});
-  const std::vector<Button*> vb = ButtonRow(s, victory, {{"Claim", kGo}, {"Claim x2", kGold}, {"Restart", kBlue}}, 230.0f);
+  const std::vector<Button*> vb = ButtonRow(s, victory, {{Word("Claim"), kGo}, {Word("Claim x2"), kGold}, {Word("Restart"), kBlue}}, 230.0f);
   victory->SetActive(false);
   GameObject* failed = Element(s, "Result_FailedButtons", pt, {0.5f, 0.0f}, {0.5f, 0.5f}, {0.0f, 64.0f}, {780.0f, 72.0f});
-  const std::vector<Button*> fb = ButtonRow(s, failed, {{"Restart", kBlue}, {"Back to the hub", kRed}}, 270.0f);
+  const std::vector<Button*> fb = ButtonRow(s, failed, {{Word("Restart"), kBlue}, {Sentence("Back to the hub"), kRed}}, 270.0f);
   failed->SetActive(false);
   h->victoryButtons = victory;
   h->failedButtons = failed;

@@ -22,7 +22,7 @@ RewardScreenParts BuildRewardScreen(Scene& s, GameObject* root, const std::strin
   Image* pictureImage = Box(picture, kXp, false);
   Text* pictureMark = Label(Fill(s, prefix + "_ImageMark", &picture->transform()), "XP", 60.0f, TextAnchor::MiddleCenter);
   Text* rewardName = Label(Inset(s, prefix + "_Name", rpt, {0.0f, 0.30f}, {1.0f, 0.42f}), "", 40.0f, TextAnchor::MiddleCenter);
-  Button* cont = MakeButton(s, prefix + "_Continue", rpt, {0.5f, 0.0f}, {0.0f, 60.0f}, {260.0f, 64.0f}, "Continue", kGo);
+  Button* cont = MakeButton(s, prefix + "_Continue", rpt, {0.5f, 0.0f}, {0.0f, 60.0f}, {260.0f, 64.0f}, Word("Continue"), kGo);
   cont->gameObject().SetActive(false);
 
   auto* treasure = root->AddComponent<game::TreasureHandler>();

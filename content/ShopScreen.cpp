@@ -84,13 +84,13 @@ Card MakeCard(Scene& s, const std::string& id, Transform* section, const std::st
   const std::string name = "Shop_Item_" + id;
   GameObject* card = Panel(s, name, section, Vector2(0.0f, 0.5f), Vector2(0.0f, -26.0f), Vector2(kCardWidth, kCardHeight), 3.0f);
   Transform* ct = &card->transform();
-  Label(Element(s, name + "_Title", ct, Vector2(0.5f, 1.0f), Vector2(0.5f, 1.0f), Vector2(0.0f, -12.0f), Vector2(kCardWidth - 16.0f, 40.0f)),
+  Label(Element(s, name + "_Title", ct, Vector2(0.5f, 1.0f), Vector2(0.5f, 1.0f), Vector2(0.0f, -10.0f), Vector2(kCardWidth - 16.0f, 48.0f)),
         title, 22.0f, TextAnchor::MiddleCenter, kTitle);
   GameObject* pic = Element(s, name + "_Picture", ct, Vector2(0.5f, 1.0f), Vector2(0.5f, 1.0f), Vector2(0.0f, -60.0f), Vector2(120.0f, 120.0f));
   Image* image = Box(pic, picture.color, false);
   image->sprite = picture.sprite;
   Label(Fill(s, name + "_Mark", &pic->transform()), picture.mark, 40.0f, TextAnchor::MiddleCenter);
-  Text* l = Label(Element(s, name + "_Line", ct, Vector2(0.5f, 0.0f), Vector2(0.5f), Vector2(0.0f, 112.0f), Vector2(kCardWidth - 16.0f, 34.0f)),
+  Text* l = Label(Element(s, name + "_Line", ct, Vector2(0.5f, 0.0f), Vector2(0.5f), Vector2(0.0f, 112.0f), Vector2(kCardWidth - 16.0f, 44.0f)),
                   line, 18.0f, TextAnchor::MiddleCenter, kMuted);
   return Card{card, image, l, ct};
 }
@@ -348,7 +348,7 @@ GameObject* ChestSection(Scene& s, Transform* content, const Parts& p) {
 
   const Card car = MakeCard(s, "LuckyCarChest", st, Store("Lucky Car Chest"), {"", kCarColour, "CAR"}, Store("1 to 5 new cars"));
   const Ref<game::IapChestHandler> chestsRef = p.chests;
-  BonusButton(s, car.object->name() + "_Button", car.transform, Vector2(0.5f, 0.0f), Vector2(0.0f, 52.0f), Vector2(kCardWidth - 40.0f, 60.0f),
+  BonusButton(s, car.object->name() + "_Button", car.transform, Vector2(0.5f, 0.0f), Vector2(0.0f, 52.0f), Vector2(kCardWidth - 12.0f, 68.0f),
               p.card, [chestsRef] {
                 if (game::IapChestHandler* c = chestsRef.get()) c->CallLuckyCarChest();
               });
@@ -531,8 +531,8 @@ void BuildShopScreen(Scene& s, game::MainMenuHandler* hub, Tweens* tweens) {
   for (int k = 0; k < 4; ++k) {
     const float x = -354.0f + 236.0f * static_cast<float>(k);
     const std::string name = std::string("Shop_Tab_") + std::to_string(k);
-    ActionButton(s, daily, name, root, Vector2(0.5f, 1.0f), Vector2(x, -190.0f), Vector2(220.0f, 56.0f), Store(sections[k]), kBlue, select[k], 26.0f);
-    GameObject* mark = Element(s, name + "_Highlight", root, Vector2(0.5f, 1.0f), Vector2(0.5f), Vector2(x, -226.0f), Vector2(220.0f, 6.0f));
+    ActionButton(s, daily, name, root, Vector2(0.5f, 1.0f), Vector2(x, -190.0f), Vector2(230.0f, 56.0f), Store(sections[k]), kBlue, select[k], 26.0f);
+    GameObject* mark = Element(s, name + "_Highlight", root, Vector2(0.5f, 1.0f), Vector2(0.5f), Vector2(x, -226.0f), Vector2(230.0f, 6.0f));
     Box(mark, kTitle, false);
     daily->focusBtns[static_cast<std::size_t>(k)] = mark;
   }

@@ -17,7 +17,7 @@ void BuildStartScene(Scene& s) {
   GameObject* title = menu::Element(s, "MainText", &canvas->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 40.0f}, {1000.0f, 140.0f});
   menu::Label(title, "TOY RACE", 96.0f, TextAnchor::MiddleCenter, menu::kTitle);
   menu::Label(menu::Element(s, "SubText", &canvas->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, -60.0f}, {1000.0f, 50.0f}),
-              "toy cars racing around the house", 30.0f, TextAnchor::MiddleCenter, menu::kMuted);
+              menu::Sentence("toy cars racing around the house"), 30.0f, TextAnchor::MiddleCenter, menu::kMuted);
 
   GameObject* start = s.CreateObject("Initialization");
   auto* remote = start->AddComponent<game::RemoteConfig>();

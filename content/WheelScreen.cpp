@@ -200,7 +200,7 @@ RadialLayout* Labels(Scene& s, Transform* root) {
     GameObject* frame = Element(s, "Wheel_Label_Frame_" + id, lt, Vector2(0.5f, 1.0f), Vector2(0.5f, 1.0f), Vector2(0.0f), Vector2(28.0f, 28.0f));
     Box(frame, Vector4(0.05f, 0.05f, 0.08f, 0.85f), false);
     Box(Fill(s, "Wheel_Label_Icon_" + id, &frame->transform(), 3.0f), SectorOf(type).icon, false);
-    Label(Element(s, "Wheel_Label_Text_" + id, lt, Vector2(0.5f, 0.0f), Vector2(0.5f, 0.0f), Vector2(0.0f), Vector2(96.0f, 32.0f)),
+    Label(Element(s, "Wheel_Label_Text_" + id, lt, Vector2(0.5f, 0.0f), Vector2(0.5f, 0.0f), Vector2(0.0f), Vector2(124.0f, 52.0f)),
           WheelSectorLabel(type), 24.0f, TextAnchor::MiddleCenter);
   }
   return layout;
@@ -226,7 +226,7 @@ GameObject* SpinPanel(Scene& s, Wheel* w, Transform* root) {
   Label(Element(s, "Wheel_Panel_Title", pt, Vector2(0.5f, 1.0f), Vector2(0.5f, 1.0f), Vector2(0.0f, -14.0f), Vector2(320.0f, 50.0f)),
         Word("Spin the wheel"), 32.0f, TextAnchor::MiddleCenter, kTitle);
 
-  Button* free = ActionButton(s, w, "WheelFree_Button", pt, Vector2(0.5f), Vector2(0.0f, 40.0f), Vector2(300.0f, 84.0f), Word("Free Spin"),
+  Button* free = ActionButton(s, w, "WheelFree_Button", pt, Vector2(0.5f), Vector2(0.0f, 40.0f), Vector2(330.0f, 84.0f), Word("Free Spin"),
                               kGo, &Wheel::FreeSpin, 36.0f);
   w->freeSpinButton = &free->gameObject();
 
@@ -339,7 +339,7 @@ void BuildWheelScreen(Scene& s, game::MainMenuHandler* hub, Tweens* tweens) {
   w->spinWheel = disc;
   RadialLayout* labels = Labels(s, root);
 
-  Label(Element(s, "Wheel_Header", root, Vector2(0.5f, 1.0f), Vector2(0.5f, 1.0f), Vector2(0.0f, -20.0f), Vector2(500.0f, 70.0f)),
+  Label(Element(s, "Wheel_Header", root, Vector2(0.5f, 1.0f), Vector2(0.5f, 1.0f), Vector2(0.0f, -20.0f), Vector2(580.0f, 70.0f)),
         Word("Lucky Wheel"), 56.0f, TextAnchor::MiddleCenter, kTitle);
   GameObject* panel = SpinPanel(s, w, root);
   ActionButton(s, hub, "Wheel_Back", root, Vector2(0.0f, 1.0f), Vector2(24.0f + 100.0f, -24.0f - 35.0f), Vector2(200.0f, 70.0f), Word("Back"),

@@ -73,14 +73,14 @@ void ChestData::ShowContents() {
 }
 
 void ChestData::Refresh() {
-  if (Text* t = timeLeftText.get()) t->text = "Open Now";
+  if (Text* t = timeLeftText.get()) t->text = L("Open Now");
   SetActiveIf(optionsButton, false);
   SetActiveIf(directOpenButton, true);
   const TimeSpan left = treasureMenu ? treasureMenu->AdTimeLeft() : TimeSpan(0);
   const bool watchable = left.TotalSeconds() <= 0.0;
   if (Button* b = adButton.get()) b->interactable = watchable;
   if (Text* t = adButtonText.get()) t->color = Vector4(1.0f, 1.0f, 1.0f, watchable ? 1.0f : 0.35f);
-  if (Text* t = adButtonTimerText.get()) t->text = watchable ? std::string() : "wait " + WaitText(left);
+  if (Text* t = adButtonTimerText.get()) t->text = watchable ? std::string() : L("wait") + " " + WaitText(left);
 }
 
 void ChestData::Update() {

@@ -67,11 +67,21 @@ IapChestHandler::IapChestHandler() {
   for (int c : {58, 59, 60, 81, 72, 67}) carChestIndexes.push_back(c);
 }
 
+namespace {
+std::string Store(std::string_view key) { return LocalizationManager::LocalizeWord("Store_Menu", key); }
+// A reward line whose text carries a 3 where its amount goes ("+gold 3").
+std::string WithAmount(const std::string& text, int amount) {
+  return LocalizationManager::PutNumber(text, '3', std::to_string(amount));
+}
+}  // namespace
+
 std::string IapChestHandler::PowerText(int powerIndex) {
-  static const char* const kTexts[10] = {"+1 Fireball",   "+1 Freezeball",  "+1 Nitros",     "+1 Slowdown",
-                                         "+1 Bull Power", "+1 Horse Power", "+1 Tank Power", "+1 Call Police",
-                                         "+1 Call Kid",   "+1 Call JohnWick"};
-  return powerIndex >= 1 && powerIndex <= 10 ? kTexts[powerIndex - 1] : std::string();
+  if (powerIndex < 1 || powerIndex > 10) return {};
+  const std::string texts[10] = {Store("+1 Fireball"),   Store("+1 Freezeball"),  Store("+1 Nitros"),
+                                 Store("+1 Slowdown"),  Store("+1 Bull Power"),  Store("+1 Horse Power"),
+                                 Store("+1 Tank Power"), Store("+1 Call Police"), Store("+1 Call Kid"),
+                                 Store("+1 Call JohnWick")};
+  return texts[powerIndex - 1];
 }
 
 // ---- Contents ---------------------------------------------------------------------------------
@@ -169,10 +179,10 @@ void IapChestHandler::ShowStep() {
   auto sprite = [this](std::size_t i) { return i < rewardSprites.size() ? &rewardSprites[i] : nullptr; };
   switch (step) {
     case Step::Gold:
-      if (chest.goldCoins > 0) ShowPicture(sprite(0), "+gold " + std::to_string(chest.goldCoins));
+      if (chest.goldCoins > 0) ShowPicture(sprite(0), WithAmount(Store("+gold 3"), chest.goldCoins));
       return;
     case Step::Diamonds:
-      if (chest.diamondCoins > 0) ShowPicture(sprite(2), "+diamond " + std::to_string(chest.diamondCoins));
+      if (chest.diamondCoins > 0) ShowPicture(sprite(2), WithAmount(Store("+diamond 3"), chest.diamondCoins));
       return;
     case Step::Power: {
       const int p = chest.powerValue;
@@ -243,7 +253,7 @@ void IapChestHandler::GetCarReward() {
   if (rewardCount <= 0 || static_cast<std::size_t>(rewardCount) > luckyCarIndex.size()) return CloseCarCanvas();
   Replay(carImageAnimator.get());
   const int car = luckyCarIndex[static_cast<std::size_t>(rewardCount - 1)];
-  if (Text* t = carNameText.get()) t->text = "+Unlocked\n" + CarName(car);
+  if (Text* t = carNameText.get()) t->text = Store("+Unlocked") + "\n" + CarName(car);
   PlayReward();
   --rewardCount;
 }

@@ -22,6 +22,7 @@
 #include "progression/ShowIf.h"
 #include "progression/SoundManager.h"
 #include "saves/Keys.h"
+#include "saves/LocalizationManager.h"
 #include "saves/PrefsStore.h"
 #include "saves/Saturating.h"
 #include "saves/SaveStore.h"
@@ -151,9 +152,9 @@ std::string LuckyWheelHandler::WaitText(TimeSpan remaining) {
   const std::int64_t ticks = remaining.Ticks() < 0 ? 0 : remaining.Ticks();
   const long long hours = ticks / TimeSpan::TicksPerHour;
   char buf[48];
-  std::snprintf(buf, sizeof buf, "wait %02lld:%02d:%02d", hours, remaining.Minutes() < 0 ? 0 : remaining.Minutes(),
+  std::snprintf(buf, sizeof buf, "%02lld:%02d:%02d", hours, remaining.Minutes() < 0 ? 0 : remaining.Minutes(),
                 remaining.Seconds() < 0 ? 0 : remaining.Seconds());
-  return buf;
+  return LocalizationManager::LocalizeWord("Store_Menu", "wait") + " " + buf;
 }
 
 void LuckyWheelHandler::Start() {

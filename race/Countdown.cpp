@@ -7,6 +7,7 @@
 #include "platform/time/Time.h"
 #include "platform/ui/Text.h"
 #include "race/Game_Manager.h"
+#include "saves/LocalizationManager.h"
 
 using namespace platform;
 
@@ -47,7 +48,7 @@ void Countdown::Update() {
     _tmpINt = n;
     const int index = count - 1 - n;
     if (index < 0 || index >= count) return;  // the count has not moved yet: nothing to show
-    if (txt) txt->text = list_Txt[static_cast<std::size_t>(index)];
+    if (txt) txt->text = LocalizationManager::LocalizeWord("Power Menu", list_Txt[static_cast<std::size_t>(index)]);
     events().Emit("countdown", {{"text", list_Txt[static_cast<std::size_t>(index)]}});
     if (AudioSource* a = _audio.get())
       if (static_cast<std::size_t>(index) < list_Audio.size() && list_Audio[static_cast<std::size_t>(index)]) {

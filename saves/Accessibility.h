@@ -16,6 +16,7 @@
 // listen to AccessibilityChanged. The car reads auto-accelerate when the race starts.
 #include <array>
 #include <cstddef>
+#include <string_view>
 
 #include "platform/core/Signal.h"
 #include "platform/math/Math.h"
@@ -28,6 +29,8 @@ namespace game {
 
 inline constexpr int kTextSizeSteps = 3;
 inline constexpr std::array<float, kTextSizeSteps> kTextScales = {1.0f, 1.15f, 1.3f};
+// The words each step is shown by (keys of the "Power Menu" table).
+inline constexpr std::array<std::string_view, kTextSizeSteps> kTextSizeNames = {"Normal", "Large", "Largest"};
 
 // The factor of text size step `step`; a step outside 0..2 reads as the nearest one.
 constexpr float TextScale(int step) {

@@ -9,6 +9,7 @@
 #include "platform/ui/SceneFader.h"
 #include "progression/RewardLedger.h"
 #include "saves/Keys.h"
+#include "saves/LocalizationManager.h"
 #include "saves/SavedIndex.h"
 #include "saves/SaveStore.h"
 #include "shell/RemoteConfig.h"
@@ -78,6 +79,7 @@ Sequence Initialization::StartUp() {
   const int deviceLanguage = GetDeviceLanguage();
   const int locale = ReadIndex(save, keys::Locale, deviceLanguage, kLocaleCount, e.log());
   save.Save(keys::Locale, locale);
+  LocalizationManager::SelectLocale(locale);
   e.log().Debug("language index " + std::to_string(locale));
 
   const int tutorialIndex = save.Load(keys::TutorialIndex, keys::TutorialIndexDefault);

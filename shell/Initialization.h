@@ -7,7 +7,7 @@
 //      quality by the machine's memory (over 5000 MB: "QualitySettings" 1 and level 0; over
 //      2000 MB: 2 and level 1; else 3 and level 2) and writes "FirstTimeOpen" false;
 //   3. selects the player's language: the saved "Locale", or on the first run the index of the
-//      machine's language (GetDeviceLanguage), and writes it back;
+//      machine's language (GetDeviceLanguage), and writes it back and selects it;
 //   4. obeys the kill switch: with a network it first waits for the RemoteConfig to be done
 //      (at most 3 s); then it reads the saved "DisableGame", the value last received; when set
 //      it logs "End Game" and the game ends;

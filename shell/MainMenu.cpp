@@ -5,6 +5,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "saves/Keys.h"
+#include "saves/LocalizationManager.h"
 #include "saves/PrefsStore.h"
 
 using namespace platform;
@@ -50,7 +51,7 @@ void MainMenu::Awake() {
   if (GameObject* lock = ButtonLock.get())
     lock->SetActive(!known || prefs.GetString(SceneName[at] + "_Lock") != "Unlocked");
   if (!known) return;
-  if (Text* t = TextTableName.get(); t && at < TableName.size()) t->text = TableName[at];
+  if (Text* t = TextTableName.get(); t && at < TableName.size()) t->text = LocalizationManager::LocalizeWord("Power Menu", TableName[at]);
   if (GameObject* bg = S_CurrentBackground.get()) {
     if (Image* image = bg->GetComponent<Image>(); image && at < TableBackgroundSpriteList.size())
       image->sprite = TableBackgroundSpriteList[at];

@@ -201,10 +201,9 @@ void SettingHandler::FullScreenOnOff() {
 void SettingHandler::ShowAccessibility() {
   const SaveStore& save = SaveStore::Of(engine());
   const auto onOff = [](bool on) { return LocalizationManager::LocalizeWord("Power Menu", on ? "On" : "Off"); };
-  static constexpr const char* kSizes[] = {"Normal", "Large", "Largest"};
   if (Text* t = textSizeText.get())
     t->text = LocalizationManager::LocalizeWord(
-        "Power Menu", kSizes[std::clamp(save.Load(keys::TextSize, keys::TextSizeDefault), 0, kTextSizeSteps - 1)]);
+        "Power Menu", kTextSizeNames[static_cast<std::size_t>(std::clamp(save.Load(keys::TextSize, keys::TextSizeDefault), 0, kTextSizeSteps - 1))]);
   if (Text* t = colourSafeText.get()) t->text = onOff(save.Load(keys::ColourSafe, keys::ColourSafeDefault));
   if (Text* t = reducedMotionText.get()) t->text = onOff(save.Load(keys::ReducedMotion, keys::ReducedMotionDefault));
   if (Text* t = autoAccelerateText.get())

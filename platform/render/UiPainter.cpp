@@ -7,6 +7,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/render/Canvas2D.h"
 #include "platform/text/FontSet.h"
+#include "platform/text/TextFit.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
@@ -245,12 +246,32 @@ void UiPainter::PaintText(Canvas2D& canvas, const Text& text, const Rect& rect, 
   if (!fonts_ || !fonts_->ok() || !shapes_ || text.text.empty()) return;
   const float px = TextPixels(text, scale);
   if (!(px > 0.0f)) return;
+  const ShapeOptions shaping{options_.rightToLeft ? TextDirection::RightToLeft : TextDirection::Auto, options_.language};
   SplitRuns(text);
-  const FontLineMetrics m = fonts_->LineMetrics(0, px);
+  // A label of one colour wraps and shrinks to its box (TextFit.h); its lines replace the split.
+  float drawPx = px;
+  const bool oneColour = std::all_of(lines_.begin(), lines_.end(), [](const std::vector<Run>& l) { return l.size() <= 1; });
+  if (oneColour) {
+    std::string plain;
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+      if (i > 0) plain.push_back('\n');
+      if (!lines_[i].empty()) plain += lines_[i][0].text;
+    }
+    const Vector4 colour = text.color;
+    FitOptions fit;
+    fit.shaping = shaping;
+    const FitResult fitted = FitText(*shapes_, plain, px, rect.size, fit);
+    drawPx = px * fitted.scale;
+    lines_.assign(fitted.lines.size(), {});
+    for (std::size_t i = 0; i < fitted.lines.size(); ++i)
+      if (!fitted.lines[i].empty()) lines_[i].push_back({fitted.lines[i], colour});
+  }
+  const FontLineMetrics m = fonts_->LineMetrics(0, drawPx);
   const float n = static_cast<float>(lines_.size());
   const float blockHeight = (m.ascender - m.descender) + (n - 1.0f) * m.lineHeight;
   const int a = static_cast<int>(text.alignment);
-  const int column = a % 3;  // 0 left, 1 centre, 2 right
+  // 0 left, 1 centre, 2 right; a right-to-left interface is mirrored, its alignments too.
+  const int column = options_.rightToLeft ? 2 - a % 3 : a % 3;
   const int row = a / 3;     // 0 upper, 1 middle, 2 lower
   const float top = row == 0 ? rect.max().y : row == 1 ? rect.center().y + blockHeight * 0.5f : rect.min.y + blockHeight;
   const auto startX = [&](float advance) {
@@ -267,7 +288,7 @@ void UiPainter::PaintText(Canvas2D& canvas, const Text& text, const Rect& rect, 
     if (runs.empty()) continue;
     const float baseline = top - m.ascender - static_cast<float>(i) * m.lineHeight;
     if (runs.size() == 1) {  // the common case, drawn straight from the cache
-      const ShapedLine& shaped = shapes_->Shape(runs[0].text, px);
+      const ShapedLine& shaped = shapes_->Shape(runs[0].text, drawPx, shaping);
       const Vector2 at(startX(shaped.advance), baseline);
       if (shadow) canvas.DrawText(*fonts_, glyphs_, shaped, at + shadowShift, colorOf(runs[0], true));
       canvas.DrawText(*fonts_, glyphs_, shaped, at, runs[0].color);
@@ -276,7 +297,7 @@ void UiPainter::PaintText(Canvas2D& canvas, const Text& text, const Rect& rect, 
     parts_.clear();
     float advance = 0.0f;
     for (const Run& r : runs) {
-      parts_.push_back(shapes_->Shape(r.text, px));
+      parts_.push_back(shapes_->Shape(r.text, drawPx, shaping));
       advance += parts_.back().advance;
     }
     for (int pass = shadow ? 0 : 1; pass < 2; ++pass) {

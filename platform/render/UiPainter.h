@@ -18,8 +18,11 @@
 //   textScale (the player's text size, TextSize), split at '\n', each
 //   line placed in the element's rectangle by the alignment (left, centre, right are positions
 //   on the screen, for right-to-left lines too: a right-aligned Arabic label ends at the
-//   rectangle's right edge). Lines are shaped through a ShapeCache, so a label that does not
-//   change is shaped once. With richText, <color=#rrggbb[aa]>...</color> colours parts of a
+//   rectangle's right edge). A label of one colour first wraps and shrinks to fit its rectangle
+//   by the text module's rule (text/TextFit.h). Lines are shaped through a ShapeCache, so a label that does not
+//   change is shaped once. Lines are shaped with the options' language tag (its CJK face and
+//   forms); with rightToLeft (an Arabic interface) they are shaped right to left and left and
+//   right alignment swap, as the layout mirrors the screen (UiLanguage.h). With richText, <color=#rrggbb[aa]>...</color> colours parts of a
 //   line, and <b>, <i>, <size=n> tags are removed (the text is drawn in the regular face);
 //   unknown tags are drawn as written. A line with several colours is shaped part by part, left
 //   to right. A text with a shadow colour is drawn a second time under itself, shifted by its
@@ -72,6 +75,8 @@ struct UiPainterOptions {
   float focusRingWidth = 3.0f;                  // pixels
   float focusRingGap = 2.0f;                    // pixels between the widget and the ring
   float textScale = 1.0f;                       // every text's size factor (the player's text size)
+  std::string language;                         // BCP 47 tag of the texts (UiLanguage)
+  bool rightToLeft = false;                     // the texts' language reads right to left
 };
 
 class UiPainter {

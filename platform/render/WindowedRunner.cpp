@@ -17,6 +17,7 @@
 #include "platform/render/TickInterpolated.h"
 #include "platform/storage/UserFolders.h"
 #include "platform/ui/TextSize.h"
+#include "platform/ui/UiLanguage.h"
 
 namespace platform {
 
@@ -193,6 +194,10 @@ void WindowedRunner::Draw() {
   layout_.Compute(*scene, Vector2(static_cast<float>(w), static_cast<float>(h)), SafeArea());
   canvas_->Begin(w, h);
   painter_->options().textScale = TextSize::Of(engine_).factor();
+  if (const UiLanguage* language = engine_.services().Get<UiLanguage>()) {
+    painter_->options().language = language->tag;
+    painter_->options().rightToLeft = language->rightToLeft;
+  }
   painter_->Paint(*canvas_, layout_, &router_);
   canvas_->End();
   if (options_.measureGpu) renderer_->Finish();

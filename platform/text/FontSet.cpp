@@ -127,6 +127,17 @@ void FontSet::Load() {
     if (!listed) packages.emplace_back(w.package);
   }
 
+  // The other regions of the CJK collection, after every other face: the fallback order keeps
+  // the first region, and FaceFor takes another by a text's language.
+  if (const int first = FaceForScript(FontScript::Cjk); first >= 0) {
+    const std::string path = faces_[static_cast<std::size_t>(first)].info.path;
+    for (CjkRegion region : options_.moreCjkRegions) {
+      if (FaceForCjkRegion(region) >= 0) continue;
+      std::string why;
+      if (!LoadFace(FontScript::Cjk, path, static_cast<int>(region), why)) warnings_.push_back(why);
+    }
+  }
+
   if (faces_.empty()) {
     error_ = "no usable font found in " + searched + " (looked for the Noto fonts";
     for (const WantedFont& w : WantedFonts()) error_ += std::string(" ") + FileList(w) + ",";
@@ -169,10 +180,34 @@ int FontSet::FaceForScript(FontScript script) const {
   return -1;
 }
 
-int FontSet::FaceFor(char32_t cp) const {
-  for (std::size_t i = 0; i < faces_.size(); ++i)
-    if (FT_Get_Char_Index(faces_[i].ft, cp) != 0) return static_cast<int>(i);
+int FontSet::FaceFor(char32_t cp, std::optional<CjkRegion> region) const {
+  for (std::size_t i = 0; i < faces_.size(); ++i) {
+    if (FT_Get_Char_Index(faces_[i].ft, cp) == 0) continue;
+    if (region && faces_[i].info.script == FontScript::Cjk)
+      if (const int own = FaceForCjkRegion(*region); own >= 0 && HasGlyph(own, cp)) return own;
+    return static_cast<int>(i);
+  }
   return -1;
+}
+
+int FontSet::FaceForCjkRegion(CjkRegion region) const {
+  for (std::size_t i = 0; i < faces_.size(); ++i)
+    if (faces_[i].info.script == FontScript::Cjk && faces_[i].info.collectionIndex == static_cast<int>(region))
+      return static_cast<int>(i);
+  return -1;
+}
+
+std::optional<CjkRegion> CjkRegionOf(std::string_view tag) {
+  const auto is = [&](std::string_view prefix) {
+    return tag.size() >= prefix.size() && tag.substr(0, prefix.size()) == prefix &&
+           (tag.size() == prefix.size() || tag[prefix.size()] == '-' || tag[prefix.size()] == '_');
+  };
+  if (is("ja")) return CjkRegion::Japanese;
+  if (is("ko")) return CjkRegion::Korean;
+  if (is("zh-HK") || is("zh_HK")) return CjkRegion::HongKong;
+  if (is("zh-Hant") || is("zh-TW") || is("zh_TW")) return CjkRegion::TraditionalChinese;
+  if (is("zh")) return CjkRegion::SimplifiedChinese;
+  return std::nullopt;
 }
 
 std::uint32_t FontSet::GlyphIndex(int face, char32_t cp) const {

@@ -17,7 +17,9 @@
 //
 // Each set owns one FreeType library and its faces; nothing is global. Main thread only.
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct FT_LibraryRec_;
@@ -38,9 +40,18 @@ enum class CjkRegion : int { Japanese = 0, Korean = 1, SimplifiedChinese = 2, Tr
 // The folders of Debian's Noto packages.
 std::vector<std::string> DefaultFontFolders();
 
+// The CJK region whose forms a language's Han characters take: "ja" Japanese, "ko" Korean,
+// "zh", "zh-Hans", "zh-CN" Simplified Chinese, "zh-Hant", "zh-TW" Traditional, "zh-HK" Hong
+// Kong; none for other tags.
+std::optional<CjkRegion> CjkRegionOf(std::string_view languageTag);
+
 struct FontSetOptions {
   std::vector<std::string> folders = DefaultFontFolders();
+  // The region of the CJK face in the fallback order (the one a text of no CJK language gets).
   CjkRegion cjkRegion = CjkRegion::Japanese;
+  // Further regions of the collection, loaded after the other faces, so that a text shaped in
+  // one of their languages takes its own region's forms (FaceFor's `region`).
+  std::vector<CjkRegion> moreCjkRegions = {CjkRegion::Korean, CjkRegion::SimplifiedChinese};
 };
 
 struct FontFaceInfo {
@@ -77,8 +88,11 @@ class FontSet {
   // The face loaded for `script`, or -1.
   int FaceForScript(FontScript script) const;
 
-  // The first face, in fallback order, with a glyph for `cp`; -1 when none has one.
-  int FaceFor(char32_t cp) const;
+  // The first face, in fallback order, with a glyph for `cp`; -1 when none has one. When that is
+  // a CJK face and a CJK face of `region` is loaded with a glyph for `cp`, that one instead.
+  int FaceFor(char32_t cp, std::optional<CjkRegion> region = std::nullopt) const;
+  // The CJK face of `region`, or -1.
+  int FaceForCjkRegion(CjkRegion region) const;
   // The face's glyph for `cp` in its character map (0, the missing glyph, when it has none or
   // `face` is out of range).
   std::uint32_t GlyphIndex(int face, char32_t cp) const;

@@ -27,6 +27,7 @@ class ShapeCache {
   const ShapedLine& Shape(std::string_view utf8, float pixelSize, const ShapeOptions& options = {});
 
   void Clear();
+  FontSet* fonts() const { return fonts_; }
   std::size_t size() const { return entries_.size(); }
   std::size_t capacity() const { return capacity_; }
   std::uint64_t hits() const { return hits_; }

@@ -46,7 +46,8 @@ bool IsRealScript(hb_script_t s) {
 
 // Faces for every character (see FaceRule). Characters before the first letter take the face of
 // the letter after them when it has them.
-std::vector<int> ChooseFaces(const FontSet& fonts, hb_unicode_funcs_t* unicode, const std::vector<hb_codepoint_t>& cps) {
+std::vector<int> ChooseFaces(const FontSet& fonts, hb_unicode_funcs_t* unicode, const std::vector<hb_codepoint_t>& cps,
+                             std::optional<CjkRegion> region) {
   const std::size_t n = cps.size();
   std::vector<int> faces(n, -1);
   std::vector<FaceRule> rules(n);
@@ -60,7 +61,7 @@ std::vector<int> ChooseFaces(const FontSet& fonts, hb_unicode_funcs_t* unicode, 
       } else if (letterFace >= 0 && fonts.HasGlyph(letterFace, cps[j])) {
         faces[j] = letterFace;
       } else {
-        const int f = fonts.FaceFor(cps[j]);
+        const int f = fonts.FaceFor(cps[j], region);
         faces[j] = f >= 0 ? f : std::max(letterFace, 0);
       }
     }
@@ -73,7 +74,7 @@ std::vector<int> ChooseFaces(const FontSet& fonts, hb_unicode_funcs_t* unicode, 
     int face = -1;
     switch (rules[i]) {
       case FaceRule::Own: {
-        face = fonts.FaceFor(cp);
+        face = fonts.FaceFor(cp, region);
         if (face < 0) face = prev >= 0 ? prev : 0;
         if (!leadingSettled) {
           settleLeading(i, face);
@@ -86,7 +87,7 @@ std::vector<int> ChooseFaces(const FontSet& fonts, hb_unicode_funcs_t* unicode, 
           if (fonts.HasGlyph(prev, cp)) {
             face = prev;
           } else {
-            face = fonts.FaceFor(cp);
+            face = fonts.FaceFor(cp, region);
             if (face < 0) face = prev;
           }
         }
@@ -170,7 +171,7 @@ ShapedLine ShapeText(FontSet& fonts, std::string_view utf8, float pixelSize, con
   }
 
   hb_unicode_funcs_t* unicode = hb_unicode_funcs_get_default();
-  const std::vector<int> faces = ChooseFaces(fonts, unicode, cps);
+  const std::vector<int> faces = ChooseFaces(fonts, unicode, cps, CjkRegionOf(options.language));
   const std::vector<hb_script_t> scripts = ChooseScripts(unicode, cps);
 
   std::vector<Run> runs;

@@ -1,5 +1,8 @@
 #include "platform/ui/UiLayout.h"
 
+#include "platform/core/Engine.h"
+#include "platform/ui/UiLanguage.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -33,6 +36,8 @@ float UiLayout::CanvasScale(const Canvas& canvas, Vector2 screenSize) {
 
 void UiLayout::Compute(const Scene& scene, Vector2 screenSize, std::optional<Rect> safeArea) {
   screenSize_ = screenSize;
+  const UiLanguage* language = scene.engine().services().Get<UiLanguage>();
+  mirrored_ = language && language->rightToLeft;
   safeArea_ = safeArea ? *safeArea : Rect{Vector2(0.0f), screenSize};
   elements_.clear();
   canvases_.clear();
@@ -79,7 +84,11 @@ void UiLayout::Compute(const Scene& scene, Vector2 screenSize, std::optional<Rec
 void UiLayout::Visit(GameObject& object, int canvas, int parent, int depth, const Rect& parentUnits, float scale) {
   if (!object.activeSelf()) return;
   Rect units = parentUnits;
-  if (const RectTransform* rt = object.GetComponent<RectTransform>()) units = rt->RectIn(parentUnits);
+  if (const RectTransform* rt = object.GetComponent<RectTransform>()) {
+    units = rt->RectIn(parentUnits);
+    // Reflected inside the parent, which is itself already reflected: the whole tree mirrors.
+    if (mirrored_) units.min.x = 2.0f * parentUnits.min.x + parentUnits.size.x - units.min.x - units.size.x;
+  }
   for (const ScrollContent& sc : scrolls_) {
     if (sc.content != &object) continue;
     const Vector2 overflow = units.size - sc.viewUnits.size;

@@ -20,6 +20,9 @@
 //   left (bottom) edge is on the view's left (bottom) edge, at 1 its right (top) edge on the
 //   view's right (top) edge. Content no larger than the view stays where its RectTransform puts it.
 // - Inactive objects and everything below them are left out.
+// - When the engine's language reads right to left (UiLanguage), every screen canvas is laid out
+//   mirrored: each element's rectangle is reflected inside its parent's, so a row of buttons
+//   reads from the right and the hub's columns swap sides. Scroll positions are not mirrored.
 //
 // Draw order: canvases by sortingOrder (lower first), canvases of equal order in scene
 // (creation) order; inside a canvas, tree order with each element after its parent and children
@@ -87,6 +90,7 @@ class UiLayout {
   };
   void Visit(GameObject& object, int canvas, int parent, int depth, const Rect& parentUnits, float scale);
 
+  bool mirrored_ = false;  // this frame's language reads right to left
   Vector2 screenSize_{0.0f};
   Rect safeArea_;
   std::vector<UiElement> elements_;

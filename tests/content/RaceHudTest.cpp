@@ -21,6 +21,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiLayout.h"
+#include "race/ExtraTextGetter.h"
 
 using namespace platform;
 
@@ -141,4 +142,15 @@ TEST_F(RaceScene, EverySoundNamesAClipTheGameMakesAndTheMusicLoops) {
   EXPECT_TRUE(music->loop);
   EXPECT_TRUE(music->isPlaying());
   EXPECT_EQ(music->mixerGroup, "Music");
+}
+
+// The race screen publishes its texts: the position, the lap count and the clock the race
+// writes into are the HUD's own, and the clock shows the race's time once it runs.
+TEST_F(RaceScene, TheRaceScreensTextsArePublished) {
+  game::ExtraTextGetter* texts = game::ExtraTextGetter::Instance.get();
+  ASSERT_NE(texts, nullptr);
+  EXPECT_EQ(texts->player1Position.get(), scene().Find("Txt_P1")->GetComponent<Text>());
+  EXPECT_EQ(texts->lapPlayer1.get(), scene().Find("Txt_P1_Lap")->GetComponent<Text>());
+  EXPECT_EQ(texts->timer.get(), scene().Find("Txt_Timer")->GetComponent<Text>());
+  EXPECT_EQ(texts->player2Position.get(), nullptr) << "one player: no second player's texts";
 }

@@ -13,21 +13,10 @@
 
 namespace {
 
+using windowed_test::Amber;
 using windowed_test::Differing;
 using windowed_test::Load;
 using windowed_test::Picture;
-
-// Pixels of the menus' amber (titles, stars, the focus ring) inside a box (y down from the top).
-int Amber(const Picture& p, int x0, int y0, int x1, int y1) {
-  int n = 0;
-  for (int y = y0; y < y1; ++y)
-    for (int x = x0; x < x1; ++x) {
-      const unsigned char* c = p.At(x, y);
-      n += c[0] >= 225 && c[1] >= 150 && c[1] <= 225 && c[2] <= 120 && c[0] > c[2] + 110 ? 1 : 0;
-    }
-  return n;
-}
-
 
 }  // namespace
 

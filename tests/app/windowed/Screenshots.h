@@ -69,6 +69,17 @@ inline Picture Load(const std::string& path) {
   return p;
 }
 
+// Pixels of the menus' amber (titles, stars, the focus ring) inside a box (y down from the top).
+inline int Amber(const Picture& p, int x0, int y0, int x1, int y1) {
+  int n = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) {
+      const unsigned char* c = p.At(x, y);
+      n += c[0] >= 225 && c[1] >= 150 && c[1] <= 225 && c[2] <= 120 && c[0] > c[2] + 110 ? 1 : 0;
+    }
+  return n;
+}
+
 // Pixels that differ clearly (by more than 48 in some channel) between two pictures of one size.
 inline int Differing(const Picture& a, const Picture& b) {
   int n = 0;

@@ -230,3 +230,75 @@ TEST_F(ShapeTextTest, BadBytesBecomeReplacementCharactersAtTheirOffsets) {
 }
 
 }  // namespace
+
+namespace {
+
+// Words of the game's Arabic and Hindi texts, each glyph named as the Noto font names it, left to
+// right on screen (checked by hand against the fonts once).
+TEST_F(ShapeTextTest, GameWordsTakeTheirJoinedFormsConjunctsAndReorderedVowels) {
+  struct Case {
+    const char* text;
+    FontScript script;
+    std::vector<std::string> glyphs;
+  };
+  const Case cases[] = {
+      // "car": initial seen, medial yeh, final alef; reh and teh marbuta stand alone, since alef
+      // and reh never join to the letter after them.
+      {"سيارة", FontScript::Arabic, {"uni0629", "uni0631", "uniFE8E", "uniFEF4", "uniFEB3"}},
+      // "play": initial lam, medial ain, final beh.
+      {"لعب", FontScript::Arabic, {"uniFE90", "uniFECC", "uniFEDF"}},
+      // "book": the i-matra before its ka; the aa-matra after its ta.
+      {"किताब", FontScript::Devanagari, {"ivowelsign03deva", "kadeva", "tadeva", "aavowelsigndeva", "badeva"}},
+      // Conjuncts: ka + virama + ssa, and ta + virama + ra, each one glyph.
+      {"क्ष", FontScript::Devanagari, {"kassadeva"}},
+      {"त्र", FontScript::Devanagari, {"taradeva"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const int face = fonts().FaceForScript(c.script);
+    if (face < 0) continue;  // that font is not installed
+    const ShapedLine line = ShapeText(fonts(), c.text, 32.0f);
+    std::vector<std::string> names;
+    for (const ShapedGlyph& g : line.glyphs) names.push_back(fonts().GlyphName(g.face, g.glyph));
+    EXPECT_EQ(names, c.glyphs) << GlyphNames(fonts(), line);
+    EXPECT_EQ(line.rightToLeft, c.script == FontScript::Arabic);
+  }
+}
+
+TEST_F(ShapeTextTest, HanCharactersTakeTheFaceOfTheirLanguagesRegion) {
+  TEXT_REQUIRE_FACE(cjk, FontScript::Cjk);
+  struct Case {
+    const char* language;
+    CjkRegion region;
+  };
+  const Case cases[] = {{"", CjkRegion::Japanese},
+                        {"fr", CjkRegion::Japanese},
+                        {"ja", CjkRegion::Japanese},
+                        {"ko", CjkRegion::Korean},
+                        {"zh-Hans", CjkRegion::SimplifiedChinese}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.language);
+    ShapeOptions options;
+    options.language = c.language;
+    const ShapedLine line = ShapeText(fonts(), "直 한 か", 24.0f, options);
+    ASSERT_EQ(line.glyphs.size(), 5u);
+    for (const ShapedGlyph& g : line.glyphs) {
+      EXPECT_EQ(fonts().faceInfo(g.face).script, FontScript::Cjk);
+      EXPECT_EQ(fonts().faceInfo(g.face).collectionIndex, static_cast<int>(c.region));
+    }
+  }
+}
+
+TEST(CjkRegion, ALanguageTagNamesItsRegion) {
+  EXPECT_EQ(CjkRegionOf("ja"), CjkRegion::Japanese);
+  EXPECT_EQ(CjkRegionOf("ko-KR"), CjkRegion::Korean);
+  EXPECT_EQ(CjkRegionOf("zh"), CjkRegion::SimplifiedChinese);
+  EXPECT_EQ(CjkRegionOf("zh-Hans"), CjkRegion::SimplifiedChinese);
+  EXPECT_EQ(CjkRegionOf("zh_TW"), CjkRegion::TraditionalChinese);
+  EXPECT_EQ(CjkRegionOf("zh-HK"), CjkRegion::HongKong);
+  EXPECT_EQ(CjkRegionOf("en"), std::nullopt);
+  EXPECT_EQ(CjkRegionOf("jam"), std::nullopt);
+  EXPECT_EQ(CjkRegionOf(""), std::nullopt);
+}
+
+}  // namespace

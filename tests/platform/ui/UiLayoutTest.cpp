@@ -11,6 +11,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/Ui.h"
+#include "platform/ui/UiLanguage.h"
 #include "platform/ui/UiLayout.h"
 
 using namespace platform;
@@ -220,5 +221,50 @@ TEST(UiLayoutTest, ScrollContentFollowsTheScrollPosition) {
     UiLayout layout;
     layout.Compute(scene, {1280, 720});
     ExpectRect(layout.RectOf(*content), c.contentMin, {600, 400});
+  }
+}
+
+// A right-to-left language mirrors a screen: a row of buttons reads from the right, a panel
+// pinned to the left edge moves to the right edge, and what sits inside a panel mirrors inside it.
+TEST(UiLayoutTest, ARightToLeftLanguageMirrorsEveryScreen) {
+  Engine engine;
+  Scene& scene = Load(engine, [&](Scene& s) {
+    GameObject* canvas = MakeCanvas(s, "Menu", {1280, 720});
+    const auto put = [&](const std::string& name, Transform* parent, Vector2 anchor, Vector2 pivot, Vector2 at, Vector2 size) {
+      GameObject* o = s.CreateObject(name, parent);
+      RectTransform* rt = o->AddComponent<RectTransform>();
+      rt->anchorMin = rt->anchorMax = anchor;
+      rt->pivot = pivot;
+      rt->anchoredPosition = at;
+      rt->sizeDelta = size;
+      return o;
+    };
+    GameObject* side = put("Side", &canvas->transform(), {0.0f, 0.5f}, {0.0f, 0.5f}, {20.0f, 0.0f}, {300.0f, 400.0f});
+    put("Badge", &side->transform(), {0.0f, 1.0f}, {0.0f, 1.0f}, {10.0f, -10.0f}, {50.0f, 50.0f});
+    put("First", &canvas->transform(), {0.5f, 0.0f}, {0.5f, 0.5f}, {-150.0f, 60.0f}, {200.0f, 60.0f});
+    put("Second", &canvas->transform(), {0.5f, 0.0f}, {0.5f, 0.5f}, {150.0f, 60.0f}, {200.0f, 60.0f});
+  });
+  struct Expected {
+    const char* name;
+    float leftToRight;  // the rectangle's left edge, in pixels
+    float rightToLeft;
+  };
+  const Expected expected[] = {
+      {"Side", 20.0f, 1280.0f - 20.0f - 300.0f},
+      {"Badge", 30.0f, 1280.0f - 30.0f - 50.0f},
+      {"First", 390.0f, 690.0f},
+      {"Second", 690.0f, 390.0f},
+  };
+  for (bool rtl : {false, true}) {
+    UiLanguage::Of(engine).rightToLeft = rtl;
+    UiLayout layout;
+    layout.Compute(scene, {1280, 720});
+    for (const Expected& e : expected) {
+      const std::optional<Rect> r = layout.RectOf(*scene.Find(e.name));
+      ASSERT_TRUE(r) << e.name;
+      EXPECT_NEAR(r->min.x, rtl ? e.rightToLeft : e.leftToRight, 1e-3f) << e.name << (rtl ? " right to left" : "");
+    }
+    // Heights never change.
+    EXPECT_NEAR(layout.RectOf(*scene.Find("Badge"))->min.y, 360.0f + 200.0f - 10.0f - 50.0f, 1e-3f);
   }
 }

@@ -192,6 +192,68 @@ TEST_F(UiPainterTest, TextIsDrawnInsideItsRectangleAtItsAlignment) {
   EXPECT_EQ(painter_->shapeCache()->misses(), misses);
 }
 
+// An interface in a right-to-left language swaps left and right alignment, the way its layout
+// mirrors the screen: a label that starts at its box's left edge starts at the right edge.
+TEST_F(UiPainterTest, ARightToLeftInterfaceSwapsLeftAndRightAlignment) {
+  if (!fonts_->ok()) GTEST_SKIP() << fonts_->error();
+  const int x0 = 20, y0 = 80, w = 280, h = 60;
+  for (TextAnchor alignment : {TextAnchor::MiddleLeft, TextAnchor::MiddleRight}) {
+    Build([&](Scene& s, GameObject& canvasObject) {
+      Text* text = Element(s, canvasObject, {float(x0), float(y0)}, {float(w), float(h)})->AddComponent<Text>();
+      text->text = "Lap 1/3";
+      text->fontSize = 28;
+      text->alignment = alignment;
+    });
+    painter_->options().rightToLeft = true;
+    const PixelImage img = Frame();
+    painter_->options().rightToLeft = false;
+    const Ink ink = Count(img, x0, y0, x0 + w, y0 + h);
+    ASSERT_GT(ink.inside, 100);
+    if (alignment == TextAnchor::MiddleLeft) {
+      EXPECT_GT(ink.maxX, x0 + w - 7) << "left-aligned ends at the right edge";
+      EXPECT_GT(ink.minX, x0 + w / 2);
+    } else {
+      EXPECT_LT(ink.minX, x0 + 6) << "right-aligned starts at the left edge";
+    }
+  }
+}
+
+// A label too long for its box wraps where the box has room for two lines and shrinks where it
+// has room for one, so its letters stay inside the box either way.
+TEST_F(UiPainterTest, ALongLabelWrapsOrShrinksIntoItsBox) {
+  if (!fonts_->ok()) GTEST_SKIP() << fonts_->error();
+  struct Case {
+    int w, h;
+    bool twoLines;
+  };
+  for (const Case& c : {Case{150, 80, true}, Case{200, 30, false}}) {
+    SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h));
+    const int x0 = 20, y0 = 60;
+    Build([&](Scene& s, GameObject& canvasObject) {
+      Text* text = Element(s, canvasObject, {float(x0), float(y0)}, {float(c.w), float(c.h)})->AddComponent<Text>();
+      text->text = "Upgrade Upgrade";
+      text->fontSize = 28;
+      text->alignment = TextAnchor::MiddleCenter;
+    });
+    const PixelImage img = Frame();
+    const Ink ink = Count(img, x0, y0, x0 + c.w, y0 + c.h);
+    ASSERT_GT(ink.inside, 100);
+    EXPECT_EQ(ink.total, ink.inside) << "nothing outside the text's rectangle";
+    // Two lines of the word cover about twice the rows of one.
+    int rows = 0;
+    for (int y = y0; y < y0 + c.h; ++y) {
+      bool any = false;
+      for (int x = x0; x < x0 + c.w && !any; ++x) {
+        const Rgb p = PixelAt(img, x, y);
+        any = p.r + p.g + p.b >= 24;
+      }
+      rows += any ? 1 : 0;
+    }
+    if (c.twoLines) EXPECT_GT(rows, 40);
+    else EXPECT_LT(rows, 30);
+  }
+}
+
 TEST_F(UiPainterTest, RichTextColoursPartsOfALine) {
   if (!fonts_->ok()) GTEST_SKIP() << fonts_->error();
   Build([&](Scene& s, GameObject& canvasObject) {
