@@ -82,6 +82,7 @@ int RunWindowed(platform::Engine& engine, const WindowedRun& run) {
     o.frameTime = 1.0 / 60.0;
     o.screenshotPath = run.screenshotPath;
     o.screenshotFrames = run.frames > 0 ? run.frames : 1;
+    o.firstDrawnFrame = run.drawFrom;
   } else {
     o.frameLimit = run.frames;
   }

@@ -16,6 +16,7 @@ struct WindowedRun {
   bool sound = true;
   std::string screenshotPath;  // with it: save frame `frames` there and stop
   int frames = 0;              // 0: until the window closes
+  int drawFrom = 1;            // with a screenshot: the first frame drawn (the ones before only run)
   double seconds = 0.0;        // > 0: stop after this much game time
 };
 

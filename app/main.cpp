@@ -84,6 +84,8 @@ Options:
                       last one as a PNG to FILE and quit
   --frames N          with --screenshot: which frame to save (default: 1); alone: quit after N
                       frames
+  --draw-from N       with --screenshot: draw from frame N on; the frames before it run the game
+                      without drawing it, so a picture of a late moment comes sooner
   --headless          run without a window and without sound, printing the race's events
   --scene NAME        the scene to start in (default: the start-up, then the hub); a level's
                       scene, e.g. RaceTrack1_1, races it at once
@@ -218,6 +220,11 @@ Options Parse(int argc, char** argv) {
       const auto n = toyrace::ParseWhole(v, 1, 10000000);
       if (!n) BadUsage("--frames needs a whole number of frames from 1, not " + platform::QuoteValue(v));
       o.window.frames = static_cast<int>(*n);
+    } else if (a == "--draw-from") {
+      const std::string v = value("a frame number");
+      const auto n = toyrace::ParseWhole(v, 1, 10000000);
+      if (!n) BadUsage("--draw-from needs a whole number of frames from 1, not " + platform::QuoteValue(v));
+      o.window.drawFrom = static_cast<int>(*n);
     } else if (a == "--scene") {
       o.scene = value("a scene name");
     } else if (a == "--seed") {
@@ -288,6 +295,10 @@ Options Parse(int argc, char** argv) {
                           o.window.width != app::WindowedRun{}.width || o.window.height != app::WindowedRun{}.height;
   if (o.mode == Mode::Headless && windowOnly)
     BadUsage("--size, --no-sound, --screenshot and --frames need the window; they cannot be used with --headless");
+  if (o.window.drawFrom > 1 && o.window.screenshotPath.empty())
+    BadUsage("--draw-from is for a screenshot: it needs --screenshot");
+  if (o.window.drawFrom > std::max(1, o.window.frames))
+    BadUsage("--draw-from must not be later than the frame --frames saves");
   if (!o.recordFile.empty() && !o.autopilot)
     BadUsage("--record-input records the autopilot's key presses: it needs --autopilot (or --autopilot-after)");
   if (!o.recordFile.empty() && !o.inputFile.empty() && platform::SameFile(o.inputFile, o.recordFile))

@@ -167,9 +167,14 @@ void WindowedRunner::RouteUi() {
   hookSeconds_ += spent;
 }
 
+bool WindowedRunner::Drawing() const {
+  // Called while frame stats_.frames + 1 runs.
+  return stats_.frames + 1 >= static_cast<std::uint64_t>(std::max(1, options_.firstDrawnFrame));
+}
+
 void WindowedRunner::Draw() {
   Scene* scene = engine_.activeScene();
-  if (!scene) return;
+  if (!scene || !Drawing()) return;
   const double t0 = Seconds();
   const int w = window_->drawableWidth(), h = window_->drawableHeight();
   const float fraction = engine_.time().fixedStepFraction();
@@ -268,6 +273,7 @@ bool WindowedRunner::Frame() {
   lastFrameAt_ = start;
 
   hookSeconds_ = 0.0;
+  const bool drawn = Drawing();
   const double simStart = Seconds();
   engine_.RunFrame(delta);
   stats_.simulationSeconds += (Seconds() - simStart) - hookSeconds_;
@@ -300,8 +306,10 @@ bool WindowedRunner::Frame() {
       SaveShot(path);
     }
   }
-  window_->Swap();
-  pacer_->FrameSubmitted();
+  if (drawn) {
+    window_->Swap();
+    pacer_->FrameSubmitted();
+  }
   const double end = Seconds();
   present += end - afterSim;
   stats_.presentSeconds += present;

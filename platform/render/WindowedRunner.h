@@ -87,6 +87,9 @@ struct WindowedOptions {
   // Saves frame `screenshotFrames` (1 = the first) to this PNG and stops.
   std::string screenshotPath;
   int screenshotFrames = 1;
+  // The first frame drawn and shown: the frames before it run the game without drawing it, so
+  // a picture of a late moment (a race's result board) comes in seconds.
+  int firstDrawnFrame = 1;
   // Where F12 saves; empty: UserFolders::PicturesFolder().
   std::string screenshotFolder;
   // The phone-style safe area as fractions of the drawable cut off each side (0: none).
@@ -147,6 +150,7 @@ class WindowedRunner {
   void FollowFullscreenKeys();
   void RouteUi();
   void Draw();
+  bool Drawing() const;
   std::optional<Rect> SafeArea() const;
   bool SaveShot(const std::string& path);
 
