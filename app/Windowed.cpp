@@ -60,6 +60,9 @@ int RunWindowed(platform::Engine& engine, const WindowedRun& run) {
   o.window.height = run.height;
   o.window.fullscreen = run.fullscreen;
   o.sound = run.sound;
+  // The CJK collection's Korean and Chinese regions come when their language is first drawn: a
+  // player of another language does not carry their tables (5 MB).
+  o.fonts.moreCjkRegions.clear();
   // The graphics quality level (0 best, 2 lowest) on a graphics card: level 1 takes the one-tap
   // shadow filter in a 1024 map and two samples a pixel, level 2 also lights per vertex and
   // drops multisampling. A software rasteriser keeps its own cheapest settings at every level.

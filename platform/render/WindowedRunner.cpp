@@ -172,6 +172,16 @@ bool WindowedRunner::Drawing() const {
   return stats_.frames + 1 >= static_cast<std::uint64_t>(std::max(1, options_.firstDrawnFrame));
 }
 
+void WindowedRunner::LoadLanguagesFace(const std::string& tag) {
+  const std::optional<CjkRegion> region = CjkRegionOf(tag);
+  if (!region || fonts_->FaceForCjkRegion(*region) >= 0 || !fonts_->ok()) return;
+  for (CjkRegion tried : cjkRegionsTried_)
+    if (tried == *region) return;
+  cjkRegionsTried_.push_back(*region);
+  std::string why;
+  if (!fonts_->AddCjkRegion(*region, why)) engine_.log().Warn("The " + tag + " forms of the Han characters are not available: " + why);
+}
+
 void WindowedRunner::Draw() {
   Scene* scene = engine_.activeScene();
   if (!scene || !Drawing()) return;
@@ -202,6 +212,7 @@ void WindowedRunner::Draw() {
   if (const UiLanguage* language = engine_.services().Get<UiLanguage>()) {
     painter_->options().language = language->tag;
     painter_->options().rightToLeft = language->rightToLeft;
+    LoadLanguagesFace(language->tag);
   }
   painter_->Paint(*canvas_, layout_, &router_);
   canvas_->End();

@@ -53,6 +53,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/Synth.h"
@@ -151,6 +152,8 @@ class WindowedRunner {
   void RouteUi();
   void Draw();
   bool Drawing() const;
+  // The CJK face of the texts' language, loaded the first time the language is drawn.
+  void LoadLanguagesFace(const std::string& tag);
   std::optional<Rect> SafeArea() const;
   bool SaveShot(const std::string& path);
 
@@ -167,6 +170,7 @@ class WindowedRunner {
   std::unique_ptr<Canvas2D> canvas_;
   std::unique_ptr<ParticleRenderer> particles_;
   std::unique_ptr<FontSet> fonts_;
+  std::vector<CjkRegion> cjkRegionsTried_;
   std::unique_ptr<UiPainter> painter_;
   SceneDrawer drawer_;
   std::unique_ptr<SdlInput> input_;

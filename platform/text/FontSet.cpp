@@ -129,14 +129,11 @@ void FontSet::Load() {
 
   // The other regions of the CJK collection, after every other face: the fallback order keeps
   // the first region, and FaceFor takes another by a text's language.
-  if (const int first = FaceForScript(FontScript::Cjk); first >= 0) {
-    const std::string path = faces_[static_cast<std::size_t>(first)].info.path;
+  if (FaceForScript(FontScript::Cjk) >= 0)
     for (CjkRegion region : options_.moreCjkRegions) {
-      if (FaceForCjkRegion(region) >= 0) continue;
       std::string why;
-      if (!LoadFace(FontScript::Cjk, path, static_cast<int>(region), why)) warnings_.push_back(why);
+      if (!AddCjkRegion(region, why)) warnings_.push_back(why);
     }
-  }
 
   if (faces_.empty()) {
     error_ = "no usable font found in " + searched + " (looked for the Noto fonts";
@@ -145,6 +142,17 @@ void FontSet::Load() {
     error_ += "; install the Debian packages " + Joined(packages, " and ");
     if (!failures.empty()) error_ += "; " + Joined(failures, "; ");
   }
+}
+
+bool FontSet::AddCjkRegion(CjkRegion region, std::string& why) {
+  if (FaceForCjkRegion(region) >= 0) return true;
+  const int first = FaceForScript(FontScript::Cjk);
+  if (first < 0) {
+    why = "no CJK font is loaded";
+    return false;
+  }
+  const std::string path = faces_[static_cast<std::size_t>(first)].info.path;
+  return LoadFace(FontScript::Cjk, path, static_cast<int>(region), why);
 }
 
 bool FontSet::LoadFace(FontScript script, const std::string& path, int collectionIndex, std::string& why) {

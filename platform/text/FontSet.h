@@ -93,6 +93,11 @@ class FontSet {
   int FaceFor(char32_t cp, std::optional<CjkRegion> region = std::nullopt) const;
   // The CJK face of `region`, or -1.
   int FaceForCjkRegion(CjkRegion region) const;
+  // Loads the CJK collection's face of `region` when it is not loaded yet: a game loads the
+  // region of its player's language when it is chosen, so that players of other languages do
+  // not carry the other regions' large tables. True when the face is there; false with `why`
+  // when it cannot be (no CJK face at all, or the collection lacks the region).
+  bool AddCjkRegion(CjkRegion region, std::string& why);
   // The face's glyph for `cp` in its character map (0, the missing glyph, when it has none or
   // `face` is out of range).
   std::uint32_t GlyphIndex(int face, char32_t cp) const;

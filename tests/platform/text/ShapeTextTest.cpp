@@ -289,6 +289,29 @@ TEST_F(ShapeTextTest, HanCharactersTakeTheFaceOfTheirLanguagesRegion) {
   }
 }
 
+// A set that starts with the first region only (what the game's window does) takes another
+// when asked, once, and shapes that language's Han characters with it from then on.
+TEST(CjkRegion, ARegionLoadedLaterServesItsLanguage) {
+  FontSetOptions options;
+  options.moreCjkRegions.clear();
+  FontSet fonts(options);
+  if (fonts.FaceForScript(FontScript::Cjk) < 0) GTEST_SKIP() << "no CJK font (fonts-noto-cjk)";
+  ASSERT_LT(fonts.FaceForCjkRegion(CjkRegion::Korean), 0);
+  ShapeOptions korean;
+  korean.language = "ko";
+  const auto region = [&fonts, &korean] {
+    const ShapedLine line = ShapeText(fonts, "直", 24.0f, korean);
+    return line.glyphs.empty() ? -1 : fonts.faceInfo(line.glyphs[0].face).collectionIndex;
+  };
+  EXPECT_EQ(region(), static_cast<int>(CjkRegion::Japanese)) << "the first region stands in";
+  std::string why;
+  ASSERT_TRUE(fonts.AddCjkRegion(CjkRegion::Korean, why)) << why;
+  const int faces = fonts.faceCount();
+  EXPECT_TRUE(fonts.AddCjkRegion(CjkRegion::Korean, why));
+  EXPECT_EQ(fonts.faceCount(), faces) << "a region is loaded once";
+  EXPECT_EQ(region(), static_cast<int>(CjkRegion::Korean));
+}
+
 TEST(CjkRegion, ALanguageTagNamesItsRegion) {
   EXPECT_EQ(CjkRegionOf("ja"), CjkRegion::Japanese);
   EXPECT_EQ(CjkRegionOf("ko-KR"), CjkRegion::Korean);
