@@ -309,12 +309,14 @@ Options Parse(int argc, char** argv) {
   return o;
 }
 
-// The pages the settings screen links to, from the settings file (or its defaults).
-void SetUpLinks(platform::Engine& engine, const app::DesktopSettings& settings) {
+// The pages the settings screen links to, from the settings file (or its defaults). A headless
+// run has no one at a browser: a scripted press of a link is logged and opens nothing.
+void SetUpLinks(platform::Engine& engine, const app::DesktopSettings& settings, const Options& o) {
   platform::LinkOpener& links = platform::LinkOpener::Of(engine);
   links.rateUrl = settings.rateUrl;
   links.privacyUrl = settings.privacyUrl;
   links.supportUrl = settings.supportUrl;
+  if (o.headless) links.launch = nullptr;
 }
 
 // The window the settings file chose, under what the command line asks for this run; a change
@@ -343,7 +345,7 @@ int SetUpWorldTime(platform::Engine& engine, const Options& o, app::DesktopSetti
     std::fprintf(stderr, "toyrace: cannot read the settings: %s\n", error.c_str());
     return 2;
   }
-  SetUpLinks(engine, settings);
+  SetUpLinks(engine, settings, o);
   SetUpDisplay(engine, settings, named ? o.settingsFile : app::DefaultSettingsPath(), o);
   const std::string address = o.worldTime.empty() ? settings.worldTimeUrl : o.worldTime;
   if (address.empty()) return 0;

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdlib>
 
+#include "platform/core/DisplayMode.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
@@ -145,6 +146,9 @@ void WindowedRunner::FollowFullscreenKeys() {
   if (!keys.GetKeyDown(KeyCode::F11) && !(alt && keys.GetKeyDown(KeyCode::Return))) return;
   const std::string err = window_->SetFullscreen(!window_->fullscreen());
   if (!err.empty()) engine_.log().Warn(err);
+  // The settings screen shows what the keys chose (for this run: the keys write no settings).
+  DisplayMode& mode = DisplayMode::Of(engine_);
+  mode.SetQuietly(mode.width(), mode.height(), window_->fullscreen());
 }
 
 void WindowedRunner::RouteUi() {

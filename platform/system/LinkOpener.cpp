@@ -41,7 +41,11 @@ bool LinkOpener::Open(const std::string& address, Log& log) const {
     log.Warn("Not opening " + QuoteValue(address) + ": only http:// and https:// addresses are opened");
     return false;
   }
-  if (!launch || !launch(address)) {
+  if (!launch) {
+    log.Info("Not opening " + QuoteValue(address) + ": this run has no browser to open it in");
+    return false;
+  }
+  if (!launch(address)) {
     log.Warn("Could not open " + QuoteValue(address) + ": xdg-open did not start");
     return false;
   }

@@ -13,6 +13,7 @@
 //
 // Tests. The engine keeps one LinkOpener (LinkOpener::Of); its `launch` is what starts the
 // opener, and a test replaces it with one that records the address, so no browser starts.
+// Without a launch (a headless run) an openable address is logged and nothing starts.
 // `rateUrl`, `privacyUrl` and `supportUrl` come from the desktop settings file at start-up.
 #include <functional>
 #include <string>

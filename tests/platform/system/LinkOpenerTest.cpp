@@ -12,6 +12,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/log/Log.h"
 #include "platform/system/LinkOpener.h"
 
 using platform::LinkOpener;
@@ -58,6 +59,18 @@ TEST(LinkOpener, NoOpenerOnThePathIsAFailedLaunch) {
   const bool started = LinkOpener::SpawnXdgOpen("https://toyrace.test");
   ::setenv("PATH", path.c_str(), 1);
   EXPECT_FALSE(started);
+}
+
+// A run without a launch (the game's headless runs) opens nothing and says so, for a good
+// address as for a bad one.
+TEST(LinkOpener, WithoutALaunchNothingStartsAndTheLogSaysWhy) {
+  LinkOpener links;
+  links.launch = nullptr;
+  platform::Log log;
+  EXPECT_FALSE(links.Open("https://toyrace.test/rate", log));
+  EXPECT_TRUE(log.Contains("no browser to open it in"));
+  EXPECT_FALSE(links.Open("file:///etc/passwd", log));
+  EXPECT_TRUE(log.Contains("only http:// and https:// addresses are opened"));
 }
 
 }  // namespace
