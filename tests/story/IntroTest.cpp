@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "content/IntroScene.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -257,4 +258,36 @@ TEST(Intro, TheVideoEndsAtItsLastFrameOnce) {
   int lines = 0;
   for (const std::string& l : e.log().lines()) lines += l.find("Video Ended") != std::string::npos;
   EXPECT_EQ(lines, 1);
+}
+
+namespace {
+
+// The intro preview scene with a stand-in tutorial race to go on to.
+struct IntroPreview {
+  Engine e{EngineConfig{1, true}};
+  IntroPreview() {
+    e.log().SetQuiet(true);
+    content::RegisterIntroScene(e);
+    e.RegisterScene(DialogueHandler::kTutorialScene, [](Scene&) {});
+    e.LoadScene(content::kIntroPreviewScene);
+  }
+  std::string Current() { return e.activeScene()->name(); }
+};
+
+}  // namespace
+
+TEST(Intro, ThePreviewGoesOnToTheTutorialRaceAfterItsLastLineOrAtEscape) {
+  {
+    // 10 s, 0.5 s slowed to about 0.6 s of real time, 2 s, 16.5 s of lines: about 29 s.
+    IntroPreview p;
+    p.e.RunFrames(28 * 60);
+    EXPECT_EQ(p.Current(), content::kIntroPreviewScene) << "still on its lines";
+    p.e.RunFrames(4 * 60);
+    EXPECT_EQ(p.Current(), DialogueHandler::kTutorialScene);
+  }
+  IntroPreview p;
+  p.e.RunFrames(60);
+  p.e.input().SetKey(KeyCode::Escape, true);
+  p.e.RunFrames(3 * 60);
+  EXPECT_EQ(p.Current(), DialogueHandler::kTutorialScene);
 }
