@@ -285,9 +285,14 @@ TEST(Intro, ThePreviewGoesOnToTheTutorialRaceAfterItsLastLineOrAtEscape) {
     p.e.RunFrames(4 * 60);
     EXPECT_EQ(p.Current(), DialogueHandler::kTutorialScene);
   }
+  // Skipped in the middle of the slow motion (10.5 s to 12.5 s): the fade-out, in slowed game
+  // time, outlasts it, so the race still starts at full speed with its own step.
   IntroPreview p;
-  p.e.RunFrames(60);
+  p.e.RunFrames(11 * 60);
+  ASSERT_LT(p.e.time().timeScale(), 0.9f);
   p.e.input().SetKey(KeyCode::Escape, true);
-  p.e.RunFrames(3 * 60);
+  p.e.RunFrames(4 * 60);
   EXPECT_EQ(p.Current(), DialogueHandler::kTutorialScene);
+  EXPECT_FLOAT_EQ(p.e.time().timeScale(), 1.0f);
+  EXPECT_NEAR(p.e.time().fixedDeltaTime(), 0.02, 1e-9);
 }
