@@ -31,6 +31,7 @@
 #include "app/Windowed.h"
 #include "content/Scenes.h"
 #include "content/HubScene.h"
+#include "content/IntroScene.h"
 #include "content/StartScene.h"
 #include "platform/clock/DateTime.h"
 #include "platform/clock/LocalClock.h"
@@ -460,6 +461,8 @@ int Run(const Options& o) {
   content::RegisterScenes(engine, dataFolder, &rejected);
   content::RegisterStartScene(engine);
   content::RegisterHubScene(engine);
+  // The story's intro, as a preview until the tutorial race is there (content/IntroScene.h).
+  content::RegisterIntroScene(engine);
   for (const content::RejectedTrack& r : rejected)
     if (r.scene != o.scene) engine.log().Error(r.reason);
   if (const std::string problem = content::SceneProblem(engine, rejected, o.scene); !problem.empty()) {

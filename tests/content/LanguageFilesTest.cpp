@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "content/Catalogue.h"
+#include "content/IntroScene.h"
 #include "content/LevelMapData.h"
 #include "content/PowerUpgradeTable.h"
 #include "content/Scenes.h"
@@ -123,7 +124,7 @@ void AddSourceKeys(std::set<Key>& keys) {
   static const std::regex tabled(R"re(^\s*"([^"]+)"\s*,([\s\S]*)$)re");
   const std::map<std::string, std::string> tableOf = {
       {"Word", "Power Menu"}, {"Store", "Store_Menu"}, {"Sentence", "Long Sentence"}, {"L", "Store_Menu"}};
-  for (const char* dir : {"app", "content", "powers", "progression", "race", "saves", "shell"}) {
+  for (const char* dir : {"app", "content", "powers", "progression", "race", "saves", "shell", "story"}) {
     for (const auto& f : fs::directory_iterator(kSources / dir)) {
       const std::string ext = f.path().extension().string();
       if (ext != ".cpp" && ext != ".h") continue;
@@ -180,6 +181,14 @@ void AddScreenKeys(std::set<Key>& keys) {
     for (int i = 0; i < 600; ++i) race.RunFrame(1.0 / 60.0);
   }
   for (int level : {1, 4, 18}) testing_results::Board board(level);
+  {
+    // The story's intro, played to its last line.
+    platform::Engine intro(platform::EngineConfig{1, true});
+    intro.log().SetQuiet(true);
+    content::RegisterIntroScene(intro);
+    EXPECT_TRUE(intro.LoadScene(content::kIntroPreviewScene));
+    for (int i = 0; i < 32 * 60; ++i) intro.RunFrame(1.0 / 60.0);
+  }
   LocalizationManager::SetWatcher({});
 }
 
