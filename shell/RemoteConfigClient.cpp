@@ -1,13 +1,13 @@
 #include "shell/RemoteConfigClient.h"
 
 #include <optional>
-#include <system_error>
 #include <utility>
 
 #include "platform/files/Quote.h"
 #include "platform/files/TextFile.h"
 #include "platform/log/Log.h"
 #include "platform/net/HttpsGet.h"
+#include "shell/HttpsWorker.h"
 
 namespace game {
 
@@ -41,24 +41,13 @@ std::shared_ptr<PendingRemoteConfig> HttpsRemoteConfig::Fetch() {
   request.timeoutMs = timeoutMs_;
   request.connectTimeoutMs = timeoutMs_;
   request.abort = &abort_;
-  const std::string quoted = platform::QuoteValue(url_);
-  try {
-    std::thread t([pending, request, quoted] {
-      platform::HttpsResult result = platform::HttpsGet(request);
-      pending->answer.ok = result.ok;
-      pending->answer.body = std::move(result.body);
-      if (!result.ok) pending->answer.error = quoted + ": " + result.error;
-      pending->ready.store(true, std::memory_order_release);
-    });
-    if (waitForReply_)
-      t.join();
-    else
-      worker_ = std::move(t);
-  } catch (const std::system_error& e) {
-    pending->answer.ok = false;
-    pending->answer.error = quoted + ": the request could not start (" + e.what() + ")";
+  std::thread t = StartHttpsGet(request, waitForReply_, [pending](platform::HttpsResult result) {
+    pending->answer.ok = result.ok;
+    pending->answer.body = std::move(result.body);
+    if (!result.ok) pending->answer.error = std::move(result.error);
     pending->ready.store(true, std::memory_order_release);
-  }
+  });
+  if (t.joinable()) worker_ = std::move(t);
   pending_ = pending;
   return pending;
 }

@@ -1,10 +1,10 @@
 #include "shell/WorldTimeClient.h"
 
-#include <system_error>
 #include <utility>
 
 #include "platform/files/Quote.h"
 #include "platform/log/Log.h"
+#include "shell/HttpsWorker.h"
 
 namespace game {
 
@@ -61,24 +61,14 @@ std::shared_ptr<PendingWorldTime> WorldTimeClient::Request() {
   request.caBundle = caBundle_;
   request.timeoutMs = timeoutMs_;
   request.abort = &abort_;
-  const std::string quoted = platform::QuoteValue(endpoint_);
-  try {
-    // The worker holds its own share of the reply: the hub may leave before it is done.
-    std::thread t([pending, request, quoted] {
-      const platform::HttpsResult result = platform::HttpsGet(request);
-      pending->reply.ok = result.ok;
-      pending->reply.body = result.body;
-      if (!result.ok) pending->reply.error = quoted + ": " + result.error;
-      pending->ready.store(true, std::memory_order_release);
-    });
-    if (waitForReply_)
-      t.join();
-    else
-      workers_.push_back(Worker{std::move(t), pending});
-  } catch (const std::system_error& e) {
-    pending->reply.error = quoted + ": the request could not start (" + e.what() + ")";
+  // The worker holds its own share of the reply: the hub may leave before it is done.
+  std::thread t = StartHttpsGet(request, waitForReply_, [pending](platform::HttpsResult result) {
+    pending->reply.ok = result.ok;
+    pending->reply.body = std::move(result.body);
+    if (!result.ok) pending->reply.error = std::move(result.error);
     pending->ready.store(true, std::memory_order_release);
-  }
+  });
+  if (t.joinable()) workers_.push_back(Worker{std::move(t), pending});
   return pending;
 }
 

@@ -38,6 +38,7 @@
 #include "saves/Keys.h"
 #include "saves/PowerKeys.h"
 #include "tests/progression/HubFixture.h"
+#include "tests/support/TextBox.h"
 
 using namespace platform;
 using namespace game;
@@ -850,17 +851,7 @@ TEST(StoreScreen, EveryTextFitsItsBox) {
       const std::string& on = canvas->gameObject().name();
       const bool ours = on.rfind("Canvas_Shop", 0) == 0 || on == "Canvas_FreeCoins" || e.object->name().rfind("Shop_Button", 0) == 0;
       if (!t || t->text.empty() || !ours) continue;
-      const float px = t->fontSize * layout.ScaleOf(*e.object);
-      std::size_t at = 0;
-      int lines = 0;
-      while (at <= t->text.size()) {
-        const std::size_t end = std::min(t->text.find('\n', at), t->text.size());
-        EXPECT_LE(ShapeText(fonts, std::string_view(t->text).substr(at, end - at), px).advance, e.rect.size.x)
-            << e.object->name() << ": \"" << t->text << "\"";
-        ++lines;
-        at = end + 1;
-      }
-      EXPECT_LE(static_cast<float>(lines) * px * 1.2f, e.rect.size.y + 1.0f) << e.object->name() << ": " << lines << " lines";
+      testing_support::ExpectTextFitsItsBox(fonts, layout, e, *t);
       ++checked;
     }
   };

@@ -40,6 +40,7 @@
 #include "race/Game_Manager.h"
 #include "shell/KeyRebinding.h"
 #include "shell/SettingHandler.h"
+#include "tests/support/TextBox.h"
 
 using namespace platform;
 using game::SettingHandler;
@@ -546,17 +547,7 @@ TEST(Settings, EveryTextFitsItsBox) {
     for (const UiElement& e : layout.elements()) {
       const Text* t = e.object->GetComponent<Text>();
       if (!t || t->text.empty()) continue;
-      const float px = t->fontSize * layout.ScaleOf(*e.object);
-      std::size_t at = 0;
-      int lines = 0;
-      while (at <= t->text.size()) {
-        const std::size_t end = std::min(t->text.find('\n', at), t->text.size());
-        EXPECT_LE(ShapeText(fonts, std::string_view(t->text).substr(at, end - at), px).advance, e.rect.size.x)
-            << e.object->name() << ": \"" << t->text << "\"";
-        ++lines;
-        at = end + 1;
-      }
-      EXPECT_LE(static_cast<float>(lines) * px * 1.2f, e.rect.size.y + 1.0f) << e.object->name() << ": " << lines << " lines";
+      testing_support::ExpectTextFitsItsBox(fonts, layout, e, *t);
       checked.insert(e.object->name());
     }
   };
